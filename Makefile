@@ -1,0 +1,51 @@
+# Set-up, build, test and run on a Debian machine. `make run` and `make test` install what is
+# missing first.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+# Packages needed to build and run.
+DEPS := cmake g++ make pkg-config qt6-base-dev libgl-dev libxlsxwriter-dev libgsf-1-dev \
+        libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
+# Packages only the tests use: independent readers of the files we write, a virtual display.
+TEST_DEPS := python3-openpyxl python3-xlrd libfreexl-dev xvfb xauth
+
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: deps deps-slow build test test-slow run clean format
+
+deps:
+	@missing=$$(for p in $(DEPS) $(TEST_DEPS); do \
+	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; \
+	done); \
+	if [ -n "$$missing" ]; then \
+	    echo "Installing missing packages:" $$missing; \
+	    $(SUDO) apt-get update -qq && \
+	    DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing >/dev/null; \
+	fi
+
+# LibreOffice, for the tests under the `slow` label (they skip themselves without it).
+deps-slow: deps
+	@dpkg-query -W -f='$${Status}\n' libreoffice-calc-nogui 2>/dev/null | grep -q '^install ok installed' || \
+	    (DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends libreoffice-calc-nogui >/dev/null)
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+test-slow: deps-slow build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -L slow
+
+run: build
+	@./tools/run.sh $(BUILD)
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf $(BUILD)

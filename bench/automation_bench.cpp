@@ -1,0 +1,144 @@
+// The per-cell call chain of an export (get Cells(r, c) -> get Font -> put Size) against a minimal
+// object model, by name and by looked-up id, next to a direct virtual call chain doing the same
+// work. The ratio bounds what late binding can cost an export.
+#include <benchmark/benchmark.h>
+
+#include "automation/variant.h"
+
+using namespace automation;
+
+namespace {
+
+struct Cell {
+    int32_t row = 0, col = 0, size = 0;
+};
+
+class FontObj : public TableObject {
+public:
+    explicit FontObj(Cell& cell) : TableObject(table()), cell_(cell) {}
+    static const MemberTable& table() {
+        static const MemberTable t{"_Default", "Size"};
+        return t;
+    }
+    Variant invoke(DispId id, InvokeKind kind, Args args) override {
+        if (id == 1 && kind == InvokeKind::Put) {
+            expectArgs(args, 1, 1, "Size");
+            cell_.size = intArg(args, 0, "Size");
+            return Variant();
+        }
+        unsupported(kind, memberName(id));
+    }
+
+private:
+    Cell& cell_;
+};
+
+class RangeObj : public TableObject {
+public:
+    RangeObj() : TableObject(table()), font_(makeRef<FontObj>(cell)) {}
+    static const MemberTable& table() {
+        static const MemberTable t{"_Default", "Font"};
+        return t;
+    }
+    Variant invoke(DispId id, InvokeKind kind, Args args) override {
+        if (id == 1 && kind == InvokeKind::Get) {
+            expectArgs(args, 0, 0, "Font");
+            return Variant(font_);
+        }
+        unsupported(kind, memberName(id));
+    }
+    Cell cell;
+
+private:
+    Ref<FontObj> font_;
+};
+
+class SheetObj : public TableObject {
+public:
+    SheetObj() : TableObject(table()), range_(makeRef<RangeObj>()) {}
+    static const MemberTable& table() {
+        static const MemberTable t{"_Default", "Cells"};
+        return t;
+    }
+    Variant invoke(DispId id, InvokeKind kind, Args args) override {
+        if (id == 1 && kind == InvokeKind::Get) {
+            expectArgs(args, 2, 2, "Cells");
+            range_->cell.row = intArg(args, 0, "Cells");
+            range_->cell.col = intArg(args, 1, "Cells");
+            return Variant(range_);
+        }
+        unsupported(kind, memberName(id));
+    }
+
+private:
+    Ref<RangeObj> range_;
+};
+
+// The same work through plain virtual calls.
+struct IFont {
+    virtual ~IFont() = default;
+    virtual void setSize(int32_t) = 0;
+};
+struct IRange {
+    virtual ~IRange() = default;
+    virtual IFont* font() = 0;
+};
+struct ISheet {
+    virtual ~ISheet() = default;
+    virtual IRange* cells(int32_t r, int32_t c) = 0;
+};
+struct DirectFont : IFont {
+    Cell* cell;
+    void setSize(int32_t s) override { cell->size = s; }
+};
+struct DirectRange : IRange {
+    Cell cell;
+    DirectFont f;
+    DirectRange() { f.cell = &cell; }
+    IFont* font() override { return &f; }
+};
+struct DirectSheet : ISheet {
+    DirectRange r;
+    IRange* cells(int32_t row, int32_t col) override {
+        r.cell.row = row;
+        r.cell.col = col;
+        return &r;
+    }
+};
+
+void BM_ChainByName(benchmark::State& state) {
+    Variant sheet(makeRef<SheetObj>());
+    int32_t r = 0;
+    for (auto _ : state) {
+        // A temporary Name per call: the name is hashed every time.
+        sheet.get(std::string_view("Cells"), ++r, 3).get(std::string_view("Font")).put(std::string_view("Size"), 18);
+    }
+    state.counters["calls/s"] = benchmark::Counter(3.0 * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ChainByName);
+
+void BM_ChainByLookedUpId(benchmark::State& state) {
+    static const Name kCells("Cells"), kFont("Font"), kSize("Size");
+    Variant sheet(makeRef<SheetObj>());
+    int32_t r = 0;
+    for (auto _ : state) sheet.get(kCells, ++r, 3).get(kFont).put(kSize, 18);
+    state.counters["calls/s"] = benchmark::Counter(3.0 * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ChainByLookedUpId);
+
+void BM_ChainDirectVirtual(benchmark::State& state) {
+    DirectSheet impl;
+    ISheet* sheet = &impl;
+    benchmark::DoNotOptimize(sheet);
+    int32_t r = 0;
+    for (auto _ : state) {
+        sheet->cells(++r, 3)->font()->setSize(18);
+        benchmark::ClobberMemory();
+    }
+    state.counters["calls/s"] = benchmark::Counter(3.0 * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ChainDirectVirtual);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace automation {
+
+class Variant;
+
+// Intrusive, non-atomic reference count: every automation object lives on the user-interface
+// thread, so counting needs no atomics and a reference costs one pointer.
+template <class T>
+class Ref {
+public:
+    Ref() noexcept = default;
+    Ref(std::nullptr_t) noexcept {}
+    explicit Ref(T* p) noexcept : p_(p) { if (p_) p_->addRef(); }
+    Ref(const Ref& o) noexcept : Ref(o.p_) {}
+    Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    template <class U>
+    Ref(const Ref<U>& o) noexcept : Ref(o.get()) {}
+    ~Ref() { if (p_) p_->release(); }
+
+    Ref& operator=(Ref o) noexcept {
+        std::swap(p_, o.p_);
+        return *this;
+    }
+
+    T* get() const noexcept { return p_; }
+    T* operator->() const noexcept { return p_; }
+    T& operator*() const noexcept { return *p_; }
+    explicit operator bool() const noexcept { return p_ != nullptr; }
+    friend bool operator==(const Ref& a, const Ref& b) noexcept { return a.p_ == b.p_; }
+
+private:
+    T* p_ = nullptr;
+};
+
+template <class T, class... A>
+Ref<T> makeRef(A&&... args) {
+    return Ref<T>(new T(std::forward<A>(args)...));
+}
+
+using DispId = int32_t;
+// The default member of an object (a collection's item), reached with an empty member name.
+constexpr DispId kDefaultMember = 0;
+constexpr DispId kUnknownMember = -1;
+
+enum class InvokeKind : uint8_t { Get, Put, Call };
+
+// The arguments of one call. For a property put the value is the last argument. An argument
+// whose bit is set in byRefMask was passed by reference: the callee may assign to it and the
+// caller sees the new value.
+struct Args {
+    Variant* data = nullptr;
+    size_t count = 0;
+    uint32_t byRefMask = 0;
+
+    Variant& operator[](size_t i) const;  // defined with Variant
+    bool isByRef(size_t i) const { return i < 32 && (byRefMask >> i) & 1u; }
+};
+
+// An object whose members are called by name. Subclasses resolve names to ids (without regard
+// to ASCII case) and serve calls by id.
+class Object {
+public:
+    Object() = default;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object() = default;
+
+    // Objects that return the same key resolve every name to the same id, so a caller may cache
+    // a looked-up id per key.
+    virtual const void* typeKey() const { return this; }
+    // The id of a member, or kUnknownMember. The empty name is the default member.
+    virtual DispId memberId(std::string_view name) const = 0;
+    virtual std::string memberName(DispId id) const = 0;
+    // Serves a call; throws AutomationError for a wrong count or type of arguments, or a kind of
+    // call the member does not support.
+    virtual Variant invoke(DispId id, InvokeKind kind, Args args) = 0;
+    // A short name for messages ("Worksheet", "Application").
+    virtual std::string className() const { return "Object"; }
+
+    void addRef() noexcept { ++refs_; }
+    void release() noexcept {
+        if (--refs_ == 0) delete this;
+    }
+    uint32_t refCount() const noexcept { return refs_; }
+
+private:
+    uint32_t refs_ = 0;
+};
+
+using ObjectRef = Ref<Object>;
+
+// Folds ASCII letters only; every other byte is kept.
+std::string asciiUpper(std::string_view s);
+
+// A fixed list of member names for an Object subclass: the id of a name is its position.
+// Position 0 is the default member.
+class MemberTable {
+public:
+    MemberTable(std::initializer_list<std::string_view> names);
+    DispId find(std::string_view name) const;
+    const std::string& name(DispId id) const;
+    size_t size() const { return names_.size(); }
+
+private:
+    std::vector<std::string> names_;
+    std::unordered_map<std::string, DispId> byUpper_;
+};
+
+// Base for objects served from a MemberTable; typeKey is the table.
+class TableObject : public Object {
+public:
+    explicit TableObject(const MemberTable& table) : table_(table) {}
+    const void* typeKey() const override { return &table_; }
+    DispId memberId(std::string_view name) const override { return table_.find(name); }
+    std::string memberName(DispId id) const override { return table_.name(id); }
+
+protected:
+    const MemberTable& table_;
+};
+
+// A member name as written by a caller, with a cache of its id for the last object type it was
+// resolved on. Keep a static Name on hot paths so the name is hashed once, not on every call.
+// Single-threaded, like the objects it calls.
+class Name {
+public:
+    constexpr Name(const char* text) : text_(text) {}
+    constexpr Name(std::string_view text) : text_(text) {}
+
+    std::string_view text() const { return text_; }
+    DispId resolve(const Object& obj) const;
+
+private:
+    std::string_view text_;
+    mutable const void* key_ = nullptr;
+    mutable DispId id_ = kUnknownMember;
+};
+
+// Calls a member by name; an unknown name is an AutomationError naming the member.
+Variant invoke(Object& obj, const Name& name, InvokeKind kind, Args args);
+
+// Helpers for implementers of invoke(). Each throws an AutomationError naming the member.
+void expectArgs(const Args& args, size_t min, size_t max, std::string_view member);
+[[noreturn]] void unsupported(InvokeKind kind, std::string_view member);
+int32_t intArg(const Args& args, size_t i, std::string_view member);
+double doubleArg(const Args& args, size_t i, std::string_view member);
+bool boolArg(const Args& args, size_t i, std::string_view member);
+std::string stringArg(const Args& args, size_t i, std::string_view member);
+
+}  // namespace automation

@@ -1,0 +1,102 @@
+#include "automation/object.h"
+
+#include "automation/variant.h"
+
+namespace automation {
+
+std::string asciiUpper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+MemberTable::MemberTable(std::initializer_list<std::string_view> names) {
+    names_.reserve(names.size());
+    for (std::string_view n : names) {
+        byUpper_.emplace(asciiUpper(n), static_cast<DispId>(names_.size()));
+        names_.emplace_back(n);
+    }
+}
+
+DispId MemberTable::find(std::string_view name) const {
+    if (name.empty()) return kDefaultMember;
+    char buf[64];
+    if (name.size() > sizeof buf) return kUnknownMember;
+    for (size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        buf[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    auto it = byUpper_.find(std::string(buf, name.size()));
+    return it == byUpper_.end() ? kUnknownMember : it->second;
+}
+
+const std::string& MemberTable::name(DispId id) const {
+    static const std::string unknown = "?";
+    return id >= 0 && static_cast<size_t>(id) < names_.size() ? names_[id] : unknown;
+}
+
+DispId Name::resolve(const Object& obj) const {
+    const void* key = obj.typeKey();
+    if (key != key_ || key == &obj) {
+        id_ = obj.memberId(text_);
+        key_ = key;
+    }
+    return id_;
+}
+
+Variant invoke(Object& obj, const Name& name, InvokeKind kind, Args args) {
+    DispId id = name.resolve(obj);
+    if (id == kUnknownMember)
+        throw AutomationError(ErrorCode::MemberNotFound, "Unknown member '" + std::string(name.text()) +
+                                                             "' of " + obj.className());
+    return obj.invoke(id, kind, args);
+}
+
+void expectArgs(const Args& args, size_t min, size_t max, std::string_view member) {
+    if (args.count >= min && args.count <= max) return;
+    std::string expected = min == max ? std::to_string(min)
+                                      : std::to_string(min) + " to " + std::to_string(max);
+    throw AutomationError(ErrorCode::BadParamCount,
+                          "Member '" + std::string(member) + "' takes " + expected +
+                              " argument(s), not " + std::to_string(args.count));
+}
+
+void unsupported(InvokeKind kind, std::string_view member) {
+    const char* what = kind == InvokeKind::Get   ? "read"
+                       : kind == InvokeKind::Put ? "written"
+                                                 : "called";
+    throw AutomationError(ErrorCode::MemberNotFound,
+                          "Member '" + std::string(member) + "' cannot be " + what);
+}
+
+namespace {
+template <class F>
+auto convertArg(const Args& args, size_t i, std::string_view member, F convert) {
+    if (i >= args.count)
+        throw AutomationError(ErrorCode::BadParamCount,
+                              "Member '" + std::string(member) + "' is missing argument " +
+                                  std::to_string(i + 1));
+    try {
+        return convert(args[i]);
+    } catch (const AutomationError& e) {
+        throw AutomationError(e.code(), "Argument " + std::to_string(i + 1) + " of '" +
+                                            std::string(member) + "': " + e.what());
+    }
+}
+}  // namespace
+
+int32_t intArg(const Args& args, size_t i, std::string_view member) {
+    return convertArg(args, i, member, [](const Variant& v) { return v.toInt(); });
+}
+double doubleArg(const Args& args, size_t i, std::string_view member) {
+    return convertArg(args, i, member, [](const Variant& v) { return v.toDouble(); });
+}
+bool boolArg(const Args& args, size_t i, std::string_view member) {
+    return convertArg(args, i, member, [](const Variant& v) { return v.toBool(); });
+}
+std::string stringArg(const Args& args, size_t i, std::string_view member) {
+    return convertArg(args, i, member, [](const Variant& v) { return v.toString(); });
+}
+
+}  // namespace automation

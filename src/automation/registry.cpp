@@ -1,0 +1,67 @@
+#include "automation/registry.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "automation/error.h"
+
+namespace automation {
+namespace {
+
+std::map<std::string, Factory>& classes() {
+    static std::map<std::string, Factory> table;
+    return table;
+}
+
+std::map<std::string, std::vector<Object*>>& running() {
+    static std::map<std::string, std::vector<Object*>> table;
+    return table;
+}
+
+}  // namespace
+
+void registerClass(std::string_view progId, Factory factory) {
+    classes()[asciiUpper(progId)] = std::move(factory);
+}
+
+void unregisterClass(std::string_view progId) { classes().erase(asciiUpper(progId)); }
+
+ObjectRef createObject(std::string_view progId) {
+    auto it = classes().find(asciiUpper(progId));
+    if (it == classes().end() || !it->second)
+        throw AutomationError(ErrorCode::InvalidClassString,
+                              "Invalid class string: '" + std::string(progId) + "'");
+    ObjectRef obj = it->second();
+    if (!obj)
+        throw AutomationError(ErrorCode::Failed,
+                              "The class '" + std::string(progId) + "' could not be created");
+    return obj;
+}
+
+void registerActiveObject(std::string_view progId, Object* obj) {
+    if (!obj) return;
+    auto& list = running()[asciiUpper(progId)];
+    list.erase(std::remove(list.begin(), list.end(), obj), list.end());
+    list.push_back(obj);
+}
+
+void revokeActiveObject(std::string_view progId, Object* obj) {
+    auto it = running().find(asciiUpper(progId));
+    if (it == running().end()) return;
+    auto& list = it->second;
+    list.erase(std::remove(list.begin(), list.end(), obj), list.end());
+    if (list.empty()) running().erase(it);
+}
+
+ObjectRef getActiveObject(std::string_view progId) {
+    auto it = running().find(asciiUpper(progId));
+    if (it == running().end() || it->second.empty())
+        throw AutomationError(ErrorCode::OperationUnavailable,
+                              "Operation unavailable: no running instance of '" +
+                                  std::string(progId) + "'");
+    return ObjectRef(it->second.back());
+}
+
+}  // namespace automation

@@ -1,0 +1,178 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "automation/variant.h"
+
+namespace data {
+
+// Field types with the names the rest of the system uses.
+enum TFieldType {
+    ftUnknown,
+    ftString,
+    ftSmallint,
+    ftInteger,
+    ftWord,
+    ftBoolean,
+    ftFloat,
+    ftCurrency,
+    ftBCD,
+    ftDate,
+    ftTime,
+    ftDateTime,
+    ftBytes,
+    ftVarBytes,
+    ftAutoInc,
+    ftBlob,
+    ftMemo,
+    ftGraphic,
+    ftFmtMemo,
+    ftFixedChar,
+    ftWideString,
+    ftLargeint,
+};
+
+const char* fieldTypeName(TFieldType t);
+
+// A database error: the message names the file and the problem.
+class DatabaseError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+// The structure of one field, available also while the dataset is closed.
+struct TFieldDef {
+    std::string Name;
+    TFieldType DataType = ftUnknown;
+    int Size = 0;      // width in characters or bytes
+    int Decimals = 0;  // digits after the decimal point (numeric fields)
+};
+
+class TDataSet;
+
+// One field of the current record.
+class TField {
+public:
+    TField(TDataSet& owner, int index, TFieldDef def) : owner_(owner), index_(index), def_(std::move(def)) {}
+
+    const std::string& FieldName() const { return def_.Name; }
+    TFieldType DataType() const { return def_.DataType; }
+    int Size() const { return def_.Size; }
+    int Index() const { return index_; }
+    const TFieldDef& Def() const { return def_; }
+
+    // The value of this field in the current record; Null when the field is empty.
+    automation::Variant Value() const;
+    // Sets the value of the current record in the edit or insert state (validated on Post).
+    void SetValue(const automation::Variant& v);
+    bool IsNull() const { return Value().isNull(); }
+    std::string AsString() const { return Value().toString(); }
+
+private:
+    TDataSet& owner_;
+    int index_;
+    TFieldDef def_;
+};
+
+// The list of field definitions. Update() reads the structure again, also while the dataset is
+// closed, and leaves the dataset as it was.
+class TFieldDefs {
+public:
+    explicit TFieldDefs(TDataSet& owner) : owner_(owner) {}
+    void Update();
+    int Count() const { return static_cast<int>(defs_.size()); }
+    const TFieldDef& operator[](int i) const { return defs_.at(i); }
+    void assign(std::vector<TFieldDef> defs) { defs_ = std::move(defs); }
+
+private:
+    TDataSet& owner_;
+    std::vector<TFieldDef> defs_;
+};
+
+// A dataset: a cursor over records with fields. Data-aware controls follow it through the
+// signals below, which are held back while controls are disabled (DisableControls nests).
+class TDataSet : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool Active READ Active WRITE SetActive)
+public:
+    explicit TDataSet(QObject* owner = nullptr);
+    ~TDataSet() override;
+
+    void Open() { SetActive(true); }
+    void Close() { SetActive(false); }
+    bool Active() const { return state_ != dsInactive; }
+    void SetActive(bool on);
+    TDataSetState State() const { return state_; }
+
+    // Fields of the open dataset, in the table's own order.
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    TField& Fields(int i) const { return *fields_.at(i); }
+    TField* FindField(const std::string& name) const;  // ASCII case folded
+    TFieldDefs& FieldDefs() { return fieldDefs_; }
+
+    // The number of records that First/Next visit.
+    virtual int64_t RecordCount() const = 0;
+    // 1-based number of the current record among the visible ones; 0 when there is none.
+    virtual int64_t RecNo() const = 0;
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    void MoveBy(int64_t distance);
+    void MoveTo(int64_t recNo);  // 1-based
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return disableCount_ > 0; }
+
+    void Edit();
+    void Insert();
+    void Append();
+    void Post();
+    void Cancel();
+    void Delete();
+    void Refresh();
+
+signals:
+    void recordChanged();  // the current record moved or its values changed
+    void dataChanged();    // records were added, deleted or reread
+    void stateChanged();   // opened, closed, or entered/left edit or insert
+
+protected:
+    // Hooks for a concrete dataset.
+    virtual std::vector<TFieldDef> readStructure() = 0;
+    virtual void openCursor() = 0;
+    virtual void closeCursor() = 0;
+    // Moves to the visible record recNo (1-based); returns false when there is none.
+    virtual bool seek(int64_t recNo) = 0;
+    virtual automation::Variant fieldValue(int index) const = 0;
+    // Writes the edit buffer: appends when inserting, else rewrites the current record.
+    virtual void writeRecord(const std::vector<automation::Variant>& values, bool append) = 0;
+    virtual void deleteRecord() = 0;
+
+private:
+    friend class TField;
+    friend class TFieldDefs;
+    void notifyRecord();
+    void notifyData();
+
+    TDataSetState state_ = dsInactive;
+    std::vector<std::unique_ptr<TField>> fields_;
+    TFieldDefs fieldDefs_{*this};
+    std::vector<automation::Variant> buffer_;  // edit/insert buffer
+    bool eof_ = true;
+    bool bof_ = true;
+    int disableCount_ = 0;
+    bool pendingRecord_ = false;
+    bool pendingData_ = false;
+};
+
+}  // namespace data

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace spreadsheet {
+
+// Border line styles and weights as the classic spreadsheet constants.
+enum class LineStyle : uint8_t { None = 0, Continuous = 1, Dash = 2, Dot = 3, Double = 4 };
+enum class BorderWeight : uint8_t { Hairline = 1, Thin = 2, Medium = 3, Thick = 4 };
+enum class Edge : uint8_t { Left = 0, Top = 1, Bottom = 2, Right = 3 };
+
+struct FontStyle {
+    std::string name = "Arial";
+    double size = 10.0;  // points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    uint32_t color = 0;  // 0x00BBGGRR
+    bool operator==(const FontStyle&) const = default;
+};
+
+struct BorderStyle {
+    LineStyle lineStyle = LineStyle::None;
+    BorderWeight weight = BorderWeight::Thin;
+    bool operator==(const BorderStyle&) const = default;
+};
+
+// Everything that formats one cell. Styles are interned per workbook: cells refer to them by
+// index, and index 0 is the default style (Arial 10, no fill, no borders, general format).
+struct CellStyle {
+    FontStyle font;
+    int fillColorIndex = 0;  // 0: no fill; 1..56: an entry of the default palette
+    BorderStyle borders[4];  // by Edge
+    bool dateFormat = false; // shown as a date
+    bool operator==(const CellStyle&) const = default;
+};
+
+// The 56-colour default palette, index 1..56, as 0x00BBGGRR.
+uint32_t paletteColor(int index);
+
+enum class CellKind : uint8_t { Empty, Number, Text, Boolean, Date };
+
+// One stored cell as a writer sees it. The text view stays valid until the next cell is visited.
+struct CellView {
+    uint32_t row = 0;  // 1-based
+    uint32_t col = 0;  // 1-based
+    CellKind kind = CellKind::Empty;
+    double number = 0;       // Number, and Date as a serial (days since 1899-12-30)
+    bool boolean = false;
+    std::string_view text;   // Text, UTF-8
+    uint32_t style = 0;      // index into the workbook's styles
+};
+
+// Read-only view of a workbook, for the file writers.
+class WorkbookSource {
+public:
+    virtual ~WorkbookSource() = default;
+    virtual int sheetCount() const = 0;
+    virtual std::string sheetName(int sheet) const = 0;  // 0-based sheet
+    virtual int activeSheet() const = 0;                 // 0-based
+    virtual uint32_t styleCount() const = 0;
+    virtual const CellStyle& style(uint32_t index) const = 0;
+    // Highest used row and column of a sheet (0 when it is empty).
+    virtual uint32_t lastRow(int sheet) const = 0;
+    virtual uint32_t lastCol(int sheet) const = 0;
+    // Visits the sheet's stored cells in row-major order (rows ascending, columns ascending in
+    // each row). Cells that hold no value but a non-default style are visited as Empty.
+    virtual void forEachCell(int sheet, const std::function<void(const CellView&)>& visit) const = 0;
+};
+
+}  // namespace spreadsheet

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "automation/registry.h"
+#include "automation/variant.h"
+#include "recording_object.h"
+
+using automation::AutomationError;
+using automation::ErrorCode;
+using automation::Variant;
+using testing_support::RecordingObject;
+
+namespace {
+
+// A minimal object with a read-only member, a writable member and a method with a by-reference
+// argument.
+class Counter : public automation::TableObject {
+public:
+    enum Id { Item, Count, Value, Bump };
+    Counter() : TableObject(table()) {}
+    static const automation::MemberTable& table() {
+        static const automation::MemberTable t{"Item", "Count", "Value", "Bump"};
+        return t;
+    }
+    std::string className() const override { return "Counter"; }
+    Variant invoke(automation::DispId id, automation::InvokeKind kind, automation::Args args) override {
+        using automation::InvokeKind;
+        switch (id) {
+            case Item:
+                automation::expectArgs(args, 1, 1, "Item");
+                return Variant(automation::intArg(args, 0, "Item") * 10);
+            case Count:
+                if (kind != InvokeKind::Get) automation::unsupported(kind, "Count");
+                automation::expectArgs(args, 0, 0, "Count");
+                return Variant(count);
+            case Value:
+                if (kind == InvokeKind::Put) {
+                    automation::expectArgs(args, 1, 1, "Value");
+                    value = automation::stringArg(args, 0, "Value");
+                    return Variant();
+                }
+                return Variant(value);
+            case Bump:
+                automation::expectArgs(args, 1, 1, "Bump");
+                ++count;
+                if (args.isByRef(0)) args[0] = Variant(args[0].toInt() + 1);
+                return Variant(count);
+        }
+        automation::unsupported(kind, memberName(id));
+    }
+    int32_t count = 0;
+    std::string value;
+};
+
+TEST(ObjectCalls, MembersMatchWithoutRegardToCase) {
+    Variant obj(automation::makeRef<Counter>());
+    obj.put("VALUE", "abc");
+    EXPECT_EQ(obj.get("value").toString(), "abc");
+    EXPECT_EQ(obj.call("bUmP", 0).toInt(), 1);
+    EXPECT_EQ(obj.get("Count").toInt(), 1);
+    EXPECT_EQ(obj.get("", 4).toInt(), 40) << "the empty name is the default member";
+}
+
+TEST(ObjectCalls, ByReferenceArgumentsAreWrittenBack) {
+    Variant obj(automation::makeRef<Counter>());
+    Variant n(5);
+    obj.call("Bump", automation::byRef(n));
+    EXPECT_EQ(n.toInt(), 6);
+    Variant m(5);
+    obj.call("Bump", m);
+    EXPECT_EQ(m.toInt(), 5) << "a by-value argument stays unchanged";
+}
+
+TEST(ObjectCalls, MisuseIsAnAutomationErrorNamingTheMember) {
+    Variant obj(automation::makeRef<Counter>());
+    struct Case {
+        const char* label;
+        std::function<void()> call;
+        ErrorCode code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown member", [&] { obj.get("Nope"); }, ErrorCode::MemberNotFound,
+         "Unknown member 'Nope' of Counter"},
+        {"too many arguments", [&] { obj.get("Count", 1); }, ErrorCode::BadParamCount,
+         "Member 'Count' takes 0 argument(s), not 1"},
+        {"read-only", [&] { obj.put("Count", 3); }, ErrorCode::MemberNotFound,
+         "Member 'Count' cannot be written"},
+        {"wrong type", [&] { obj.get("Item", "x"); }, ErrorCode::TypeMismatch,
+         "Argument 1 of 'Item': Could not convert variant of type (String) into type (Integer)"},
+        {"no object", [&] { Variant(3).get("Count"); }, ErrorCode::NoObject,
+         "The value holds no automation object (it is Integer)"},
+        {"null", [&] { Variant::null().call("Quit"); }, ErrorCode::NoObject,
+         "The value holds no automation object (it is Null)"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.label << ": no error";
+        } catch (const AutomationError& e) {
+            EXPECT_EQ(e.code(), c.code) << c.label;
+            EXPECT_STREQ(e.what(), c.message) << c.label;
+        }
+    }
+}
+
+TEST(ObjectCalls, CachedNameResolvesPerObjectType) {
+    static const automation::Name kCount("Count");
+    Variant a(automation::makeRef<Counter>());
+    auto rec = automation::makeRef<RecordingObject>();
+    Variant b(rec);
+    EXPECT_EQ(a.get(kCount).toInt(), 0);
+    b.get(kCount);  // another type: resolved again, not with Counter's id
+    EXPECT_EQ(a.get(kCount).toInt(), 0);
+    ASSERT_EQ(rec->calls().size(), 1u);
+    EXPECT_EQ(rec->calls()[0].name, "Count");
+}
+
+TEST(RecordingObject, RecordsCallsInOrder) {
+    auto rec = automation::makeRef<RecordingObject>("Application");
+    Variant app(rec);
+    app.put("DisplayAlerts", true);
+    app.call("Quit");
+    EXPECT_EQ(rec->log(), (std::vector<std::string>{"put DisplayAlerts(True)", "call Quit()"}));
+}
+
+TEST(Registry, CreatesByProgIdAndTracksRunningInstances) {
+    automation::registerClass("Test.Counter", [] { return automation::ObjectRef(automation::makeRef<Counter>()); });
+    automation::ObjectRef made = automation::createObject("test.COUNTER");
+    EXPECT_EQ(made->className(), "Counter");
+
+    try {
+        automation::createObject("No.Such");
+        ADD_FAILURE();
+    } catch (const AutomationError& e) {
+        EXPECT_EQ(e.code(), ErrorCode::InvalidClassString);
+        EXPECT_STREQ(e.what(), "Invalid class string: 'No.Such'");
+    }
+
+    EXPECT_THROW(automation::getActiveObject("Test.Counter"), AutomationError);
+    auto first = automation::makeRef<Counter>();
+    auto second = automation::makeRef<Counter>();
+    automation::registerActiveObject("Test.Counter", first.get());
+    automation::registerActiveObject("Test.Counter", second.get());
+    EXPECT_EQ(automation::getActiveObject("test.counter").get(), second.get()) << "latest wins";
+    automation::revokeActiveObject("Test.Counter", second.get());
+    EXPECT_EQ(automation::getActiveObject("Test.Counter").get(), first.get());
+    automation::revokeActiveObject("Test.Counter", first.get());
+    try {
+        automation::getActiveObject("Test.Counter");
+        ADD_FAILURE();
+    } catch (const AutomationError& e) {
+        EXPECT_EQ(e.code(), ErrorCode::OperationUnavailable);
+    }
+    automation::unregisterClass("Test.Counter");
+    EXPECT_THROW(automation::createObject("Test.Counter"), AutomationError);
+}
+
+TEST(ObjectLifetime, TheCalleeIsKeptAliveDuringACall) {
+    // An object that drops the caller's only other reference while serving a call.
+    struct SelfDropping : RecordingObject {
+        Variant* holder = nullptr;
+    };
+    auto obj = automation::makeRef<SelfDropping>();
+    Variant holder(obj);
+    obj->holder = &holder;
+    SelfDropping* raw = obj.get();
+    obj->handle("Drop", [raw](automation::InvokeKind, automation::Args) {
+        *raw->holder = Variant();
+        return Variant(1);
+    });
+    automation::Ref<SelfDropping> keep = obj;
+    obj = nullptr;
+    keep = nullptr;
+    EXPECT_EQ(holder.call("Drop").toInt(), 1);
+    EXPECT_TRUE(holder.isEmpty());
+}
+
+}  // namespace
