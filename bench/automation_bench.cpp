@@ -14,7 +14,7 @@ struct Cell {
 };
 
 class FontObj : public TableObject {
-public:
+  public:
     explicit FontObj(Cell& cell) : TableObject(table()), cell_(cell) {}
     static const MemberTable& table() {
         static const MemberTable t{"_Default", "Size"};
@@ -29,12 +29,12 @@ public:
         unsupported(kind, memberName(id));
     }
 
-private:
+  private:
     Cell& cell_;
 };
 
 class RangeObj : public TableObject {
-public:
+  public:
     RangeObj() : TableObject(table()), font_(makeRef<FontObj>(cell)) {}
     static const MemberTable& table() {
         static const MemberTable t{"_Default", "Font"};
@@ -49,12 +49,12 @@ public:
     }
     Cell cell;
 
-private:
+  private:
     Ref<FontObj> font_;
 };
 
 class SheetObj : public TableObject {
-public:
+  public:
     SheetObj() : TableObject(table()), range_(makeRef<RangeObj>()) {}
     static const MemberTable& table() {
         static const MemberTable t{"_Default", "Cells"};
@@ -70,7 +70,7 @@ public:
         unsupported(kind, memberName(id));
     }
 
-private:
+  private:
     Ref<RangeObj> range_;
 };
 
@@ -111,9 +111,12 @@ void BM_ChainByName(benchmark::State& state) {
     int32_t r = 0;
     for (auto _ : state) {
         // A temporary Name per call: the name is hashed every time.
-        sheet.get(std::string_view("Cells"), ++r, 3).get(std::string_view("Font")).put(std::string_view("Size"), 18);
+        sheet.get(std::string_view("Cells"), ++r, 3)
+            .get(std::string_view("Font"))
+            .put(std::string_view("Size"), 18);
     }
-    state.counters["calls/s"] = benchmark::Counter(3.0 * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["calls/s"] =
+        benchmark::Counter(3.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ChainByName);
 
@@ -122,7 +125,8 @@ void BM_ChainByLookedUpId(benchmark::State& state) {
     Variant sheet(makeRef<SheetObj>());
     int32_t r = 0;
     for (auto _ : state) sheet.get(kCells, ++r, 3).get(kFont).put(kSize, 18);
-    state.counters["calls/s"] = benchmark::Counter(3.0 * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["calls/s"] =
+        benchmark::Counter(3.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ChainByLookedUpId);
 
@@ -135,7 +139,8 @@ void BM_ChainDirectVirtual(benchmark::State& state) {
         sheet->cells(++r, 3)->font()->setSize(18);
         benchmark::ClobberMemory();
     }
-    state.counters["calls/s"] = benchmark::Counter(3.0 * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["calls/s"] =
+        benchmark::Counter(3.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ChainDirectVirtual);
 

@@ -36,30 +36,23 @@ const std::string& MemberTable::name(DispId id) const {
     return id >= 0 && static_cast<size_t>(id) < names_.size() ? names_[id] : unknown;
 }
 
-DispId Name::resolve(const Object& obj) const {
-    const void* key = obj.typeKey();
-    if (key != key_ || key == &obj) {
-        id_ = obj.memberId(text_);
-        key_ = key;
-    }
+DispId Name::resolveSlow(const Object& obj, const void* key) const {
+    id_ = obj.memberId(text_);
+    key_ = key;
     return id_;
 }
 
-Variant invoke(Object& obj, const Name& name, InvokeKind kind, Args args) {
-    DispId id = name.resolve(obj);
-    if (id == kUnknownMember)
-        throw AutomationError(ErrorCode::MemberNotFound, "Unknown member '" + std::string(name.text()) +
-                                                             "' of " + obj.className());
-    return obj.invoke(id, kind, args);
+void unknownMember(const Object& obj, const Name& name) {
+    throw AutomationError(ErrorCode::MemberNotFound, "Unknown member '" + std::string(name.text()) +
+                                                         "' of " + obj.className());
 }
 
-void expectArgs(const Args& args, size_t min, size_t max, std::string_view member) {
-    if (args.count >= min && args.count <= max) return;
-    std::string expected = min == max ? std::to_string(min)
-                                      : std::to_string(min) + " to " + std::to_string(max);
-    throw AutomationError(ErrorCode::BadParamCount,
-                          "Member '" + std::string(member) + "' takes " + expected +
-                              " argument(s), not " + std::to_string(args.count));
+void badArgCount(const Args& args, size_t min, size_t max, std::string_view member) {
+    std::string expected =
+        min == max ? std::to_string(min) : std::to_string(min) + " to " + std::to_string(max);
+    throw AutomationError(ErrorCode::BadParamCount, "Member '" + std::string(member) + "' takes " +
+                                                        expected + " argument(s), not " +
+                                                        std::to_string(args.count));
 }
 
 void unsupported(InvokeKind kind, std::string_view member) {
@@ -74,9 +67,9 @@ namespace {
 template <class F>
 auto convertArg(const Args& args, size_t i, std::string_view member, F convert) {
     if (i >= args.count)
-        throw AutomationError(ErrorCode::BadParamCount,
-                              "Member '" + std::string(member) + "' is missing argument " +
-                                  std::to_string(i + 1));
+        throw AutomationError(
+            ErrorCode::BadParamCount,
+            "Member '" + std::string(member) + "' is missing argument " + std::to_string(i + 1));
     try {
         return convert(args[i]);
     } catch (const AutomationError& e) {
@@ -86,7 +79,7 @@ auto convertArg(const Args& args, size_t i, std::string_view member, F convert) 
 }
 }  // namespace
 
-int32_t intArg(const Args& args, size_t i, std::string_view member) {
+int32_t intArgSlow(const Args& args, size_t i, std::string_view member) {
     return convertArg(args, i, member, [](const Variant& v) { return v.toInt(); });
 }
 double doubleArg(const Args& args, size_t i, std::string_view member) {

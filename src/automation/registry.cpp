@@ -26,7 +26,9 @@ void registerClass(std::string_view progId, Factory factory) {
     classes()[asciiUpper(progId)] = std::move(factory);
 }
 
-void unregisterClass(std::string_view progId) { classes().erase(asciiUpper(progId)); }
+void unregisterClass(std::string_view progId) {
+    classes().erase(asciiUpper(progId));
+}
 
 ObjectRef createObject(std::string_view progId) {
     auto it = classes().find(asciiUpper(progId));
@@ -58,9 +60,9 @@ void revokeActiveObject(std::string_view progId, Object* obj) {
 ObjectRef getActiveObject(std::string_view progId) {
     auto it = running().find(asciiUpper(progId));
     if (it == running().end() || it->second.empty())
-        throw AutomationError(ErrorCode::OperationUnavailable,
-                              "Operation unavailable: no running instance of '" +
-                                  std::string(progId) + "'");
+        throw AutomationError(
+            ErrorCode::OperationUnavailable,
+            "Operation unavailable: no running instance of '" + std::string(progId) + "'");
     return ObjectRef(it->second.back());
 }
 

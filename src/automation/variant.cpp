@@ -9,14 +9,15 @@ namespace automation {
 namespace {
 
 [[noreturn]] void conversionError(VarType from, const char* to) {
-    throw AutomationError(ErrorCode::TypeMismatch, std::string("Could not convert variant of type (") +
-                                                       typeName(from) + ") into type (" + to +
-                                                       ")");
+    throw AutomationError(ErrorCode::TypeMismatch,
+                          std::string("Could not convert variant of type (") + typeName(from) +
+                              ") into type (" + to + ")");
 }
 
 [[noreturn]] void overflowError(VarType from, const char* to) {
-    throw AutomationError(ErrorCode::Overflow, std::string("Overflow while converting variant of type (") +
-                                                   typeName(from) + ") into type (" + to + ")");
+    throw AutomationError(ErrorCode::Overflow,
+                          std::string("Overflow while converting variant of type (") +
+                              typeName(from) + ") into type (" + to + ")");
 }
 
 std::string_view trimBlanks(std::string_view s) {
@@ -43,7 +44,8 @@ bool parseInt(std::string_view s, size_t digits, int& out) {
 bool parseDate(std::string_view text, double& out) {
     std::string_view s = trimBlanks(text);
     std::string_view datePart = s.substr(0, s.find(' '));
-    std::string_view timePart = datePart.size() < s.size() ? trimBlanks(s.substr(datePart.size())) : "";
+    std::string_view timePart =
+        datePart.size() < s.size() ? trimBlanks(s.substr(datePart.size())) : "";
     int y = 0, m = 0, d = 0;
     if (datePart.size() == 10 && datePart[4] == '-' && datePart[7] == '-') {
         if (!parseInt(datePart.substr(0, 4), 4, y) || !parseInt(datePart.substr(5, 2), 2, m) ||
@@ -99,40 +101,57 @@ bool isNumeric(VarType t) {
 
 const char* typeName(VarType t) {
     switch (t) {
-        case VarType::Empty: return "Empty";
-        case VarType::Null: return "Null";
-        case VarType::Integer: return "Integer";
-        case VarType::Double: return "Double";
-        case VarType::Date: return "Date";
-        case VarType::Boolean: return "Boolean";
-        case VarType::String: return "String";
-        case VarType::Object: return "Dispatch";
+        case VarType::Empty:
+            return "Empty";
+        case VarType::Null:
+            return "Null";
+        case VarType::Integer:
+            return "Integer";
+        case VarType::Double:
+            return "Double";
+        case VarType::Date:
+            return "Date";
+        case VarType::Boolean:
+            return "Boolean";
+        case VarType::String:
+            return "String";
+        case VarType::Object:
+            return "Dispatch";
     }
     return "Unknown";
 }
 
 double Variant::toDouble() const {
     switch (type()) {
-        case VarType::Empty: return 0.0;
-        case VarType::Integer: return asInt();
-        case VarType::Double: return asDouble();
-        case VarType::Date: return asDate();
-        case VarType::Boolean: return asBool() ? -1.0 : 0.0;
+        case VarType::Empty:
+            return 0.0;
+        case VarType::Integer:
+            return asInt();
+        case VarType::Double:
+            return asDouble();
+        case VarType::Date:
+            return asDate();
+        case VarType::Boolean:
+            return asBool() ? -1.0 : 0.0;
         case VarType::String: {
             double d = 0;
             if (parseNumber(asString(), d)) return d;
             break;
         }
-        default: break;
+        default:
+            break;
     }
     conversionError(type(), "Double");
 }
 
 int32_t Variant::toInt() const {
     switch (type()) {
-        case VarType::Empty: return 0;
-        case VarType::Integer: return asInt();
-        case VarType::Boolean: return asBool() ? -1 : 0;
+        case VarType::Empty:
+            return 0;
+        case VarType::Integer:
+            return asInt();
+        case VarType::Boolean:
+            return asBool() ? -1 : 0;
         case VarType::Double:
         case VarType::Date:
         case VarType::String: {
@@ -143,38 +162,50 @@ int32_t Variant::toInt() const {
                 d = type() == VarType::Double ? asDouble() : asDate();
             }
             double r = std::nearbyint(d);  // the default rounding mode rounds half to even
-            if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max()))
+            if (!(r >= std::numeric_limits<int32_t>::min() &&
+                  r <= std::numeric_limits<int32_t>::max()))
                 overflowError(type(), "Integer");
             return static_cast<int32_t>(r);
         }
-        default: break;
+        default:
+            break;
     }
     conversionError(type(), "Integer");
 }
 
 double Variant::toDate() const {
     switch (type()) {
-        case VarType::Empty: return 0.0;
-        case VarType::Integer: return asInt();
-        case VarType::Double: return asDouble();
-        case VarType::Date: return asDate();
+        case VarType::Empty:
+            return 0.0;
+        case VarType::Integer:
+            return asInt();
+        case VarType::Double:
+            return asDouble();
+        case VarType::Date:
+            return asDate();
         case VarType::String: {
             double d = 0;
             if (parseDate(asString(), d)) return d;
             break;
         }
-        default: break;
+        default:
+            break;
     }
     conversionError(type(), "Date");
 }
 
 bool Variant::toBool() const {
     switch (type()) {
-        case VarType::Empty: return false;
-        case VarType::Integer: return asInt() != 0;
-        case VarType::Double: return asDouble() != 0.0;
-        case VarType::Date: return asDate() != 0.0;
-        case VarType::Boolean: return asBool();
+        case VarType::Empty:
+            return false;
+        case VarType::Integer:
+            return asInt() != 0;
+        case VarType::Double:
+            return asDouble() != 0.0;
+        case VarType::Date:
+            return asDate() != 0.0;
+        case VarType::Boolean:
+            return asBool();
         case VarType::String: {
             std::string up = asciiUpper(trimBlanks(asString()));
             if (up == "TRUE") return true;
@@ -183,7 +214,8 @@ bool Variant::toBool() const {
             if (parseNumber(asString(), d)) return d != 0.0;
             break;
         }
-        default: break;
+        default:
+            break;
     }
     conversionError(type(), "Boolean");
 }
@@ -191,19 +223,25 @@ bool Variant::toBool() const {
 std::string Variant::toString() const {
     switch (type()) {
         case VarType::Empty:
-        case VarType::Null: return std::string();
-        case VarType::Integer: return std::to_string(asInt());
-        case VarType::Double: return formatDouble(asDouble());
-        case VarType::Date: return formatDate(asDate());
-        case VarType::Boolean: return asBool() ? "True" : "False";
-        case VarType::String: return asString();
-        case VarType::Object: break;
+        case VarType::Null:
+            return std::string();
+        case VarType::Integer:
+            return std::to_string(asInt());
+        case VarType::Double:
+            return formatDouble(asDouble());
+        case VarType::Date:
+            return formatDate(asDate());
+        case VarType::Boolean:
+            return asBool() ? "True" : "False";
+        case VarType::String:
+            return asString();
+        case VarType::Object:
+            break;
     }
     conversionError(type(), "String");
 }
 
-const ObjectRef& Variant::toObject() const {
-    if (const ObjectRef* o = std::get_if<ObjectRef>(&v_); o && *o) return *o;
+void Variant::noObject() const {
     throw AutomationError(ErrorCode::NoObject, "The value holds no automation object (it is " +
                                                    std::string(typeName(type())) + ")");
 }
@@ -213,8 +251,7 @@ bool operator==(const Variant& a, const Variant& b) {
     if (ta == VarType::Null || tb == VarType::Null) return false;
     if (ta == VarType::String || tb == VarType::String)
         return ta == tb && a.asString() == b.asString();
-    if (ta == VarType::Object || tb == VarType::Object)
-        return ta == tb && std::get<ObjectRef>(a.v_) == std::get<ObjectRef>(b.v_);
+    if (ta == VarType::Object || tb == VarType::Object) return ta == tb && a.o_ == b.o_;
     if (ta == VarType::Empty || tb == VarType::Empty) return ta == tb;
     if (isNumeric(ta) && isNumeric(tb)) {
         if (ta == VarType::Integer && tb == VarType::Integer) return a.asInt() == b.asInt();

@@ -14,7 +14,7 @@ namespace {
 // A minimal object with a read-only member, a writable member and a method with a by-reference
 // argument.
 class Counter : public automation::TableObject {
-public:
+  public:
     enum Id { Item, Count, Value, Bump };
     Counter() : TableObject(table()) {}
     static const automation::MemberTable& table() {
@@ -22,7 +22,8 @@ public:
         return t;
     }
     std::string className() const override { return "Counter"; }
-    Variant invoke(automation::DispId id, automation::InvokeKind kind, automation::Args args) override {
+    Variant invoke(automation::DispId id, automation::InvokeKind kind,
+                   automation::Args args) override {
         using automation::InvokeKind;
         switch (id) {
             case Item:
@@ -124,7 +125,8 @@ TEST(RecordingObject, RecordsCallsInOrder) {
 }
 
 TEST(Registry, CreatesByProgIdAndTracksRunningInstances) {
-    automation::registerClass("Test.Counter", [] { return automation::ObjectRef(automation::makeRef<Counter>()); });
+    automation::registerClass("Test.Counter",
+                              [] { return automation::ObjectRef(automation::makeRef<Counter>()); });
     automation::ObjectRef made = automation::createObject("test.COUNTER");
     EXPECT_EQ(made->className(), "Counter");
 

@@ -12,7 +12,7 @@ namespace testing_support {
 // An automation object that answers any member name: it records every call (kind, member name
 // as first seen, arguments) in order and answers with programmed values.
 class RecordingObject : public automation::Object {
-public:
+  public:
     struct Call {
         automation::InvokeKind kind;
         std::string name;
@@ -20,18 +20,21 @@ public:
     };
     using Handler = std::function<automation::Variant(automation::InvokeKind, automation::Args)>;
 
-    explicit RecordingObject(std::string className = "Recorder") : className_(std::move(className)) {}
+    explicit RecordingObject(std::string className = "Recorder")
+        : className_(std::move(className)) {}
 
     // Every get or call of the member answers value.
     void answer(const std::string& name, automation::Variant value) {
-        handlers_[automation::asciiUpper(name)] = [value](automation::InvokeKind, automation::Args) {
-            return value;
-        };
+        handlers_[automation::asciiUpper(name)] = [value](automation::InvokeKind,
+                                                          automation::Args) { return value; };
     }
-    void handle(const std::string& name, Handler h) { handlers_[automation::asciiUpper(name)] = std::move(h); }
+    void handle(const std::string& name, Handler h) {
+        handlers_[automation::asciiUpper(name)] = std::move(h);
+    }
     // Every call of the member throws an automation error with this message.
     void fail(const std::string& name, const std::string& message) {
-        handlers_[automation::asciiUpper(name)] = [message](automation::InvokeKind, automation::Args) -> automation::Variant {
+        handlers_[automation::asciiUpper(name)] =
+            [message](automation::InvokeKind, automation::Args) -> automation::Variant {
             throw automation::AutomationError(automation::ErrorCode::Failed, message);
         };
     }
@@ -49,7 +52,9 @@ public:
             line += c.name + "(";
             for (size_t i = 0; i < c.args.size(); ++i) {
                 if (i) line += ", ";
-                line += c.args[i].isObject() ? "<object>" : c.args[i].isNull() ? "Null" : c.args[i].toString();
+                line += c.args[i].isObject() ? "<object>"
+                        : c.args[i].isNull() ? "Null"
+                                             : c.args[i].toString();
             }
             out.push_back(line + ")");
         }
@@ -66,15 +71,17 @@ public:
     std::string memberName(automation::DispId id) const override { return names_.at(id); }
     std::string className() const override { return className_; }
 
-    automation::Variant invoke(automation::DispId id, automation::InvokeKind kind, automation::Args args) override {
+    automation::Variant invoke(automation::DispId id, automation::InvokeKind kind,
+                               automation::Args args) override {
         const std::string& name = names_.at(id);
-        calls_.push_back(Call{kind, name, std::vector<automation::Variant>(args.data, args.data + args.count)});
+        calls_.push_back(
+            Call{kind, name, std::vector<automation::Variant>(args.data, args.data + args.count)});
         auto it = handlers_.find(automation::asciiUpper(name));
         if (it != handlers_.end()) return it->second(kind, args);
         return automation::Variant();
     }
 
-private:
+  private:
     std::string className_;
     mutable std::vector<std::string> names_{""};
     std::map<std::string, Handler> handlers_;

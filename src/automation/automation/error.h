@@ -22,13 +22,13 @@ enum class ErrorCode : uint32_t {
 // The one exception type of the automation layer. Its message is complete and can be shown to a
 // user as it is.
 class AutomationError : public std::runtime_error {
-public:
+  public:
     AutomationError(ErrorCode code, const std::string& message)
         : std::runtime_error(message), code_(code) {}
 
     ErrorCode code() const noexcept { return code_; }
 
-private:
+  private:
     ErrorCode code_;
 };
 

@@ -16,15 +16,19 @@ class Variant;
 // thread, so counting needs no atomics and a reference costs one pointer.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() noexcept = default;
     Ref(std::nullptr_t) noexcept {}
-    explicit Ref(T* p) noexcept : p_(p) { if (p_) p_->addRef(); }
+    explicit Ref(T* p) noexcept : p_(p) {
+        if (p_) p_->addRef();
+    }
     Ref(const Ref& o) noexcept : Ref(o.p_) {}
     Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
     template <class U>
     Ref(const Ref<U>& o) noexcept : Ref(o.get()) {}
-    ~Ref() { if (p_) p_->release(); }
+    ~Ref() {
+        if (p_) p_->release();
+    }
 
     Ref& operator=(Ref o) noexcept {
         std::swap(p_, o.p_);
@@ -37,7 +41,7 @@ public:
     explicit operator bool() const noexcept { return p_ != nullptr; }
     friend bool operator==(const Ref& a, const Ref& b) noexcept { return a.p_ == b.p_; }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 
@@ -68,7 +72,7 @@ struct Args {
 // An object whose members are called by name. Subclasses resolve names to ids (without regard
 // to ASCII case) and serve calls by id.
 class Object {
-public:
+  public:
     Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -92,7 +96,7 @@ public:
     }
     uint32_t refCount() const noexcept { return refs_; }
 
-private:
+  private:
     uint32_t refs_ = 0;
 };
 
@@ -104,26 +108,26 @@ std::string asciiUpper(std::string_view s);
 // A fixed list of member names for an Object subclass: the id of a name is its position.
 // Position 0 is the default member.
 class MemberTable {
-public:
+  public:
     MemberTable(std::initializer_list<std::string_view> names);
     DispId find(std::string_view name) const;
     const std::string& name(DispId id) const;
     size_t size() const { return names_.size(); }
 
-private:
+  private:
     std::vector<std::string> names_;
     std::unordered_map<std::string, DispId> byUpper_;
 };
 
 // Base for objects served from a MemberTable; typeKey is the table.
 class TableObject : public Object {
-public:
+  public:
     explicit TableObject(const MemberTable& table) : table_(table) {}
     const void* typeKey() const override { return &table_; }
     DispId memberId(std::string_view name) const override { return table_.find(name); }
     std::string memberName(DispId id) const override { return table_.name(id); }
 
-protected:
+  protected:
     const MemberTable& table_;
 };
 
@@ -131,28 +135,40 @@ protected:
 // resolved on. Keep a static Name on hot paths so the name is hashed once, not on every call.
 // Single-threaded, like the objects it calls.
 class Name {
-public:
+  public:
     constexpr Name(const char* text) : text_(text) {}
     constexpr Name(std::string_view text) : text_(text) {}
 
     std::string_view text() const { return text_; }
-    DispId resolve(const Object& obj) const;
+    DispId resolve(const Object& obj) const {
+        const void* key = obj.typeKey();
+        if (key == key_ && key != &obj) return id_;
+        return resolveSlow(obj, key);
+    }
 
-private:
+  private:
+    DispId resolveSlow(const Object& obj, const void* key) const;
+
     std::string_view text_;
     mutable const void* key_ = nullptr;
     mutable DispId id_ = kUnknownMember;
 };
 
+[[noreturn]] void unknownMember(const Object& obj, const Name& name);
+
 // Calls a member by name; an unknown name is an AutomationError naming the member.
-Variant invoke(Object& obj, const Name& name, InvokeKind kind, Args args);
+inline Variant invoke(Object& obj, const Name& name, InvokeKind kind, Args args);
 
 // Helpers for implementers of invoke(). Each throws an AutomationError naming the member.
-void expectArgs(const Args& args, size_t min, size_t max, std::string_view member);
+[[noreturn]] void badArgCount(const Args& args, size_t min, size_t max, std::string_view member);
+inline void expectArgs(const Args& args, size_t min, size_t max, std::string_view member) {
+    if (args.count < min || args.count > max) badArgCount(args, min, max, member);
+}
 [[noreturn]] void unsupported(InvokeKind kind, std::string_view member);
-int32_t intArg(const Args& args, size_t i, std::string_view member);
+inline int32_t intArg(const Args& args, size_t i, std::string_view member);
 double doubleArg(const Args& args, size_t i, std::string_view member);
 bool boolArg(const Args& args, size_t i, std::string_view member);
 std::string stringArg(const Args& args, size_t i, std::string_view member);
+int32_t intArgSlow(const Args& args, size_t i, std::string_view member);
 
 }  // namespace automation

@@ -2,10 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <variant>
 
 #include "automation/error.h"
 #include "automation/object.h"
@@ -21,22 +21,51 @@ const char* typeName(VarType t);
 // servers as -1/0 when converted to numbers. Conversions follow the automation rules: a failed
 // conversion is an AutomationError (TypeMismatch, or Overflow for a number out of range).
 class Variant {
-public:
-    Variant() noexcept = default;
-    Variant(int32_t v) noexcept : v_(v) {}
-    Variant(double v) noexcept : v_(v) {}
-    Variant(bool v) noexcept : v_(v) {}
-    Variant(const char* s) : v_(std::string(s)) {}
-    Variant(std::string s) noexcept : v_(std::move(s)) {}
-    Variant(std::string_view s) : v_(std::string(s)) {}
-    Variant(ObjectRef o) noexcept : v_(std::move(o)) {}
-    template <class T, class = std::enable_if_t<std::is_base_of_v<Object, T> && !std::is_same_v<Object, T>>>
-    Variant(const Ref<T>& o) noexcept : v_(ObjectRef(o)) {}
+  public:
+    Variant() noexcept : type_(VarType::Empty), i_(0) {}
+    Variant(int32_t v) noexcept : type_(VarType::Integer), i_(v) {}
+    Variant(double v) noexcept : type_(VarType::Double), d_(v) {}
+    Variant(bool v) noexcept : type_(VarType::Boolean), b_(v) {}
+    Variant(const char* s) : type_(VarType::String), s_(s) {}
+    Variant(std::string s) noexcept : type_(VarType::String), s_(std::move(s)) {}
+    Variant(std::string_view s) : type_(VarType::String), s_(s) {}
+    Variant(ObjectRef o) noexcept : type_(VarType::Object), o_(std::move(o)) {}
+    template <class T,
+              class = std::enable_if_t<std::is_base_of_v<Object, T> && !std::is_same_v<Object, T>>>
+    Variant(const Ref<T>& o) noexcept : type_(VarType::Object), o_(o) {}
 
-    static Variant null() { return Variant(NullTag{}); }
-    static Variant date(double serial) { return Variant(DateTag{serial}); }
+    Variant(const Variant& o) : type_(o.type_), i_(0) { copyFrom(o); }
+    Variant(Variant&& o) noexcept : type_(o.type_), i_(0) { moveFrom(std::move(o)); }
+    Variant& operator=(const Variant& o) {
+        if (this != &o) {
+            destroy();
+            type_ = o.type_;
+            copyFrom(o);
+        }
+        return *this;
+    }
+    Variant& operator=(Variant&& o) noexcept {
+        if (this != &o) {
+            destroy();
+            type_ = o.type_;
+            moveFrom(std::move(o));
+        }
+        return *this;
+    }
+    ~Variant() { destroy(); }
 
-    VarType type() const noexcept { return static_cast<VarType>(v_.index()); }
+    static Variant null() {
+        Variant v;
+        v.type_ = VarType::Null;
+        return v;
+    }
+    static Variant date(double serial) {
+        Variant v(serial);
+        v.type_ = VarType::Date;
+        return v;
+    }
+
+    VarType type() const noexcept { return type_; }
     bool isEmpty() const noexcept { return type() == VarType::Empty; }
     bool isNull() const noexcept { return type() == VarType::Null; }
     bool isObject() const noexcept { return type() == VarType::Object; }
@@ -48,14 +77,17 @@ public:
     bool toBool() const;
     std::string toString() const;
     // The held object; AutomationError "the value holds no automation object" otherwise.
-    const ObjectRef& toObject() const;
+    const ObjectRef& toObject() const {
+        if (type_ == VarType::Object && o_) return o_;
+        noObject();
+    }
 
     // Unchecked access for callers that tested type() first.
-    int32_t asInt() const { return std::get<int32_t>(v_); }
-    double asDouble() const { return std::get<double>(v_); }
-    double asDate() const { return std::get<DateTag>(v_).serial; }
-    bool asBool() const { return std::get<bool>(v_); }
-    const std::string& asString() const { return std::get<std::string>(v_); }
+    int32_t asInt() const { return i_; }
+    double asDouble() const { return d_; }
+    double asDate() const { return d_; }
+    bool asBool() const { return b_; }
+    const std::string& asString() const { return s_; }
 
     // Two strings compare exactly; numbers (integer, double, date, boolean) by value; objects by
     // identity; Empty equals Empty; Null equals nothing, not even Null.
@@ -77,28 +109,67 @@ public:
         return callWith(name, InvokeKind::Call, std::forward<A>(args)...);
     }
 
-private:
-    struct NullTag {};
-    struct DateTag {
-        double serial;
-    };
-    struct EmptyTag {};
-    explicit Variant(NullTag t) : v_(t) {}
-    explicit Variant(DateTag t) : v_(t) {}
+  private:
+    void destroy() noexcept {
+        if (type_ == VarType::String)
+            s_.~basic_string();
+        else if (type_ == VarType::Object)
+            o_.~Ref();
+    }
+    // Constructs the payload of this (type_ already set, no live payload) from o.
+    void copyFrom(const Variant& o) {
+        if (type_ == VarType::String)
+            new (&s_) std::string(o.s_);
+        else if (type_ == VarType::Object)
+            new (&o_) ObjectRef(o.o_);
+        else
+            d_ = o.d_;  // the widest trivial member carries every trivial payload
+    }
+    void moveFrom(Variant&& o) noexcept {
+        if (type_ == VarType::String)
+            new (&s_) std::string(std::move(o.s_));
+        else if (type_ == VarType::Object)
+            new (&o_) ObjectRef(std::move(o.o_));
+        else
+            d_ = o.d_;
+    }
 
     template <class... A>
     Variant callWith(const Name& name, InvokeKind kind, A&&... args) const;
+    [[noreturn]] void noObject() const;
 
-    std::variant<EmptyTag, NullTag, int32_t, double, DateTag, bool, std::string, ObjectRef> v_;
+    VarType type_;
+    union {
+        int32_t i_;
+        double d_;
+        bool b_;
+        std::string s_;
+        ObjectRef o_;
+    };
 };
 
-inline Variant& Args::operator[](size_t i) const { return data[i]; }
+inline Variant& Args::operator[](size_t i) const {
+    return data[i];
+}
+
+inline Variant invoke(Object& obj, const Name& name, InvokeKind kind, Args args) {
+    DispId id = name.resolve(obj);
+    if (id == kUnknownMember) unknownMember(obj, name);
+    return obj.invoke(id, kind, args);
+}
+
+inline int32_t intArg(const Args& args, size_t i, std::string_view member) {
+    if (i < args.count && args.data[i].type() == VarType::Integer) return args.data[i].asInt();
+    return intArgSlow(args, i, member);
+}
 
 // An argument passed by reference.
 struct ByRef {
     Variant& ref;
 };
-inline ByRef byRef(Variant& v) { return ByRef{v}; }
+inline ByRef byRef(Variant& v) {
+    return ByRef{v};
+}
 
 namespace detail {
 template <class T>
