@@ -12,7 +12,7 @@ TEST_DEPS := python3-openpyxl python3-xlrd libfreexl-dev xvfb xauth
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps deps-slow build test test-slow run clean format
+.PHONY: deps deps-slow build test test-slow test-asan run clean format
 
 deps:
 	@missing=$$(for p in $(DEPS) $(TEST_DEPS); do \
@@ -40,6 +40,16 @@ test: build
 
 test-slow: deps-slow build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -L slow
+
+# The unit tests built with AddressSanitizer and UndefinedBehaviorSanitizer, in their own folder.
+test-asan: deps
+	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DEXCELDATOS_BUILD_BENCH=OFF \
+	    -DEXCELDATOS_SANITIZE=address,undefined $(CMAKE_FLAGS)
+	cmake --build $(BUILD)-asan -j $(JOBS)
+	cd $(BUILD)-asan && QT_QPA_PLATFORM=offscreen \
+	    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	    LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp \
+	    ctest --output-on-failure -j $(JOBS) -LE slow
 
 run: build
 	@./tools/run.sh $(BUILD)
