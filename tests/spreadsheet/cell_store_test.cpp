@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "spreadsheet/cell_store.h"
+#include "spreadsheet/style_table.h"
+
+using spreadsheet::CellKind;
+using spreadsheet::CellStore;
+using spreadsheet::CellView;
+using spreadsheet::StyleProp;
+using spreadsheet::StyleTable;
+
+namespace {
+
+std::vector<std::string> visitOrder(const CellStore& store) {
+    std::vector<std::string> out;
+    store.forEach([&out](const CellView& c) {
+        out.push_back(std::to_string(c.row) + "," + std::to_string(c.col));
+    });
+    return out;
+}
+
+TEST(CellStore, KeepsEachKindAndVisitsRowMajorWhateverTheWriteOrder) {
+    CellStore s;
+    s.setText(3, 2, "00123");
+    s.setNumber(1, 5, 2.5);
+    s.setBoolean(3, 1, true);
+    s.setNumber(1, 1, 45000.0, CellKind::Date);
+    s.setStyle(2, 7, 4);  // a formatted cell without a value
+    s.setText(3, 4, "");
+
+    EXPECT_EQ(visitOrder(s), (std::vector<std::string>{"1,1", "1,5", "2,7", "3,1", "3,2", "3,4"}));
+    EXPECT_EQ(s.view(3, 2).kind, CellKind::Text);
+    EXPECT_EQ(s.view(3, 2).text, "00123");
+    EXPECT_EQ(s.view(1, 5).number, 2.5);
+    EXPECT_TRUE(s.view(3, 1).boolean);
+    EXPECT_EQ(s.view(1, 1).kind, CellKind::Date);
+    EXPECT_EQ(s.view(2, 7).kind, CellKind::Empty);
+    EXPECT_EQ(s.view(2, 7).style, 4u);
+    EXPECT_EQ(s.view(3, 4).kind, CellKind::Text);
+    EXPECT_EQ(s.lastRow(), 3u);
+    EXPECT_EQ(s.lastCol(), 7u);
+}
+
+TEST(CellStore, CellsWithoutValueOrStyleDisappear) {
+    CellStore s;
+    s.setText(2, 2, "x");
+    s.setStyle(2, 2, 3);
+    s.clearValue(2, 2);
+    EXPECT_EQ(s.cellCount(), 1u);  // still formatted
+    s.setStyle(2, 2, 0);
+    EXPECT_EQ(s.cellCount(), 0u);
+    EXPECT_EQ(s.lastRow(), 0u);
+    s.clearValue(9, 9);  // clearing nothing creates nothing
+    EXPECT_EQ(s.cellCount(), 0u);
+}
+
+TEST(CellStore, OverwrittenTextsStayReadableAcrossCompaction) {
+    CellStore s;
+    const std::string big(100000, 'a');
+    for (int i = 0; i < 200; ++i) {
+        s.setText(1, 1, big + std::to_string(i));
+        s.setText(2, 1, "kept " + std::to_string(i));
+    }
+    EXPECT_EQ(s.view(1, 1).text, big + "199");
+    EXPECT_EQ(s.view(2, 1).text, "kept 199");
+    EXPECT_LT(s.textBytes(), size_t(8) << 20);  // garbage was reclaimed
+}
+
+TEST(StyleTable, SameChangesGiveTheSameStyleAndDifferentOnesDoNot) {
+    StyleTable t;
+    auto format = [&t](float size, bool bold) {
+        uint32_t s = t.with(0, StyleProp::FontSize, StyleTable::sizeCode(size));
+        return t.with(s, StyleProp::Bold, bold);
+    };
+    uint32_t a = format(12, true);
+    EXPECT_EQ(format(12, true), a);
+    EXPECT_NE(format(12, false), a);
+    EXPECT_EQ(t.at(a).font.size, 12.0);
+    EXPECT_TRUE(t.at(a).font.bold);
+    EXPECT_EQ(t.at(a).font.name, "Arial");
+    // Setting a property back to its default value returns to the default style.
+    uint32_t bold = t.with(0, StyleProp::Bold, 1);
+    EXPECT_EQ(t.with(bold, StyleProp::Bold, 0), 0u);
+    // Borders are per edge.
+    uint32_t bottom =
+        t.with(0, StyleProp(int(StyleProp::LineStyle) + int(spreadsheet::Edge::Bottom)), 1);
+    EXPECT_EQ(t.at(bottom).borders[int(spreadsheet::Edge::Bottom)].lineStyle,
+              spreadsheet::LineStyle::Continuous);
+    EXPECT_EQ(t.at(bottom).borders[int(spreadsheet::Edge::Top)].lineStyle,
+              spreadsheet::LineStyle::None);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app_fixture.h"
+
+using automation::AutomationError;
+using automation::ErrorCode;
+using automation::Variant;
+using spreadsheet::SaveAnswer;
+
+namespace {
+
+class Lifecycle : public testing_support::AppFixture {
+  protected:
+    // Replaces the save prompt with one that records the workbooks asked about.
+    void answer(SaveAnswer a) {
+        spreadsheet::setSavePrompt([this, a](const std::string& book) {
+            asked.push_back(book);
+            return a;
+        });
+    }
+    std::vector<std::string> asked;
+};
+
+TEST_F(Lifecycle, TheLatestInstanceIsTheRunningOneUntilItEnds) {
+    EXPECT_EQ(automation::getActiveObject("Excel.Application"), app.toObject());
+    Variant second = automation::createObject("excel.application");
+    EXPECT_EQ(automation::getActiveObject("Excel.Application"), second.toObject());
+    second.call("Quit");
+    EXPECT_EQ(automation::getActiveObject("Excel.Application"), app.toObject());
+}
+
+TEST_F(Lifecycle, AnInvisibleInstanceNobodyHoldsEndsByItself) {
+    app.call("Quit");
+    {
+        Variant lone = automation::createObject("Excel.Application");
+        lone.get("Workbooks").call("Add");
+    }
+    EXPECT_EQ(errorOf([] { automation::getActiveObject("Excel.Application"); }),
+              ErrorCode::OperationUnavailable);
+}
+
+TEST_F(Lifecycle, AVisibleInstanceStaysUntilHiddenAgain) {
+    app.call("Quit");
+    {
+        Variant shown = automation::createObject("Excel.Application");
+        shown.put("Visible", true);  // stored only, without widgets
+    }
+    Variant again = automation::getActiveObject("Excel.Application");
+    EXPECT_TRUE(again.get("Visible").toBool());
+    again.put("Visible", false);
+    again = Variant();
+    EXPECT_THROW(automation::getActiveObject("Excel.Application"), AutomationError);
+}
+
+TEST_F(Lifecycle, EveryObjectIsDisconnectedAfterQuit) {
+    Variant ws = addBook();
+    Variant wb = app.get("ActiveWorkbook");
+    Variant cell = ws.get("Cells", 1, 1);
+    Variant font = cell.get("Font");
+    Variant books = app.get("Workbooks");
+    ws.put("Cells", 1, 1, "sin guardar");
+    app.put("DisplayAlerts", false);
+    answer(SaveAnswer::Cancel);
+    app.call("Quit");
+    EXPECT_TRUE(asked.empty());  // no alerts: closes without asking
+    EXPECT_FALSE(model().running());
+    EXPECT_THROW(automation::getActiveObject("Excel.Application"), AutomationError);
+    const std::function<void()> calls[] = {
+        [&] { app.get("Workbooks"); }, [&] { app.call("Quit"); },
+        [&] { wb.get("Name"); },       [&] { ws.put("Cells", 1, 1, "x"); },
+        [&] { cell.get("Row"); },      [&] { font.put("Bold", true); },
+        [&] { books.get("Count"); },   [&] { app.put("Visible", true); },
+    };
+    for (const auto& call : calls) EXPECT_EQ(errorOf(call), ErrorCode::Disconnected);
+}
+
+TEST_F(Lifecycle, QuitAsksAboutEachUnsavedWorkbook) {
+    addBook().put("Cells", 1, 1, 1);
+    addBook();  // unchanged: not asked about
+    answer(SaveAnswer::Cancel);
+    app.call("Quit");
+    EXPECT_EQ(asked, std::vector<std::string>{"Libro1"});
+    EXPECT_TRUE(model().running());
+
+    answer(SaveAnswer::DontSave);
+    app.call("Quit");
+    EXPECT_FALSE(model().running());
+}
+
+TEST_F(Lifecycle, SavingOnQuitThatFailsKeepsTheApplicationRunning) {
+    addBook().put("Cells", 1, 1, 1);
+    answer(SaveAnswer::Save);
+    std::string fileAskedFor;
+    spreadsheet::setSaveFileNamePrompt([&](const std::string& book) {
+        fileAskedFor = book;
+        return std::string("/tmp/no-writers-here.xlsx");
+    });
+    EXPECT_THROW(app.call("Quit"), AutomationError);  // this build has no file writers
+    EXPECT_EQ(fileAskedFor, "Libro1");
+    EXPECT_TRUE(model().running());
+    // No file name chosen: the quit is cancelled.
+    spreadsheet::setSaveFileNamePrompt([](const std::string&) { return std::string(); });
+    app.call("Quit");
+    EXPECT_TRUE(model().running());
+}
+
+TEST_F(Lifecycle, SaveAsFailureLeavesTheWorkbookAsItWas) {
+    addBook().put("Cells", 1, 1, 1);
+    Variant wb = app.get("ActiveWorkbook");
+    EXPECT_THROW(wb.call("SaveAs", "datos.xls"), AutomationError);
+    EXPECT_EQ(wb.get("Name").toString(), "Libro1");
+    EXPECT_FALSE(wb.get("Saved").toBool());
+}
+
+TEST_F(Lifecycle, ClosingAWorkbookLeavesTheOthers) {
+    addBook();
+    Variant first = app.get("ActiveWorkbook");
+    addBook().put("Cells", 1, 1, "x");
+    Variant second = app.get("ActiveWorkbook");
+    answer(SaveAnswer::DontSave);
+    second.call("Close");
+    EXPECT_EQ(asked, std::vector<std::string>{"Libro2"});
+    EXPECT_EQ(app.get("Workbooks").get("Count").toInt(), 1);
+    EXPECT_EQ(app.get("ActiveWorkbook").get("Name").toString(), "Libro1");
+    EXPECT_THROW(second.get("Name"), AutomationError);
+    first.call("Close", false);
+    EXPECT_EQ(app.get("Workbooks").get("Count").toInt(), 0);
+    EXPECT_TRUE(model().running());
+}
+
+}  // namespace
