@@ -17,15 +17,6 @@ void checkCell(int32_t row, int32_t col) {
         fail("Column " + std::to_string(col) + " is outside the worksheet (1 to 16384)");
 }
 
-size_t utf16Length(std::string_view text) {
-    size_t n = 0;
-    for (unsigned char b : text) {
-        if ((b & 0xC0) != 0x80) ++n;  // a lead byte starts a code point
-        if (b >= 0xF0) ++n;           // outside the basic plane: a surrogate pair
-    }
-    return n;
-}
-
 void checkText(std::string_view text) {
     size_t n = utf16Length(text);
     if (n > kMaxTextLength)

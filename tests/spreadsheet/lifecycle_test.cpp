@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include <vector>
 
 #include "app_fixture.h"
@@ -95,9 +98,9 @@ TEST_F(Lifecycle, SavingOnQuitThatFailsKeepsTheApplicationRunning) {
     std::string fileAskedFor;
     spreadsheet::setSaveFileNamePrompt([&](const std::string& book) {
         fileAskedFor = book;
-        return std::string("/tmp/no-writers-here.xlsx");
+        return std::string("/no-such-folder/libro.xlsx");
     });
-    EXPECT_THROW(app.call("Quit"), AutomationError);  // this build has no file writers
+    EXPECT_THROW(app.call("Quit"), AutomationError);  // the folder does not exist
     EXPECT_EQ(fileAskedFor, "Libro1");
     EXPECT_TRUE(model().running());
     // No file name chosen: the quit is cancelled.
@@ -109,9 +112,19 @@ TEST_F(Lifecycle, SavingOnQuitThatFailsKeepsTheApplicationRunning) {
 TEST_F(Lifecycle, SaveAsFailureLeavesTheWorkbookAsItWas) {
     addBook().put("Cells", 1, 1, 1);
     Variant wb = app.get("ActiveWorkbook");
-    EXPECT_THROW(wb.call("SaveAs", "datos.xls"), AutomationError);
+    EXPECT_THROW(wb.call("SaveAs", "/no-such-folder/datos.xls"), AutomationError);
     EXPECT_EQ(wb.get("Name").toString(), "Libro1");
     EXPECT_FALSE(wb.get("Saved").toBool());
+}
+
+TEST_F(Lifecycle, SaveAsNamesTheWorkbookAfterItsFile) {
+    QTemporaryDir dir;
+    addBook().put("Cells", 1, 1, 1);
+    Variant wb = app.get("ActiveWorkbook");
+    wb.call("SaveAs", dir.filePath("datos.xls").toStdString());
+    EXPECT_EQ(wb.get("Name").toString(), "datos.xls");
+    EXPECT_TRUE(wb.get("Saved").toBool());
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("datos.xls")));
 }
 
 TEST_F(Lifecycle, ClosingAWorkbookLeavesTheOthers) {

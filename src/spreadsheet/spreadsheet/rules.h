@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text_encoding.h"  // utf16Length, shared with the file writers
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,8 +19,6 @@ void checkCell(int32_t row, int32_t col);
 void checkText(std::string_view text);
 void checkSheetName(std::string_view name);
 
-// Length of UTF-8 text in UTF-16 code units.
-size_t utf16Length(std::string_view text);
 // Names of workbooks and sheets compare without regard to case (Unicode case folding).
 bool sameName(std::string_view a, std::string_view b);
 
