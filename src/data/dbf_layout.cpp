@@ -139,11 +139,11 @@ DbfLayout DbfLayout::parse(const std::string& head, int64_t fileSize, const std:
         f.decimals = d[17];
         if (f.length == 0) damaged(file, "field " + f.name + " has length 0");
         f.offset = offset;
+        f.def = fieldDef(f, file);
         if (offset + f.length > L.recordLength)
             damaged(file, "field " + f.name + " runs past the end of the " +
                               std::to_string(L.recordLength) + "-byte record");
         offset += f.length;
-        f.def = fieldDef(f, file);
         L.fields.push_back(std::move(f));
     }
     if (pos >= L.headerLength) {

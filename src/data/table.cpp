@@ -12,6 +12,7 @@ using automation::Variant;
 namespace {
 
 constexpr size_t kMaxWarnings = 100;
+constexpr size_t kMaxReported = 100000;
 
 // The file in folder whose name matches name without regard to letter case; name itself when
 // there is none.
@@ -135,6 +136,7 @@ void TTable::openCursor() {
     std::string path = FilePath();
     warnings_.clear();
     warningCount_ = 0;
+    reported_.clear();
     file_ = std::make_unique<DbfFile>(path, readOnly_);
     try {
         codePage_ = pickCodePage(path);
@@ -167,20 +169,29 @@ bool TTable::seek(int64_t recNo) {
     return true;
 }
 
+// A bad value is reported the first time it is read.
+void TTable::warnValue(int64_t phys, int index, const std::string& message) const {
+    uint64_t key = static_cast<uint64_t>(phys) * 4096u + static_cast<uint64_t>(index);
+    if (reported_.size() >= kMaxReported || !reported_.insert(key).second) return;
+    warn(message);
+}
+
 void TTable::warn(const std::string& message) const {
     ++warningCount_;
     if (warnings_.size() < kMaxWarnings) warnings_.push_back(message);
 }
 
-Variant TTable::memoValue(const DbfField& f, std::string_view bytes, int64_t phys) const {
+Variant TTable::memoValue(const DbfField& f, int index, std::string_view bytes,
+                          int64_t phys) const {
     int64_t block = FieldCodec::memoBlock(f, bytes);
     if (block == 0) return Variant::null();
     if (!memo_) return Variant::null();
     auto text = block > 0 ? memo_->read(block) : std::nullopt;
     if (!text) {
-        warn("The table " + file_->path() + ", record " + std::to_string(phys + 1) + ", field " +
-             f.name + ": the memo lies outside the memo file " + memo_->path() +
-             "; it reads as empty.");
+        warnValue(phys, index,
+                  "The table " + file_->path() + ", record " + std::to_string(phys + 1) +
+                      ", field " + f.name + ": the memo lies outside the memo file " +
+                      memo_->path() + "; it reads as empty.");
         return Variant::null();
     }
     if (text->empty()) return Variant::null();
@@ -190,13 +201,14 @@ Variant TTable::memoValue(const DbfField& f, std::string_view bytes, int64_t phy
 Variant TTable::decode(int index, const char* record, int64_t phys) const {
     const DbfField& f = file_->layout().fields[static_cast<size_t>(index)];
     std::string_view bytes(record + f.offset, static_cast<size_t>(f.length));
-    if (f.type == 'M') return memoValue(f, bytes, phys);
+    if (f.type == 'M') return memoValue(f, index, bytes, phys);
     bool bad = false;
     Variant v = FieldCodec::decode(f, bytes, *codePage_, bad);
     if (bad)
-        warn("The table " + file_->path() + ", record " + std::to_string(phys + 1) + ", field " +
-             f.name + " holds \"" + printable(bytes) + "\", which is no valid value; it reads " +
-             "as empty.");
+        warnValue(phys, index,
+                  "The table " + file_->path() + ", record " + std::to_string(phys + 1) +
+                      ", field " + f.name + " holds \"" + printable(bytes) +
+                      "\", which is no valid value; it reads " + "as empty.");
     return v;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <unordered_set>
 
 #include "data/code_page.h"
 #include "data/dataset.h"
@@ -63,9 +64,11 @@ class TTable : public TDataSet {
     std::unique_ptr<CodePage> pickCodePage(const std::string& path) const;
     void openMemo(const std::string& path);
     automation::Variant decode(int index, const char* record, int64_t phys) const;
-    automation::Variant memoValue(const DbfField& f, std::string_view bytes, int64_t phys) const;
+    automation::Variant memoValue(const DbfField& f, int index, std::string_view bytes,
+                                  int64_t phys) const;
     std::string encodeRecord(const std::vector<automation::Variant>& values, bool append) const;
     void warn(const std::string& message) const;
+    void warnValue(int64_t phys, int index, const std::string& message) const;
 
     QString databaseName_;
     QString tableName_;
@@ -80,6 +83,7 @@ class TTable : public TDataSet {
     int64_t currentPhys_ = -1;
     mutable std::vector<std::string> warnings_;
     mutable int64_t warningCount_ = 0;
+    mutable std::unordered_set<uint64_t> reported_;
 };
 
 }  // namespace data
