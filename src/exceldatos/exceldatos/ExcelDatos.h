@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "automation/variant.h"
 #include "exceldatos/FieldsType.h"
@@ -185,7 +186,8 @@ class TExceldatos : public TFieldsType {
 
   private:
     void OpenExcel();
-    void CloseStartedExcel(bool alerts);
+    void CloseStartedExcel();
+    void ReadActiveBook();
     void Refresh();
     void ResolveStart(const automation::Variant& app);
     void ReleaseExcel();
@@ -196,6 +198,7 @@ class TExceldatos : public TFieldsType {
     void ExportTitleBarField(data::TField& field);
     void ExportDataField(data::TField& field);
     void WriteHeadLine(const std::string& text, const TFontxl& font);
+    bool IsChosen(const data::TField& field) const;
 
     std::string title_;
     forms::TFont* font_;
@@ -222,6 +225,9 @@ class TExceldatos : public TFieldsType {
 
     std::unique_ptr<ExportUi> ui_;
     bool running_ = false;
+    // During a run: the worksheet written to, and which of the dataset's fields are exported.
+    automation::Variant runSheet_ = automation::Variant::null();
+    std::vector<bool> chosen_;
     std::string lastMessage_;
     std::string lastError_;
 };
