@@ -1,0 +1,51 @@
+#include "spreadsheet/cell_format.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "automation/variant.h"
+
+namespace spreadsheet {
+namespace {
+
+std::string formatDate(double serial) {
+    automation::CivilDate d = automation::civilFromSerial(serial);
+    long minutes = std::lround((serial - std::floor(serial)) * 1440.0);
+    if (minutes >= 1440) minutes = 1439;
+    char buf[40];
+    if (minutes == 0)
+        std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.day, d.month, d.year);
+    else
+        std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02ld:%02ld", d.day, d.month, d.year,
+                      minutes / 60, minutes % 60);
+    return buf;
+}
+
+std::string formatNumber(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.10G", v);
+    std::string s = buf;
+    for (char& c : s)
+        if (c == '.') c = ',';
+    return s;
+}
+
+}  // namespace
+
+std::string formatCell(const CellView& cell, const CellStyle& style) {
+    switch (cell.kind) {
+        case CellKind::Number:
+            return style.dateFormat ? formatDate(cell.number) : formatNumber(cell.number);
+        case CellKind::Date:
+            return formatDate(cell.number);
+        case CellKind::Boolean:
+            return cell.boolean ? "VERDADERO" : "FALSO";
+        case CellKind::Text:
+            return std::string(cell.text);
+        case CellKind::Empty:
+            break;
+    }
+    return {};
+}
+
+}  // namespace spreadsheet

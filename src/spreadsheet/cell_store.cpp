@@ -1,0 +1,156 @@
+#include "spreadsheet/cell_store.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace spreadsheet {
+
+namespace {
+template <class Row>
+auto lowerBound(Row& cells, uint32_t col) {
+    return std::lower_bound(cells.begin(), cells.end(), col,
+                            [](const auto& e, uint32_t c) { return e.col < c; });
+}
+}  // namespace
+
+const CellStore::Entry* CellStore::find(uint32_t row, uint32_t col) const {
+    if (row > rows_.size()) return nullptr;
+    const auto& cells = rows_[row - 1];
+    if (cells.empty()) return nullptr;
+    if (cells.back().col == col) return &cells.back();  // the cell being written, usually
+    auto it = lowerBound(cells, col);
+    return it != cells.end() && it->col == col ? &*it : nullptr;
+}
+
+CellStore::Entry& CellStore::findOrInsert(uint32_t row, uint32_t col) {
+    if (row > rows_.size()) rows_.resize(row);
+    if (col > colHigh_) colHigh_ = col;
+    auto& cells = rows_[row - 1];
+    auto c = static_cast<uint16_t>(col);
+    if (cells.empty() || cells.back().col < col) {
+        // Rows of a table have the same width: size a new row like the one above it.
+        if (cells.empty() && row >= 2) cells.reserve(rows_[row - 2].size());
+        ++count_;
+        return cells.emplace_back(Entry{c, CellKind::Empty, 0, 0, 0});
+    }
+    auto it = lowerBound(cells, col);
+    if (it != cells.end() && it->col == col) return *it;
+    ++count_;
+    return *cells.insert(it, Entry{c, CellKind::Empty, 0, 0, 0});
+}
+
+void CellStore::dropIfBlank(uint32_t row, uint32_t col) {
+    auto& cells = rows_[row - 1];
+    auto it = lowerBound(cells, col);
+    if (it == cells.end() || it->col != col || it->kind != CellKind::Empty || it->style != 0)
+        return;
+    cells.erase(it);
+    --count_;
+    if (cells.empty()) std::vector<Entry>().swap(cells);
+}
+
+void CellStore::releaseText(const Entry& e) {
+    if (e.kind == CellKind::Text) text_.release(e.payload);
+}
+
+void CellStore::setStyle(uint32_t row, uint32_t col, uint32_t style) {
+    if (style == 0 && !find(row, col)) return;
+    findOrInsert(row, col).style = style;
+    if (style == 0) dropIfBlank(row, col);
+}
+
+void CellStore::setNumber(uint32_t row, uint32_t col, double value, CellKind kind) {
+    Entry& e = findOrInsert(row, col);
+    releaseText(e);
+    e.kind = kind;
+    e.payload = std::bit_cast<uint64_t>(value);
+}
+
+void CellStore::setBoolean(uint32_t row, uint32_t col, bool value) {
+    Entry& e = findOrInsert(row, col);
+    releaseText(e);
+    e.kind = CellKind::Boolean;
+    e.flag = value;
+    e.payload = 0;
+}
+
+void CellStore::setText(uint32_t row, uint32_t col, std::string_view text) {
+    Entry& e = findOrInsert(row, col);
+    releaseText(e);
+    e.kind = CellKind::Text;
+    e.payload = text_.add(text);
+    if (text_.garbage() > (size_t(8) << 20) && text_.garbage() * 2 > text_.bytes()) compactText();
+}
+
+void CellStore::clearValue(uint32_t row, uint32_t col) {
+    if (!find(row, col)) return;
+    Entry& e = findOrInsert(row, col);
+    releaseText(e);
+    e.kind = CellKind::Empty;
+    e.payload = 0;
+    dropIfBlank(row, col);
+}
+
+void CellStore::compactText() {
+    TextArena fresh;
+    for (auto& cells : rows_)
+        for (Entry& e : cells)
+            if (e.kind == CellKind::Text) e.payload = fresh.add(text_.get(e.payload));
+    text_ = std::move(fresh);
+}
+
+CellView CellStore::viewOf(uint32_t row, const Entry& e) const {
+    CellView v;
+    v.row = row;
+    v.col = e.col;
+    v.kind = e.kind;
+    v.style = e.style;
+    if (e.kind == CellKind::Number || e.kind == CellKind::Date)
+        v.number = std::bit_cast<double>(e.payload);
+    else if (e.kind == CellKind::Boolean)
+        v.boolean = e.flag;
+    else if (e.kind == CellKind::Text)
+        v.text = text_.get(e.payload);
+    return v;
+}
+
+CellView CellStore::view(uint32_t row, uint32_t col) const {
+    if (const Entry* e = find(row, col)) return viewOf(row, *e);
+    CellView v;
+    v.row = row;
+    v.col = col;
+    return v;
+}
+
+uint32_t CellStore::lastRow() const {
+    for (size_t r = rows_.size(); r > 0; --r)
+        if (!rows_[r - 1].empty()) return static_cast<uint32_t>(r);
+    return 0;
+}
+
+uint32_t CellStore::lastCol() const {
+    uint32_t last = 0;
+    for (const auto& cells : rows_)
+        if (!cells.empty()) last = std::max<uint32_t>(last, cells.back().col);
+    return last;
+}
+
+size_t CellStore::cellBytes() const {
+    size_t bytes = rows_.capacity() * sizeof(rows_[0]);
+    for (const auto& cells : rows_) bytes += cells.capacity() * sizeof(Entry);
+    return bytes;
+}
+
+void CellStore::forEach(const std::function<void(const CellView&)>& visit) const {
+    for (size_t r = 0; r < rows_.size(); ++r)
+        for (const Entry& e : rows_[r]) visit(viewOf(static_cast<uint32_t>(r + 1), e));
+}
+
+void CellStore::clear() {
+    std::vector<std::vector<Entry>>().swap(rows_);
+    text_ = TextArena();
+    count_ = 0;
+    colHigh_ = 0;
+}
+
+}  // namespace spreadsheet

@@ -1,0 +1,61 @@
+#include "objects/worksheets_object.h"
+
+#include "objects/worksheet_object.h"
+#include "spreadsheet/rules.h"
+
+namespace spreadsheet {
+
+using automation::Args;
+using automation::DispId;
+using automation::InvokeKind;
+using automation::Variant;
+
+const automation::MemberTable& WorksheetsObject::table() {
+    static const automation::MemberTable t{"Item", "Count", "Add"};
+    return t;
+}
+
+Variant WorksheetsObject::item(const automation::Ref<Application>& app, Workbook& book, int index) {
+    return Variant(automation::makeRef<WorksheetObject>(app, book, book.sheet(index)));
+}
+
+int WorksheetsObject::indexArg(Workbook& book, Args args, std::string_view member) {
+    return itemIndex(
+        args, member, book.sheetCount(), [&book](std::string_view n) { return book.findSheet(n); },
+        "sheet");
+}
+
+Variant WorksheetsObject::add(Args args) {
+    automation::expectArgs(args, 0, 2, "Add");
+    // Before (argument 1) or After (argument 2), a sheet of this workbook; neither: before the
+    // active sheet.
+    int position = book_.activeSheet();
+    for (size_t i = 0; i < args.count; ++i) {
+        if (isMissing(args[i])) continue;
+        auto* other = dynamic_cast<WorksheetObject*>(args[i].toObject().get());
+        if (!other || &other->book() != &book_)
+            fail("Argument " + std::to_string(i + 1) +
+                 " of 'Add' must be a sheet of the workbook '" + book_.name() + "'");
+        position = book_.indexOf(other->sheet()) + static_cast<int>(i);
+        break;
+    }
+    book_.addSheet(position);
+    return item(app_, book_, position);
+}
+
+Variant WorksheetsObject::invoke(DispId id, InvokeKind kind, Args args) {
+    const std::string& member = table().name(id);
+    app_->checkBook(book_);
+    if (id == Add) {
+        if (kind != InvokeKind::Call) automation::unsupported(kind, member);
+        return add(args);
+    }
+    if (kind == InvokeKind::Put) automation::unsupported(kind, member);
+    if (id == Count) {
+        automation::expectArgs(args, 0, 0, member);
+        return Variant(book_.sheetCount());
+    }
+    return item(app_, book_, indexArg(book_, args, member));
+}
+
+}  // namespace spreadsheet

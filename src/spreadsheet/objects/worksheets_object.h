@@ -1,0 +1,31 @@
+#pragma once
+
+#include "objects/object_support.h"
+
+namespace spreadsheet {
+
+// The sheets of a workbook (served for both Worksheets and Sheets); the default member is Item,
+// by number from 1 or by name.
+class WorksheetsObject : public automation::TableObject {
+  public:
+    WorksheetsObject(automation::Ref<Application> app, Workbook& book)
+        : TableObject(table()), app_(std::move(app)), book_(book) {}
+    std::string className() const override { return "Sheets"; }
+    automation::Variant invoke(automation::DispId id, automation::InvokeKind kind,
+                               automation::Args args) override;
+
+    // The worksheet object of a sheet.
+    static automation::Variant item(const automation::Ref<Application>& app, Workbook& book,
+                                    int index);
+    static int indexArg(Workbook& book, automation::Args args, std::string_view member);
+
+  private:
+    enum Member { Item, Count, Add };
+    static const automation::MemberTable& table();
+    automation::Variant add(automation::Args args);
+
+    automation::Ref<Application> app_;
+    Workbook& book_;
+};
+
+}  // namespace spreadsheet

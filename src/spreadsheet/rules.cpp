@@ -1,0 +1,64 @@
+#include "spreadsheet/rules.h"
+
+#include <QString>
+
+#include "automation/error.h"
+
+namespace spreadsheet {
+
+void fail(const std::string& message) {
+    throw automation::AutomationError(automation::ErrorCode::Failed, message);
+}
+
+void checkCell(int32_t row, int32_t col) {
+    if (row < 1 || row > kMaxRows)
+        fail("Row " + std::to_string(row) + " is outside the worksheet (1 to 1048576)");
+    if (col < 1 || col > kMaxCols)
+        fail("Column " + std::to_string(col) + " is outside the worksheet (1 to 16384)");
+}
+
+size_t utf16Length(std::string_view text) {
+    size_t n = 0;
+    for (unsigned char b : text) {
+        if ((b & 0xC0) != 0x80) ++n;  // a lead byte starts a code point
+        if (b >= 0xF0) ++n;           // outside the basic plane: a surrogate pair
+    }
+    return n;
+}
+
+void checkText(std::string_view text) {
+    size_t n = utf16Length(text);
+    if (n > kMaxTextLength)
+        fail("A cell holds at most 32767 characters; the text has " + std::to_string(n));
+}
+
+void checkSheetName(std::string_view name) {
+    std::string quoted = "'" + std::string(name) + "'";
+    size_t n = utf16Length(name);
+    if (n == 0) fail("A sheet name cannot be empty");
+    if (n > kMaxSheetNameLength) fail("The sheet name " + quoted + " is longer than 31 characters");
+    if (name.find_first_of("[]:*?/\\") != std::string_view::npos)
+        fail("The sheet name " + quoted + " contains one of the characters [ ] : * ? / \\");
+    if (name.front() == '\'' || name.back() == '\'')
+        fail("The sheet name " + quoted + " cannot start or end with an apostrophe");
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a == b) return true;
+    return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
+               .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())),
+                        Qt::CaseInsensitive) == 0;
+}
+
+std::string columnName(int32_t col) {
+    std::string s;
+    for (int32_t c = col; c > 0; c = (c - 1) / 26) s.insert(s.begin(), char('A' + (c - 1) % 26));
+    return s;
+}
+
+std::string cellAddress(int32_t row, int32_t col, bool absolute) {
+    std::string d = absolute ? "$" : "";
+    return d + columnName(col) + d + std::to_string(row);
+}
+
+}  // namespace spreadsheet

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "automation/variant.h"
+#include "spreadsheet/workbook.h"
+
+class QMainWindow;
+
+namespace spreadsheet {
+
+class Viewer;
+
+// The spreadsheet application served as "Excel.Application": its workbooks, its settings and,
+// while Visible, its viewer windows. A new instance registers itself as the running instance
+// and revokes itself when it ends: on Quit, or when the last reference goes while it is not
+// visible (a visible application keeps itself alive until it is hidden or quits). Once ended,
+// every call on it or on any object it handed out throws an AutomationError (Disconnected).
+class Application : public automation::TableObject {
+  public:
+    static constexpr const char* kProgId = "Excel.Application";
+
+    Application();
+    ~Application() override;
+
+    std::string className() const override { return "Application"; }
+    automation::Variant invoke(automation::DispId id, automation::InvokeKind kind,
+                               automation::Args args) override;
+
+    bool running() const { return running_; }
+    // Throws when the application has ended, or the workbook has been closed.
+    void checkRunning() const;
+    void checkBook(const Workbook& book) const {
+        if (!running_ || book.closed()) bookGone(book);
+    }
+
+    int workbookCount() const { return static_cast<int>(books_.size()); }
+    Workbook& workbook(int index) { return *books_[index]; }  // 0-based
+    int indexOf(const Workbook& book) const;                  // -1 when not open
+    Workbook* activeWorkbook() const { return active_; }
+    Workbook& addWorkbook();
+    // Makes the workbook active and brings its window to the front.
+    void activate(Workbook& book);
+    // The user brought the workbook's window to the front.
+    void windowActivated(Workbook& book) { active_ = &book; }
+
+    bool visible() const { return visible_; }
+    // Hiding may end the application when nobody else refers to it: hold a Ref while calling.
+    void setVisible(bool visible);
+    bool displayAlerts() const { return displayAlerts_; }
+    void setDisplayAlerts(bool on) { displayAlerts_ = on; }
+
+    // Saves through the file writers; afterwards the workbook is named after the file.
+    void saveAs(Workbook& book, const std::string& fileName);
+    // Closes the workbook, asking first when `ask` and it is unsaved, unless saveChanges says
+    // what to do. Returns false when the user cancelled.
+    bool closeWorkbook(Workbook& book, std::optional<bool> saveChanges, bool ask);
+    // Ends the application, first asking about each unsaved workbook when `ask`. Returns false
+    // when the user cancelled (the application keeps running).
+    bool quit(bool ask);
+
+    // The viewer window of a workbook while the application is visible, else null.
+    QMainWindow* windowOf(const Workbook& book) const;
+
+  private:
+    enum Member {
+        Name,
+        Visible,
+        DisplayAlerts,
+        Quit,
+        Workbooks,
+        ActiveWorkbook,
+        ActiveSheet,
+        ActiveCell,
+        Windows,
+        Worksheets,
+        Sheets
+    };
+    static const automation::MemberTable& table();
+    [[noreturn]] void bookGone(const Workbook& book) const;
+    automation::Variant activeSheetMember(automation::DispId id, automation::Args args);
+    bool confirmClose(Workbook& book, bool ask);
+    void discard(Workbook& book);
+    void syncViewer();
+    void end();
+
+    std::vector<std::unique_ptr<Workbook>> books_;
+    std::vector<std::unique_ptr<Workbook>> closedBooks_;  // kept for objects still referring
+    Workbook* active_ = nullptr;
+    int bookCounter_ = 0;
+    bool visible_ = false;
+    bool displayAlerts_ = true;
+    bool running_ = true;
+    automation::Ref<Application> self_;  // held while visible
+    std::unique_ptr<Viewer> viewer_;
+};
+
+// Registers the factory of "Excel.Application" in the automation registry. Idempotent.
+void registerApplication();
+
+}  // namespace spreadsheet

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace spreadsheet {
+
+enum class SaveAnswer { Save, DontSave, Cancel };
+
+// Asked before an unsaved workbook is closed: "¿Desea guardar los cambios en 'Libro1'?".
+// The default shows a message box when a QApplication exists, else answers DontSave. Passing an
+// empty function restores the default.
+using SavePrompt = std::function<SaveAnswer(const std::string& bookName)>;
+void setSavePrompt(SavePrompt prompt);
+SaveAnswer askToSave(const std::string& bookName);
+
+// Asked for the file name of a workbook that is to be saved and has none yet; an empty answer
+// cancels. The default shows a save dialog when a QApplication exists, else answers "".
+using SaveFileNamePrompt = std::function<std::string(const std::string& bookName)>;
+void setSaveFileNamePrompt(SaveFileNamePrompt prompt);
+std::string askSaveFileName(const std::string& bookName);
+
+}  // namespace spreadsheet

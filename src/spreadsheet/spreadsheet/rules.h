@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace spreadsheet {
+
+// The limits a worksheet enforces.
+inline constexpr int32_t kMaxRows = 1048576;
+inline constexpr int32_t kMaxCols = 16384;
+inline constexpr size_t kMaxTextLength = 32767;  // UTF-16 code units, as a spreadsheet counts
+inline constexpr size_t kMaxSheetNameLength = 31;
+
+// Each check throws an AutomationError with a message naming the value; nothing is changed.
+void checkCell(int32_t row, int32_t col);
+void checkText(std::string_view text);
+void checkSheetName(std::string_view name);
+
+// Length of UTF-8 text in UTF-16 code units.
+size_t utf16Length(std::string_view text);
+// Names of workbooks and sheets compare without regard to case (Unicode case folding).
+bool sameName(std::string_view a, std::string_view b);
+
+// "A", "Z", "AA", ... "XFD".
+std::string columnName(int32_t col);
+// "B7", or "$B$7" when absolute.
+std::string cellAddress(int32_t row, int32_t col, bool absolute = false);
+
+// An AutomationError with a generic code and this message.
+[[noreturn]] void fail(const std::string& message);
+
+}  // namespace spreadsheet

@@ -1,0 +1,123 @@
+#include "spreadsheet/workbook.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "spreadsheet/rules.h"
+
+namespace spreadsheet {
+
+using automation::Variant;
+using automation::VarType;
+
+Workbook::Workbook(std::string name) : name_(std::move(name)) {
+    for (int i = 0; i < 3; ++i) addSheet(i);
+    active_ = 0;
+    saved_ = true;
+}
+
+void Workbook::savedAs(const std::string& path) {
+    path_ = path;
+    name_ = std::filesystem::path(path).filename().string();
+    saved_ = true;
+    notify();
+}
+
+int Workbook::indexOf(const Sheet& sheet) const {
+    for (size_t i = 0; i < sheets_.size(); ++i)
+        if (sheets_[i].get() == &sheet) return static_cast<int>(i);
+    return -1;
+}
+
+int Workbook::findSheet(std::string_view name) const {
+    for (size_t i = 0; i < sheets_.size(); ++i)
+        if (sameName(sheets_[i]->name(), name)) return static_cast<int>(i);
+    return -1;
+}
+
+void Workbook::setActiveSheet(int index) {
+    if (index == active_) return;
+    active_ = index;
+    notify();
+}
+
+Sheet& Workbook::addSheet(int before) {
+    std::string name;
+    do name = "Hoja" + std::to_string(nextSheetNumber_++);
+    while (findSheet(name) >= 0);
+    auto it = sheets_.insert(sheets_.begin() + before, std::make_unique<Sheet>(name));
+    active_ = before;
+    markChanged();
+    return **it;
+}
+
+void Workbook::renameSheet(Sheet& sheet, std::string_view name) {
+    if (sheet.name() == name) return;
+    checkSheetName(name);
+    int other = findSheet(name);
+    if (other >= 0 && sheets_[other].get() != &sheet)
+        fail("A sheet named '" + std::string(name) + "' already exists in the workbook '" + name_ +
+             "'");
+    sheet.setName(std::string(name));
+    markChanged();
+}
+
+void Workbook::setValue(Sheet& sheet, int32_t row, int32_t col, const Variant& value) {
+    CellStore& cells = sheet.cells();
+    switch (value.type()) {
+        case VarType::Empty:
+        case VarType::Null:
+            cells.clearValue(row, col);
+            break;
+        case VarType::Integer:
+            cells.setNumber(row, col, value.asInt());
+            break;
+        case VarType::Double:
+            if (!std::isfinite(value.asDouble()))
+                fail("A cell cannot hold an infinite or undefined number");
+            cells.setNumber(row, col, value.asDouble());
+            break;
+        case VarType::Date:
+            if (!std::isfinite(value.asDate())) fail("A cell cannot hold an undefined date");
+            setStyleProp(sheet, row, col, StyleProp::DateFormat, 1);
+            cells.setNumber(row, col, value.asDate(), CellKind::Date);
+            break;
+        case VarType::Boolean:
+            cells.setBoolean(row, col, value.asBool());
+            break;
+        case VarType::String:
+            checkText(value.asString());
+            cells.setText(row, col, value.asString());
+            break;
+        case VarType::Object:
+            throw automation::AutomationError(automation::ErrorCode::TypeMismatch,
+                                              "A cell cannot hold an automation object");
+    }
+    markChanged();
+}
+
+void Workbook::setStyleProp(Sheet& sheet, int32_t row, int32_t col, StyleProp prop,
+                            uint32_t value) {
+    CellStore& cells = sheet.cells();
+    uint32_t old = cells.style(row, col);
+    uint32_t now = styles_.with(old, prop, value);
+    if (now != old) cells.setStyle(row, col, now);
+    markChanged();
+}
+
+void Workbook::setObserver(WorkbookObserver* observer) {
+    observer_ = observer;
+    notified_ = false;
+}
+
+void Workbook::close() {
+    for (auto& s : sheets_) s->cells().clear();
+    closed_ = true;
+    observer_ = nullptr;
+}
+
+void Workbook::forEachCell(int sheet, const std::function<void(const CellView&)>& visit) const {
+    sheets_[sheet]->cells().forEach(visit);
+}
+
+}  // namespace spreadsheet
