@@ -28,8 +28,9 @@ using automation::VarType;
 namespace {
 
 const char* const kNoExcel = "No se puede abrir Excel";
-const char* const kExcelNotOpen = "Error.\xC2\xBF"
-                                  "Esta abierto Excel?";
+const char* const kExcelNotOpen =
+    "Error.\xC2\xBF"
+    "Esta abierto Excel?";
 const char* const kCommError = "Error en comunicacion";
 const char* const kNoTable = "No ha asignado una tabla";
 
@@ -49,9 +50,9 @@ bool SameName(const std::string& a, const std::string& b) {
 // A value that must hold an object: a member that answers with no object is reported by name.
 Variant RequireObject(Variant v, const char* what) {
     if (!v.isObject())
-        throw automation::AutomationError(automation::ErrorCode::NoObject,
-                                          std::string("the spreadsheet application has no ") +
-                                              what);
+        throw automation::AutomationError(
+            automation::ErrorCode::NoObject,
+            std::string("the spreadsheet application has no ") + what);
     return v;
 }
 
@@ -75,8 +76,7 @@ std::string ToText(const Variant& v) {
         case VarType::Integer:
             return std::to_string(v.asInt());
         case VarType::Double:
-            return locale.toString(v.asDouble(), 'g', QLocale::FloatingPointShortest)
-                .toStdString();
+            return locale.toString(v.asDouble(), 'g', QLocale::FloatingPointShortest).toStdString();
         case VarType::Boolean:
             return v.asBool() ? "True" : "False";
         case VarType::Date: {
@@ -251,12 +251,10 @@ void TExceldatos::ReadActiveBook() {
     sheetName_ = workSheet_.get(excel::Worksheet.Name).toString();
     bookName_ = workBook_.get(excel::Workbook.Name).toString();
     books_.Clear();
-    const int n =
-        excelApp_.get(excel::Application.Workbooks).get(excel::Workbooks.Count).toInt();
+    const int n = excelApp_.get(excel::Application.Workbooks).get(excel::Workbooks.Count).toInt();
     for (int i = 1; i <= n; ++i)
-        books_.Add(excelApp_.get(excel::Application.Workbooks, i)
-                       .get(excel::Workbook.Name)
-                       .toString());
+        books_.Add(
+            excelApp_.get(excel::Application.Workbooks, i).get(excel::Workbook.Name).toString());
 }
 
 void TExceldatos::Refresh() {
@@ -292,20 +290,18 @@ const forms::TStringList& TExceldatos::GetSheets() {
     if (excelApp_.isNull() || workBook_.isNull()) return sheets_;
     const int n = workBook_.get(excel::Workbook.Worksheets).get(excel::Worksheets.Count).toInt();
     for (int i = 1; i <= n; ++i)
-        sheets_.Add(
-            Trim(workBook_.get(excel::Workbook.Worksheets, i).get(excel::Worksheet.Name).toString()));
+        sheets_.Add(Trim(
+            workBook_.get(excel::Workbook.Worksheets, i).get(excel::Worksheet.Name).toString()));
     return sheets_;
 }
 
 void TExceldatos::SelectBook(const std::string& Name) {
     if (running_ || excelApp_.isNull()) return;
-    const int n =
-        excelApp_.get(excel::Application.Workbooks).get(excel::Workbooks.Count).toInt();
+    const int n = excelApp_.get(excel::Application.Workbooks).get(excel::Workbooks.Count).toInt();
     for (int i = 1; i <= n; ++i) {
-        if (!SameName(excelApp_.get(excel::Application.Workbooks, i)
-                          .get(excel::Workbook.Name)
-                          .toString(),
-                      Name))
+        if (!SameName(
+                excelApp_.get(excel::Application.Workbooks, i).get(excel::Workbook.Name).toString(),
+                Name))
             continue;
         Variant name(Name);
         excelApp_.get(excel::Application.Windows, automation::byRef(name))
@@ -442,7 +438,9 @@ void TExceldatos::WriteHeadLine(const std::string& text, const TFontxl& font) {
     sheet.put(cells, y, x, text);
     const forms::TFontStyles style = font.Style();
     sheet.get(cells, y, x).get(excel::Range.Font).put(excel::Font.Size, font.Size());
-    sheet.get(cells, y, x).get(excel::Range.Font).put(excel::Font.Bold, style.testFlag(forms::fsBold));
+    sheet.get(cells, y, x)
+        .get(excel::Range.Font)
+        .put(excel::Font.Bold, style.testFlag(forms::fsBold));
     sheet.get(cells, y, x)
         .get(excel::Range.Font)
         .put(excel::Font.Italic, style.testFlag(forms::fsItalic));
@@ -486,16 +484,16 @@ void TExceldatos::ExportDataField(data::TField& field) {
     const auto& cells = excel::Worksheet.Cells;
     const forms::TFontStyles style = font_->Style();
     sheet.get(cells, y, x).get(excel::Range.Font).put(excel::Font.Size, font_->Size());
-    sheet.get(cells, y, x).get(excel::Range.Font).put(excel::Font.Bold, style.testFlag(forms::fsBold));
+    sheet.get(cells, y, x)
+        .get(excel::Range.Font)
+        .put(excel::Font.Bold, style.testFlag(forms::fsBold));
     sheet.get(cells, y, x)
         .get(excel::Range.Font)
         .put(excel::Font.Italic, style.testFlag(forms::fsItalic));
     sheet.get(cells, y, x)
         .get(excel::Range.Font)
         .put(excel::Font.Underline, style.testFlag(forms::fsUnderline));
-    sheet.get(cells, y, x)
-        .get(excel::Range.Font)
-        .put(excel::Font.Color, int32_t(font_->Color()));
+    sheet.get(cells, y, x).get(excel::Range.Font).put(excel::Font.Color, int32_t(font_->Color()));
     sheet.get(cells, y, x).get(excel::Range.Font).put(excel::Font.Name, font_->Name());
 
     switch (field.DataType()) {
@@ -526,10 +524,18 @@ int TExceldatos::ShowParams() {
     if (!form) return forms::mrCancel;
 
     switch (formaAper_) {
-        case xoNewExcel: form->rbNewExcel->setChecked(true); break;
-        case xoNewWorkBook: form->rbNewBook->setChecked(true); break;
-        case xoNewWorkSheet: form->rbNewSheet->setChecked(true); break;
-        case xoActiveSheet: form->rbActive->setChecked(true); break;
+        case xoNewExcel:
+            form->rbNewExcel->setChecked(true);
+            break;
+        case xoNewWorkBook:
+            form->rbNewBook->setChecked(true);
+            break;
+        case xoNewWorkSheet:
+            form->rbNewSheet->setChecked(true);
+            break;
+        case xoActiveSheet:
+            form->rbActive->setChecked(true);
+            break;
     }
     form->chTitle->setChecked(IfInt(options_.testFlag(eoTitle), 1, 0) != 0);
     form->chCondition->setChecked(IfInt(options_.testFlag(eoCondition), 1, 0) != 0);

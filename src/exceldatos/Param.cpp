@@ -91,9 +91,10 @@ TfrmParam::TfrmParam(QWidget* parent) : forms::TDialog(parent) {
 
     // Tab order: the group boxes (0-2), the buttons (3, 4), then the header check box and
     // the two start-cell edits (5-7).
-    QWidget* order[] = {rbNewExcel, rbNewBook,   rbNewSheet, rbActive, chTitle,
-                        btnFontTitle, chCondition, btnFontCondition, btnAceptar, btnCancelar,
-                        chBarTitle,   sx,          sy};
+    QWidget* order[] = {rbNewExcel, rbNewBook,    rbNewSheet,  rbActive,
+                        chTitle,    btnFontTitle, chCondition, btnFontCondition,
+                        btnAceptar, btnCancelar,  chBarTitle,  sx,
+                        sy};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     connect(btnFontTitle, &QPushButton::clicked, this, &TfrmParam::btnFontTitleClick);

@@ -35,7 +35,8 @@ void ConsoleExportUi::HideProgressWindow() {
 
 void ConsoleExportUi::SetProgressPosition(int value) {
     if (!shown_ || max_ <= min_) return;
-    const int percent = static_cast<int>((static_cast<int64_t>(value) - min_) * 100 / (max_ - min_));
+    const int percent =
+        static_cast<int>((static_cast<int64_t>(value) - min_) * 100 / (max_ - min_));
     if (percent == percent_) return;
     percent_ = percent;
     lineOpen_ = true;

@@ -10,12 +10,12 @@ namespace exceldatos {
 // always on top, no border icons (so no close box) and a size the user cannot change.
 class TPB1 : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TPB1(QWidget* parent = nullptr);
 
     QProgressBar* PB;
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
 };
 

@@ -20,7 +20,7 @@ namespace exceldatos {
 // condition lines and the start cell. The export component fills it, runs it and reads it back.
 class TfrmParam : public forms::TDialog {
     Q_OBJECT
-public:
+  public:
     explicit TfrmParam(QWidget* parent = nullptr);
 
     QGroupBox* gbExcel;
@@ -50,10 +50,10 @@ public:
     // Shows a font dialog's font on its sample label.
     static void ShowSample(QLabel& label, const forms::TFontDialog& dialog);
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
 
-private:
+  private:
     void FormCreate();
     void btnFontTitleClick();
     void btnFontConditionClick();

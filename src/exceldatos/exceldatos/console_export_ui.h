@@ -10,7 +10,7 @@ namespace exceldatos {
 // display. A message is printed as "text: reason" when an error lies behind it. Progress is
 // printed in whole percents, each percent once.
 class ConsoleExportUi : public ExportUi {
-public:
+  public:
     explicit ConsoleExportUi(std::FILE* out = stderr) : out_(out) {}
 
     void ShowMessage(const std::string& text, const std::string& reason) override;
@@ -21,7 +21,7 @@ public:
     void SetProgressMax(int value) override { max_ = value; }
     void SetProgressPosition(int value) override;
 
-private:
+  private:
     std::FILE* out_;
     bool shown_ = false;
     bool lineOpen_ = false;  // progress text on the current line

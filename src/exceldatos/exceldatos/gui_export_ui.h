@@ -9,7 +9,7 @@ namespace exceldatos {
 // The component's own windows (the parameters dialog and the progress window) and modal
 // message boxes. Needs a QApplication.
 class GuiExportUi : public ExportUi {
-public:
+  public:
     GuiExportUi();
     ~GuiExportUi() override;
 
@@ -24,7 +24,7 @@ public:
     TfrmParam* ParamForm() override { return paramForm_.get(); }
     TPB1* ProgressForm() override { return progressForm_.get(); }
 
-private:
+  private:
     std::unique_ptr<TfrmParam> paramForm_;
     std::unique_ptr<TPB1> progressForm_;
 };
