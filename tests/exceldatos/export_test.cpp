@@ -34,8 +34,8 @@ class Export : public ComponentTest {
     Export() {
         table = Clientes({Row("1A", 30, "Ana"), Row("2B", 40, "Luis")});
         ed->SetTable(table.get());
-        ed->Fields()->Add("nif");
-        ed->Fields()->Add("NOMBRE");
+        ed->Fields().Add("nif");
+        ed->Fields().Add("NOMBRE");
         ed->SetFormaAper(xoActiveSheet);
     }
 
@@ -117,8 +117,8 @@ TEST_F(Export, OptionsDecideTheHeadRows) {
 // Title and condition get five font writes without the face name; header cells a thick bottom
 // border, grey fill and bold; data cells six font writes with the face name, before the value.
 TEST_F(Export, CellFormatting) {
-    ed->Fields()->Clear();
-    ed->Fields()->Add("EDAD");
+    ed->Fields().Clear();
+    ed->Fields().Add("EDAD");
     ed->SetOptions(TExcelOpc(eoTitle) | eoTitleBar);
     ed->SetTitle("T");
     ed->FontTitle()->SetStyle(forms::fsItalic | forms::fsUnderline);
@@ -167,8 +167,8 @@ TEST_F(Export, CellFormatting) {
 }
 
 TEST_F(Export, ValuesByFieldType) {
-    ed->Fields()->Clear();
-    for (const char* f : {"NIF", "EDAD", "SALDO", "ALTA", "NOMBRE"}) ed->Fields()->Add(f);
+    ed->Fields().Clear();
+    for (const char* f : {"NIF", "EDAD", "SALDO", "ALTA", "NOMBRE"}) ed->Fields().Add(f);
     ed->SetOptions(TExcelOpc());
     table = Clientes(
         {{Variant("007"), Variant("12"), Variant(2), Variant::date(45000.0), Variant(5)},
@@ -194,7 +194,7 @@ TEST_F(Export, ValuesByFieldType) {
 }
 
 TEST_F(Export, UnconvertibleValueEndsTheRun) {
-    ed->Fields()->Add("EDAD");
+    ed->Fields().Add("EDAD");
     ed->SetOptions(TExcelOpc());
     table = Clientes(
         {Row("1A", 30, "Ana"),
@@ -247,8 +247,8 @@ TEST_F(Export, FailedConnectionEndsQuietly) {
 
 TEST_F(Export, FieldsFilterInDatasetOrder) {
     ed->SetOptions(TExcelOpc(eoTitleBar));
-    ed->Fields()->Clear();
-    for (const char* f : {"nombre", "Nif", "PROVINCIA"}) ed->Fields()->Add(f);
+    ed->Fields().Clear();
+    for (const char* f : {"nombre", "Nif", "PROVINCIA"}) ed->Fields().Add(f);
     ed->Export("");
     EXPECT_EQ(written(), (Cells{{{2, 1}, "NIF"},
                                 {{2, 2}, "NOMBRE"},
@@ -259,7 +259,7 @@ TEST_F(Export, FieldsFilterInDatasetOrder) {
 
     // No field chosen: the rows are used all the same.
     excel.cells.clear();
-    ed->Fields()->Clear();
+    ed->Fields().Clear();
     ed->Export("");
     EXPECT_TRUE(written().empty());
     EXPECT_EQ(ed->CurrentCell()->Y(), 5);
@@ -267,7 +267,7 @@ TEST_F(Export, FieldsFilterInDatasetOrder) {
 
 TEST_F(Export, Cancels) {
     ed->SetOptions(TExcelOpc(eoTitleBar));
-    ed->Fields()->Add("EDAD");
+    ed->Fields().Add("EDAD");
     ed->OnExportTitleBarField = [](QObject*, const std::string& name, Variant& value,
                                    bool& cancel) {
         if (name == "NIF") cancel = true;

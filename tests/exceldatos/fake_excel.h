@@ -146,15 +146,23 @@ class FakeExcel {
             return automation::Variant(books_[b].sheets.at(a[0].toInt() - 1));
         });
         bk.obj->handle("Sheets", [this, b](automation::InvokeKind, automation::Args a) {
-            const std::string wanted = automation::asciiUpper(a[0].toString());
+            const std::string wanted = key(a[0].toString());
             for (size_t s = 0; s < books_[b].sheets.size(); ++s)
-                if (automation::asciiUpper(books_[b].sheetNames[s]) == wanted)
+                if (key(books_[b].sheetNames[s]) == wanted)
                     return automation::Variant(books_[b].sheets[s]);
             throw automation::AutomationError(automation::ErrorCode::Failed, "no such sheet");
         });
         bk.worksheets->handle("Count", [this, b](automation::InvokeKind, automation::Args) {
             return automation::Variant(static_cast<int32_t>(books_[b].sheets.size()));
         });
+    }
+
+    // Sheets are found by name without regard to blanks around it or ASCII case.
+    static std::string key(std::string name) {
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        return automation::asciiUpper(name.substr(name.find_first_not_of(' ') == std::string::npos
+                                                      ? name.size()
+                                                      : name.find_first_not_of(' ')));
     }
 
     std::vector<Book> books_;
