@@ -74,7 +74,8 @@ class SheetObj : public TableObject {
     Ref<RangeObj> range_;
 };
 
-// The same work through plain virtual calls.
+// The same chain through plain virtual calls. noinline keeps the compiler from devirtualizing
+// and inlining the chain, which no call across a library boundary would allow either.
 struct IFont {
     virtual ~IFont() = default;
     virtual void setSize(int32_t) = 0;
@@ -89,17 +90,17 @@ struct ISheet {
 };
 struct DirectFont : IFont {
     Cell* cell;
-    void setSize(int32_t s) override { cell->size = s; }
+    __attribute__((noinline)) void setSize(int32_t s) override { cell->size = s; }
 };
 struct DirectRange : IRange {
     Cell cell;
     DirectFont f;
     DirectRange() { f.cell = &cell; }
-    IFont* font() override { return &f; }
+    __attribute__((noinline)) IFont* font() override { return &f; }
 };
 struct DirectSheet : ISheet {
     DirectRange r;
-    IRange* cells(int32_t row, int32_t col) override {
+    __attribute__((noinline)) IRange* cells(int32_t row, int32_t col) override {
         r.cell.row = row;
         r.cell.col = col;
         return &r;
