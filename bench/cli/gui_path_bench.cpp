@@ -1,6 +1,6 @@
 // The cost of the progress window and the message pass: the same export of a dBase table into
 // the in-process spreadsheet, once through the GUI interface (under the offscreen platform when
-// no other is set) and once through the console interface, alternated; prints the medians.
+// no other is set) and once through the console interface, in turns; prints the medians.
 //   bench_gui_path TABLE.dbf [rounds]
 #include <QApplication>
 #include <QFileInfo>
@@ -72,8 +72,10 @@ int main(int argc, char** argv) {
     std::FILE* devnull = std::fopen("/dev/null", "w");
     std::vector<double> gui, console;
     for (int i = 0; i < rounds; ++i) {
-        console.push_back(exportSeconds(table, false, devnull));
-        gui.push_back(exportSeconds(table, true, devnull));
+        // Each path goes first in every other round, so that neither gets the warmer heap.
+        const bool guiFirst = i % 2 == 1;
+        for (bool g : {guiFirst, !guiFirst})
+            (g ? gui : console).push_back(exportSeconds(table, g, devnull));
     }
     std::fclose(devnull);
     const double c = median(console), g = median(gui);
