@@ -1,0 +1,134 @@
+#include "export_command.h"
+
+#include <unistd.h>
+
+#include <QFileInfo>
+#include <cstdio>
+#include <memory>
+
+#include "data/code_page.h"
+#include "data/table.h"
+#include "exceldatos/ExcelDatos.h"
+#include "exceldatos/excel.h"
+#include "spreadsheet/application.h"
+#include "spreadsheet/prompts.h"
+#include "terminal_export_ui.h"
+#include "usage_error.h"
+
+namespace cli {
+
+namespace {
+
+void printError(const std::string& text) {
+    std::fprintf(stderr, "exceldatos-export: %s\n", text.c_str());
+}
+
+// Opens the table read-only; DatabaseError names the file and the problem.
+void openTable(data::TTable& table, const ExportOptions& o) {
+    if (!o.encoding.empty()) {
+        try {
+            data::CodePage check(o.encoding);
+        } catch (const std::exception& e) {
+            throw UsageError(std::string("--encoding: ") + e.what());
+        }
+    }
+    const QFileInfo file(QString::fromStdString(o.table));
+    table.SetDatabaseName(file.absolutePath());
+    table.SetTableName(file.fileName());
+    table.SetEncoding(QString::fromStdString(o.encoding));
+    table.SetReadOnly(true);
+    table.Open();
+}
+
+void chooseFields(exceldatos::TExceldatos& ed, const data::TTable& table, const ExportOptions& o) {
+    if (o.fields.empty()) {
+        ed.LoadFields();
+        return;
+    }
+    for (const std::string& name : o.fields)
+        if (!table.FindField(name))
+            throw UsageError("--fields: the table " + o.table + " has no field named " + name);
+    ed.Fields().Assign(o.fields);
+}
+
+void configure(exceldatos::TExceldatos& ed, const ExportOptions& o) {
+    exceldatos::TExcelOpc options;
+    if (o.title) options |= exceldatos::eoTitle;
+    if (o.condition) options |= exceldatos::eoCondition;
+    if (o.header) options |= exceldatos::eoTitleBar;
+    ed.SetOptions(options);
+    ed.SetTitle(o.title.value_or(""));
+    ed.SetCondition(o.condition.value_or(""));
+    ed.Start()->SetX(o.startX);
+    ed.Start()->SetY(o.startY);
+    if (o.font) o.font->applyTo(*ed.Font());
+    if (o.titleFont) o.titleFont->applyTo(*ed.FontTitle());
+    if (o.conditionFont) o.conditionFont->applyTo(*ed.FontCondition());
+    ed.SetFormaAper(exceldatos::xoNewExcel);
+}
+
+// Closes the spreadsheet the component started without asking about the workbook.
+void quitSpreadsheet(exceldatos::TExceldatos& ed) {
+    try {
+        ed.SetConnected(false);
+    } catch (const std::exception&) {
+        // An application that no longer answers has nothing left to close.
+    }
+}
+
+void printWarnings(const data::TTable& table) {
+    for (const std::string& w : table.Warnings()) std::fprintf(stderr, "warning: %s\n", w.c_str());
+    const int64_t more = table.WarningCount() - static_cast<int64_t>(table.Warnings().size());
+    if (more > 0) std::fprintf(stderr, "warning: and %lld more problems\n", (long long)more);
+}
+
+}  // namespace
+
+int ExportCommand::run() {
+    const ExportOptions& o = options_;
+    spreadsheet::registerApplication();
+    spreadsheet::setSavePrompt(
+        [](const std::string&) { return spreadsheet::SaveAnswer::DontSave; });
+
+    data::TTable table;
+    exceldatos::TExceldatos ed;
+    try {
+        openTable(table, o);
+        ed.SetTable(&table);
+        chooseFields(ed, table, o);
+    } catch (const UsageError&) {
+        throw;
+    } catch (const std::exception& e) {
+        printError(e.what());
+        return kUsage;
+    }
+    configure(ed, o);
+    auto ui = std::make_unique<TerminalExportUi>(stderr, !o.quiet && isatty(STDERR_FILENO));
+    TerminalExportUi& console = *ui;
+    ed.SetUi(std::move(ui));
+
+    try {
+        ed.SetConnected(true);
+        if (!console.Failed()) ed.Export(o.sheet);
+        if (console.Failed()) {
+            quitSpreadsheet(ed);
+            return kFailed;
+        }
+        console.Status("Saving " + o.output + " ...");
+        ed.WorkBook().call(exceldatos::excel::Workbook.SaveAs, o.output);
+    } catch (const std::exception& e) {
+        console.EndLine();
+        printError(e.what());
+        quitSpreadsheet(ed);
+        return kFailed;
+    }
+    quitSpreadsheet(ed);
+    if (!o.quiet) {
+        printWarnings(table);
+        std::printf("%lld records exported from %s to %s\n",
+                    static_cast<long long>(table.RecordCount()), o.table.c_str(), o.output.c_str());
+    }
+    return kSuccess;
+}
+
+}  // namespace cli

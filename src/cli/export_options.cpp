@@ -1,0 +1,105 @@
+#include "export_options.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+#include "usage_error.h"
+
+namespace cli {
+
+namespace {
+
+const QStringList kFormats = {"xlsx", "xls", "csv"};
+constexpr int kMaxColumn = 16384;
+constexpr int kMaxRow = 1048576;
+
+std::string str(const QString& s) {
+    return s.toStdString();
+}
+
+// "X,Y": the first cell, column and row counted from 1.
+void parseStart(const QString& text, ExportOptions& o) {
+    const QStringList parts = text.split(',');
+    bool okX = false, okY = false;
+    if (parts.size() == 2) {
+        o.startX = parts[0].trimmed().toInt(&okX);
+        o.startY = parts[1].trimmed().toInt(&okY);
+    }
+    if (!okX || !okY || o.startX < 1 || o.startY < 1 || o.startX > kMaxColumn || o.startY > kMaxRow)
+        throw UsageError("--start '" + str(text) +
+                         "': expected X,Y, a column from 1 to 16384 and a row from 1 to 1048576");
+}
+
+std::vector<std::string> parseFields(const QString& text) {
+    std::vector<std::string> fields;
+    for (const QString& name : text.split(',')) {
+        if (name.trimmed().isEmpty())
+            throw UsageError("--fields '" + str(text) + "': a field name is empty");
+        fields.push_back(str(name.trimmed()));
+    }
+    return fields;
+}
+
+std::optional<FontSpec> fontOption(const QCommandLineParser& p, const QString& name) {
+    if (!p.isSet(name)) return std::nullopt;
+    return FontSpec::parse(str(name), str(p.value(name)));
+}
+
+}  // namespace
+
+ExportOptions ExportOptions::parse(const QStringList& arguments) {
+    QCommandLineParser p;
+    p.setApplicationDescription(
+        "Exports the records of a dBase table into a workbook. The extension of OUTPUT picks "
+        "the format: .xlsx, .xls or .csv.\n\nFonts are given as "
+        "\"Name,Size[,bold][,italic][,underline][,#RRGGBB]\".");
+    p.addOptions({
+        {{"f", "fields"}, "Export only these fields (comma-separated names).", "LIST"},
+        {{"t", "title"}, "Write a title line with this text.", "TEXT"},
+        {{"c", "condition"}, "Write a condition line with this text.", "TEXT"},
+        {"no-header", "Leave out the header row of field names."},
+        {{"s", "start"}, "First cell, column and row counted from 1 (default 1,1).", "X,Y"},
+        {"sheet", "Name of the worksheet.", "NAME"},
+        {"font", "Font of the data cells.", "FONT"},
+        {"title-font", "Font of the title line.", "FONT"},
+        {"condition-font", "Font of the condition line.", "FONT"},
+        {"encoding", "Read the table's text in this code page (e.g. cp850).", "CP"},
+        {{"q", "quiet"}, "Print nothing but errors."},
+    });
+    p.addHelpOption();
+    p.addVersionOption();
+    p.addPositionalArgument("TABLE", "The dBase table (.dbf) to export.");
+    p.addPositionalArgument("OUTPUT", "The workbook to write (.xlsx, .xls or .csv).");
+
+    if (!p.parse(arguments)) throw UsageError(str(p.errorText()));
+    if (p.isSet("help")) p.showHelp(0);
+    if (p.isSet("version")) p.showVersion();
+
+    const QStringList positional = p.positionalArguments();
+    if (positional.size() != 2)
+        throw UsageError(positional.size() < 2 ? "TABLE and OUTPUT are required"
+                                               : "too many arguments");
+    ExportOptions o;
+    o.table = str(positional[0]);
+    o.output = str(positional[1]);
+    const QString suffix = QFileInfo(positional[1]).suffix().toLower();
+    if (!kFormats.contains(suffix))
+        throw UsageError("OUTPUT '" + o.output +
+                         "' must end in .xlsx, .xls or .csv to name the format");
+    if (p.isSet("fields")) o.fields = parseFields(p.value("fields"));
+    if (p.isSet("title")) o.title = str(p.value("title"));
+    if (p.isSet("condition")) o.condition = str(p.value("condition"));
+    o.header = !p.isSet("no-header");
+    if (p.isSet("start")) parseStart(p.value("start"), o);
+    o.sheet = str(p.value("sheet"));
+    if (p.isSet("sheet") && p.value("sheet").trimmed().isEmpty())
+        throw UsageError("--sheet: the worksheet name is empty");
+    o.font = fontOption(p, "font");
+    o.titleFont = fontOption(p, "title-font");
+    o.conditionFont = fontOption(p, "condition-font");
+    o.encoding = str(p.value("encoding"));
+    o.quiet = p.isSet("quiet");
+    return o;
+}
+
+}  // namespace cli

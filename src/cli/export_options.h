@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QStringList>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "font_spec.h"
+
+namespace cli {
+
+// What one run of exceldatos-export is asked to do.
+struct ExportOptions {
+    std::string table;                // the dBase table to read
+    std::string output;               // the workbook to write; its extension picks the format
+    std::vector<std::string> fields;  // empty: every field
+    std::optional<std::string> title;
+    std::optional<std::string> condition;
+    bool header = true;
+    int startX = 1;
+    int startY = 1;
+    std::string sheet;  // empty: the worksheet keeps its name
+    std::optional<FontSpec> font;
+    std::optional<FontSpec> titleFont;
+    std::optional<FontSpec> conditionFont;
+    std::string encoding;  // empty: the table's own code page
+    bool quiet = false;
+
+    // Reads the arguments (program name first). --help and --version print their text and end
+    // the process with status 0; anything that cannot be run throws UsageError.
+    static ExportOptions parse(const QStringList& arguments);
+};
+
+}  // namespace cli

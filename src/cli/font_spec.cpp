@@ -1,0 +1,72 @@
+#include "font_spec.h"
+
+#include <QString>
+#include <QStringList>
+
+#include "exceldatos/ExcelDatos.h"
+#include "forms/font.h"
+#include "usage_error.h"
+
+namespace cli {
+
+namespace {
+
+constexpr int kMaxPoints = 409;  // the largest size a spreadsheet cell takes
+
+[[noreturn]] void bad(const std::string& option, const std::string& text, const std::string& why) {
+    throw UsageError("--" + option + " '" + text + "': " + why +
+                     " (expected Name,Size[,bold][,italic][,underline][,#RRGGBB])");
+}
+
+// "#RRGGBB" as the system's colour value 0x00BBGGRR.
+std::optional<forms::TColor> parseColor(const QString& part) {
+    if (part.size() != 7 || !part.startsWith('#')) return std::nullopt;
+    bool ok = false;
+    const uint32_t rgb = part.mid(1).toUInt(&ok, 16);
+    if (!ok) return std::nullopt;
+    return static_cast<forms::TColor>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >> 16));
+}
+
+}  // namespace
+
+FontSpec FontSpec::parse(const std::string& option, const std::string& text) {
+    const QStringList parts = QString::fromStdString(text).split(',');
+    FontSpec spec;
+    spec.name = parts[0].trimmed().toStdString();
+    if (spec.name.empty()) bad(option, text, "the font name is missing");
+    if (parts.size() < 2) bad(option, text, "the size is missing");
+    bool ok = false;
+    spec.size = parts[1].trimmed().toInt(&ok);
+    if (!ok || spec.size < 1 || spec.size > kMaxPoints)
+        bad(option, text, "the size must be a whole number of points from 1 to 409");
+    for (qsizetype i = 2; i < parts.size(); ++i) {
+        const QString part = parts[i].trimmed().toLower();
+        if (part == "bold")
+            spec.style |= forms::fsBold;
+        else if (part == "italic")
+            spec.style |= forms::fsItalic;
+        else if (part == "underline")
+            spec.style |= forms::fsUnderline;
+        else if (auto color = parseColor(part); color && !spec.color)
+            spec.color = color;
+        else
+            bad(option, text, "'" + parts[i].trimmed().toStdString() + "' is not understood");
+    }
+    return spec;
+}
+
+void FontSpec::applyTo(forms::TFont& font) const {
+    font.SetName(name);
+    font.SetSize(size);
+    font.SetStyle(style);
+    if (color) font.SetColor(*color);
+}
+
+void FontSpec::applyTo(exceldatos::TFontxl& font) const {
+    font.SetName(name);
+    font.SetSize(size);
+    font.SetStyle(style);
+    if (color) font.SetColor(*color);
+}
+
+}  // namespace cli

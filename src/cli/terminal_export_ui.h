@@ -1,0 +1,51 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "exceldatos/export_ui.h"
+
+namespace cli {
+
+// The export component's interface for the command line. Messages go to the stream with the
+// reason behind them, and are remembered: the component reports a failed run only through a
+// message, so Failed() tells the tool that the run went wrong. With showProgress, the progress
+// is one line redrawn in place (records done and total, rate, time left) a few times a second;
+// without it nothing but messages is written.
+class TerminalExportUi : public exceldatos::ExportUi {
+  public:
+    TerminalExportUi(std::FILE* out, bool showProgress) : out_(out), showProgress_(showProgress) {}
+
+    void ShowMessage(const std::string& text, const std::string& reason) override;
+    void ShowProgressWindow() override;
+    void HideProgressWindow() override;
+    void RepaintProgressWindow() override {}
+    void SetProgressMin(int value) override { min_ = value; }
+    void SetProgressMax(int value) override { max_ = value; }
+    void SetProgressPosition(int value) override;
+
+    bool Failed() const { return failed_; }
+    // Ends the progress line, so that what follows starts on a line of its own.
+    void EndLine();
+    // A line of its own while progress is shown (e.g. what is being saved); nothing otherwise.
+    void Status(const std::string& text);
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    void draw();
+
+    std::FILE* out_;
+    bool showProgress_;
+    bool shown_ = false;
+    bool lineOpen_ = false;
+    bool failed_ = false;
+    int min_ = 0;
+    int max_ = 0;
+    int position_ = 0;
+    Clock::time_point started_;
+    Clock::time_point drawn_;
+};
+
+}  // namespace cli

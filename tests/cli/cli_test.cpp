@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dbf_builder.h"
+#include "tool_run.h"
+
+namespace {
+
+// Three clients: an accented name stored as byte 0xA4 (cp1252 "¤", cp850 "ñ"), an empty age and
+// an empty date.
+void writeClientes(const QString& path) {
+    DbfBuilder()
+        .field("NIF", 'C', 9)
+        .field("NOMBRE", 'C', 20)
+        .field("EDAD", 'N', 3)
+        .field("SALDO", 'N', 8, 2)
+        .field("ALTA", 'D', 8)
+        .record({"12345678Z", "Mu\xA4oz", "42", "1500.25", "20240115"})
+        .record({"87654321X", "Ana", "", "-12.50", "20240229"})
+        .record({"11111111H", "Luis", "7", "0.00", ""})
+        .write(path.toStdString());
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+bool hasLineStarting(const std::vector<std::string>& all, const std::string& prefix) {
+    for (const std::string& l : all)
+        if (l.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+class CliTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        writeClientes(path("clientes.dbf"));
+    }
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    ToolRun run(QStringList args) const { return runTool(args, dir_.path()); }
+    bool exists(const QString& name) const { return QFile::exists(path(name)); }
+    // Only the output and the table: no temporary file left beside them.
+    QStringList files() const { return QDir(dir_.path()).entryList(QDir::Files); }
+
+    QTemporaryDir dir_;
+};
+
+struct OptionCase {
+    const char* what;
+    QStringList args;
+    const char* output;
+    std::vector<std::string> present;  // prefixes of cell lines that must be there
+    std::vector<std::string> absent;   // prefixes that must not
+};
+
+// Cell lines read "CELL|value|font|size|style|colour". The title and condition keep the
+// worksheet's face (Arial): their font name is not applied.
+const std::vector<OptionCase> kOptionCases = {
+    {"defaults: no title line but its row, header, typed values",
+     {},
+     "out.xlsx",
+     {"sheet|Hoja1", "A2|NIF|", "B2|NOMBRE|", "E2|ALTA|", "A3|12345678Z|MS Sans Serif|8||",
+      "B3|Mu\xC2\xA4oz|", "C3|42|", "D3|1500.25|", "E3|2024-01-15|", "D4|-12.5|", "E4|2024-02-29|",
+      "A5|11111111H|"},
+     {"A1|", "C4|", "E5|", "A6|"}},
+    {"title and condition with their default fonts",
+     {"-t", "  Clientes  ", "-c", "Todas las provincias"},
+     "out.xlsx",
+     {"A1|Clientes|Arial|18|b|FF0000", "A2|Todas las provincias|Arial|18|b|FF0000", "A3|NIF|",
+      "A4|12345678Z|"},
+     {"B1|", "A7|"}},
+    {"empty condition uses no row", {"-t", "T", "-c", ""}, "out.xlsx", {"A1|T|", "A2|NIF|"}, {}},
+    {"no header", {"--no-header"}, "out.xlsx", {"A2|12345678Z|", "A4|11111111H|"}, {"A5|"}},
+    {"chosen fields keep the table's order",
+     {"-f", "edad,NIF"},
+     "out.xlsx",
+     {"A2|NIF|", "B2|EDAD|", "A3|12345678Z|", "B3|42|"},
+     {"C2|", "C3|"}},
+    {"start cell",
+     {"-s", "3,5", "-t", "T"},
+     "out.xlsx",
+     {"C5|T|", "C6|NIF|", "C7|12345678Z|"},
+     {"A1|", "A6|"}},
+    {"sheet name", {"--sheet", "Datos 2024"}, "out.xlsx", {"sheet|Datos 2024"}, {}},
+    {"fonts",
+     {"-t", "T", "-c", "C", "--font", "Courier New,12,bold,italic,#00FF00", "--title-font",
+      "Times,20,underline,#0000FF", "--condition-font", "Times,9"},
+     "out.xlsx",
+     {"A1|T|Arial|20|u|0000FF", "A2|C|Arial|9||FF0000", "A4|12345678Z|Courier New|12|bi|00FF00"},
+     {}},
+    {"code page forced", {"--encoding", "cp850"}, "out.xlsx", {"B3|Mu\xC3\xB1oz|"}, {}},
+    {".xls with title, fonts and sheet name",
+     {"-t", "Clientes", "--sheet", "Datos", "--font", "Arial,10,bold"},
+     "out.xls",
+     {"sheet|Datos", "A1|Clientes|Arial|18|b|FF0000", "A2|NIF|", "A3|12345678Z|Arial|10|b|",
+      "B3|Mu\xC2\xA4oz|", "C3|42|", "D4|-12.5|", "E3|2024-01-15|"},
+     {"C4|"}},
+};
+
+TEST_F(CliTest, OptionsShapeTheWrittenFile) {
+    for (const OptionCase& c : kOptionCases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path(c.output));
+        QStringList args = c.args;
+        args << "clientes.dbf" << c.output;
+        const ToolRun r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto cells = lines(readWorkbook(path(c.output)));
+        ASSERT_FALSE(cells.empty()) << "unreadable " << c.output;
+        for (const std::string& p : c.present)
+            EXPECT_TRUE(hasLineStarting(cells, p)) << "missing " << p << "\n" << r.err;
+        for (const std::string& p : c.absent) EXPECT_FALSE(hasLineStarting(cells, p)) << p;
+    }
+}
+
+TEST_F(CliTest, CsvHoldsTheSameLayout) {
+    const ToolRun r = run({"-t", "Clientes", "-f", "NIF,EDAD", "clientes.dbf", "out.csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    QFile f(path("out.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const auto rows = lines(f.readAll().toStdString());
+    ASSERT_GE(rows.size(), 5u);
+    EXPECT_EQ(rows[0].substr(0, 11),
+              "\xEF\xBB\xBF"
+              "Clientes");
+    EXPECT_EQ(rows[1].substr(0, 8), "NIF,EDAD");
+    EXPECT_EQ(rows[2].substr(0, 12), "12345678Z,42");
+    EXPECT_EQ(rows[3].substr(0, 10), "87654321X,");
+}
+
+// Without a terminal on standard error, a run prints only its result line; -q not even that.
+TEST_F(CliTest, PrintsOnlyTheResultWithoutATerminal) {
+    ToolRun r = run({"-t", "T", "clientes.dbf", "out.xlsx"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "3 records exported from clientes.dbf to out.xlsx\n");
+
+    r = run({"-q", "clientes.dbf", "out.xlsx"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(CliTest, ShowsProgressOnATerminal) {
+    const std::string text = runToolOnTerminal({"clientes.dbf", "out.xlsx"}, dir_.path());
+    EXPECT_NE(text.find("3/3 records"), std::string::npos) << text;
+    EXPECT_NE(text.find("/s"), std::string::npos) << text;
+    EXPECT_NE(text.find("left"), std::string::npos) << text;
+    EXPECT_NE(text.find("Saving out.xlsx"), std::string::npos) << text;
+    EXPECT_TRUE(exists("out.xlsx"));
+
+    const std::string quiet = runToolOnTerminal({"-q", "clientes.dbf", "q.xlsx"}, dir_.path());
+    EXPECT_EQ(quiet.find("records"), std::string::npos) << quiet;
+    EXPECT_TRUE(exists("q.xlsx"));
+}
+
+struct UsageCase {
+    QStringList args;
+    const char* message;
+};
+
+TEST_F(CliTest, UsageErrorsEndWithStatusTwoAndWriteNothing) {
+    const std::vector<UsageCase> cases = {
+        {{}, "TABLE and OUTPUT are required"},
+        {{"clientes.dbf"}, "TABLE and OUTPUT are required"},
+        {{"clientes.dbf", "out.xlsx", "more"}, "too many arguments"},
+        {{"--bogus", "clientes.dbf", "out.xlsx"}, "bogus"},
+        {{"clientes.dbf", "out.ods"}, "must end in .xlsx, .xls or .csv"},
+        {{"-s", "0,1", "clientes.dbf", "out.xlsx"}, "--start '0,1'"},
+        {{"-s", "3", "clientes.dbf", "out.xlsx"}, "--start '3'"},
+        {{"--font", "Arial", "clientes.dbf", "out.xlsx"}, "the size is missing"},
+        {{"--font", "Arial,0", "clientes.dbf", "out.xlsx"}, "the size must be"},
+        {{"--title-font", "Arial,10,shiny", "clientes.dbf", "out.xlsx"}, "'shiny'"},
+        {{"--font", "Arial,10,#12345", "clientes.dbf", "out.xlsx"}, "'#12345'"},
+        {{"-f", "NIF,,EDAD", "clientes.dbf", "out.xlsx"}, "a field name is empty"},
+        {{"-f", "NIF,PHONE", "clientes.dbf", "out.xlsx"}, "no field named PHONE"},
+        {{"--encoding", "klingon", "clientes.dbf", "out.xlsx"}, "klingon"},
+    };
+    for (const UsageCase& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const ToolRun r = run(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(exists("out.xlsx"));
+    }
+}
+
+TEST_F(CliTest, HelpAndVersionSucceed) {
+    ToolRun r = run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("--condition-font"), std::string::npos);
+    r = run({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("exceldatos-export ", 0), 0u) << r.out;
+}
+
+TEST_F(CliTest, TablesThatCannotBeOpenedEndWithStatusTwo) {
+    DbfBuilder::writeFile(path("damaged.dbf").toStdString(), std::string("\x03\x7c\x05", 3));
+    struct Case {
+        const char* table;
+        const char* message;
+    };
+    for (const Case& c : {Case{"missing.dbf", "missing.dbf can't be opened: No such file"},
+                          Case{"damaged.dbf", "damaged.dbf"}}) {
+        SCOPED_TRACE(c.table);
+        const ToolRun r = run({c.table, "out.xlsx"});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(exists("out.xlsx"));
+    }
+}
+
+TEST_F(CliTest, UnwritableOutputEndsWithStatusOne) {
+    const ToolRun r = run({"clientes.dbf", "no/such/folder/out.xlsx"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("no/such/folder/out.xlsx"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("does not exist"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+// A failed export is reported with the component's message and the reason behind it, and
+// leaves an existing file as it was; a failed save leaves no temporary file behind.
+TEST_F(CliTest, FailedRunsKeepTheOldFile) {
+    {
+        QFile old(path("out.xlsx"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    ToolRun r = run({"--sheet", "a/b", "clientes.dbf", "out.xlsx"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("Error en comunicacion: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("'a/b'"), std::string::npos) << r.err;
+
+    // Past the .xls row limit: the export succeeds, the save fails.
+    r = run({"-s", "1,65535", "clientes.dbf", "out.xls"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("out.xls"), std::string::npos) << r.err;
+
+    QFile old(path("out.xlsx"));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old");
+    EXPECT_EQ(files(), QStringList({"clientes.dbf", "out.xlsx"}));
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "tool_run.h"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <cstdlib>
+#include <vector>
+
+ToolRun runTool(const QStringList& args, const QString& dir) {
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    p.start(EXPORT_TOOL, args);
+    p.waitForFinished(60000);
+    ToolRun r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput().toStdString();
+    r.err = p.readAllStandardError().toStdString();
+    return r;
+}
+
+std::string runToolOnTerminal(const QStringList& args, const QString& dir) {
+    std::vector<std::string> owned{EXPORT_TOOL};
+    for (const QString& a : args) owned.push_back(a.toStdString());
+    std::vector<char*> argv;
+    for (std::string& a : owned) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string cwd = dir.toStdString();
+
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0) return {};
+    if (pid == 0) {
+        // Only standard error stays on the terminal.
+        const int devnull = ::open("/dev/null", O_WRONLY);
+        dup2(devnull, STDOUT_FILENO);
+        if (chdir(cwd.c_str()) != 0) _exit(127);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    std::string text;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(master, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(master);
+    return text;
+}
+
+std::string readWorkbook(const QString& path) {
+    QProcess p;
+    p.start("/usr/bin/python3", {READ_WORKBOOK_SCRIPT, path});
+    p.waitForFinished(60000);
+    if (p.exitCode() != 0) return {};
+    return p.readAllStandardOutput().toStdString();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QStringList>
+#include <string>
+
+// What a run of exceldatos-export gave.
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the tool in dir with standard output and error on pipes.
+ToolRun runTool(const QStringList& args, const QString& dir);
+// Runs the tool in dir with standard error on a terminal; returns everything it printed there.
+std::string runToolOnTerminal(const QStringList& args, const QString& dir);
+// The cells of the workbook as lines, as read_workbook.py prints them; empty when unreadable.
+std::string readWorkbook(const QString& path);
