@@ -101,10 +101,14 @@ bool sofficeAvailable() {
 }
 
 std::string convertWithSoffice(const std::string& path, const std::string& outDir) {
+    QStringList args{"--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76",
+                     "--outdir", QString::fromStdString(outDir)};
+    // Our CSV is UTF-8; without a filter LibreOffice would read it in the locale's encoding.
+    if (QString::fromStdString(path).endsWith(".csv", Qt::CaseInsensitive))
+        args << "--infilter=CSV:44,34,76";
+    args << QString::fromStdString(path);
     QProcess process;
-    process.start("soffice",
-                  {"--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76",
-                   "--outdir", QString::fromStdString(outDir), QString::fromStdString(path)});
+    process.start("soffice", args);
     process.waitForFinished(300000);
     const QString csv =
         QDir(QString::fromStdString(outDir))
