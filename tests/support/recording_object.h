@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,20 +46,29 @@ class RecordingObject : public automation::Object {
     // "put Visible(True)", "get Cells(1, 2)", "call Quit()": one line per call, for assertions.
     std::vector<std::string> log() const {
         std::vector<std::string> out;
-        for (const Call& c : calls_) {
-            std::string line = c.kind == automation::InvokeKind::Get   ? "get "
-                               : c.kind == automation::InvokeKind::Put ? "put "
-                                                                       : "call ";
-            line += c.name + "(";
-            for (size_t i = 0; i < c.args.size(); ++i) {
-                if (i) line += ", ";
-                line += c.args[i].isObject() ? "<object>"
-                        : c.args[i].isNull() ? "Null"
-                                             : c.args[i].toString();
-            }
-            out.push_back(line + ")");
-        }
+        for (const Call& c : calls_) out.push_back(describe(c));
         return out;
+    }
+    static std::string describe(const Call& c) {
+        std::string line = c.kind == automation::InvokeKind::Get   ? "get "
+                           : c.kind == automation::InvokeKind::Put ? "put "
+                                                                   : "call ";
+        line += c.name + "(";
+        for (size_t i = 0; i < c.args.size(); ++i) {
+            if (i) line += ", ";
+            line += c.args[i].isObject() ? "<object>"
+                    : c.args[i].isNull() ? "Null"
+                                         : c.args[i].toString();
+        }
+        return line + ")";
+    }
+
+    // Several objects may share one journal, to assert the order of calls across them: each
+    // call is appended as "label: " followed by its log line.
+    using Journal = std::shared_ptr<std::vector<std::string>>;
+    void shareJournal(Journal journal, std::string label) {
+        journal_ = std::move(journal);
+        label_ = std::move(label);
     }
 
     automation::DispId memberId(std::string_view name) const override {
@@ -76,6 +86,7 @@ class RecordingObject : public automation::Object {
         const std::string& name = names_.at(id);
         calls_.push_back(
             Call{kind, name, std::vector<automation::Variant>(args.data, args.data + args.count)});
+        if (journal_) journal_->push_back(label_ + ": " + describe(calls_.back()));
         auto it = handlers_.find(automation::asciiUpper(name));
         if (it != handlers_.end()) return it->second(kind, args);
         return automation::Variant();
@@ -86,6 +97,8 @@ class RecordingObject : public automation::Object {
     mutable std::vector<std::string> names_{""};
     std::map<std::string, Handler> handlers_;
     std::vector<Call> calls_;
+    Journal journal_;
+    std::string label_;
 };
 
 }  // namespace testing_support

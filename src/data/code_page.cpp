@@ -1,0 +1,168 @@
+#include "data/code_page.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_err.h>
+#include <unicode/ustring.h>
+
+#include <vector>
+
+#include "data/dataset.h"
+
+namespace data {
+
+struct CodePage::Converter {
+    UConverter* cnv = nullptr;
+    ~Converter() {
+        if (cnv) ucnv_close(cnv);
+    }
+};
+
+namespace {
+
+// The UTF-8 bytes of one code point.
+int putUtf8(char32_t c, char* out) {
+    if (c < 0x80) {
+        out[0] = static_cast<char>(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    out[0] = static_cast<char>(0xE0 | (c >> 12));
+    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (c & 0x3F));
+    return 3;
+}
+
+}  // namespace
+
+CodePage::CodePage(const std::string& name) : name_(name), cnv_(std::make_unique<Converter>()) {
+    UErrorCode err = U_ZERO_ERROR;
+    cnv_->cnv = ucnv_open(name.c_str(), &err);
+    if (U_FAILURE(err) || !cnv_->cnv)
+        throw DatabaseError("The code page \"" + name + "\" is not known.");
+    singleByte_ = ucnv_getMaxCharSize(cnv_->cnv) == 1;
+    if (!singleByte_) return;
+    for (int b = 0; b < 256; ++b) {
+        char in = static_cast<char>(b);
+        UChar u[4];
+        err = U_ZERO_ERROR;
+        ucnv_reset(cnv_->cnv);
+        int32_t n = ucnv_toUChars(cnv_->cnv, u, 4, &in, 1, &err);
+        char32_t c = (U_SUCCESS(err) && n == 1) ? u[0] : 0xFFFD;
+        table_[b][3] = static_cast<char>(putUtf8(c, table_[b].data()));
+    }
+    ucnv_reset(cnv_->cnv);
+}
+
+CodePage::~CodePage() = default;
+
+void CodePage::decode(std::string_view bytes, std::string& out) const {
+    if (singleByte_) {
+        for (unsigned char b : bytes) {
+            if (b < 0x80 && table_[b][0] == static_cast<char>(b)) {
+                out.push_back(static_cast<char>(b));
+                continue;
+            }
+            const auto& e = table_[b];
+            out.append(e.data(), static_cast<size_t>(e[3]));
+        }
+        return;
+    }
+    UErrorCode err = U_ZERO_ERROR;
+    std::vector<UChar> u(bytes.size() * 2 + 4);
+    ucnv_reset(cnv_->cnv);
+    int32_t n = ucnv_toUChars(cnv_->cnv, u.data(), static_cast<int32_t>(u.size()), bytes.data(),
+                              static_cast<int32_t>(bytes.size()), &err);
+    if (U_FAILURE(err)) return;
+    std::vector<char> utf8(static_cast<size_t>(n) * 3 + 4);
+    int32_t len = 0;
+    err = U_ZERO_ERROR;
+    u_strToUTF8WithSub(utf8.data(), static_cast<int32_t>(utf8.size()), &len, u.data(), n, 0xFFFD,
+                       nullptr, &err);
+    if (U_SUCCESS(err)) out.append(utf8.data(), static_cast<size_t>(len));
+}
+
+std::string CodePage::decode(std::string_view bytes) const {
+    std::string out;
+    out.reserve(bytes.size());
+    decode(bytes, out);
+    return out;
+}
+
+bool CodePage::encode(std::string_view utf8, std::string& out) const {
+    UErrorCode err = U_ZERO_ERROR;
+    std::vector<UChar> u(utf8.size() + 4);
+    int32_t n = 0;
+    u_strFromUTF8(u.data(), static_cast<int32_t>(u.size()), &n, utf8.data(),
+                  static_cast<int32_t>(utf8.size()), &err);
+    if (U_FAILURE(err)) return false;
+    UConverter* c = cnv_->cnv;
+    ucnv_reset(c);
+    ucnv_setFromUCallBack(c, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+    std::vector<char> bytes(static_cast<size_t>(n) * 4 + 8);
+    int32_t len =
+        ucnv_fromUChars(c, bytes.data(), static_cast<int32_t>(bytes.size()), u.data(), n, &err);
+    if (U_FAILURE(err)) return false;
+    out.assign(bytes.data(), static_cast<size_t>(len));
+    return true;
+}
+
+std::string CodePage::forLanguageDriver(uint8_t id) {
+    switch (id) {
+        case 0x01:
+            return "cp437";
+        case 0x02:
+            return "cp850";
+        case 0x03:
+            return "cp1252";
+        case 0x57:
+            return "cp1252";
+        case 0x58:
+            return "cp1252";
+        case 0x59:
+            return "cp1252";
+        case 0x64:
+            return "cp852";
+        case 0x65:
+            return "cp866";
+        case 0x66:
+            return "cp865";
+        case 0x67:
+            return "cp861";
+        case 0x6A:
+            return "cp737";
+        case 0x6B:
+            return "cp857";
+        case 0x78:
+            return "cp950";
+        case 0x79:
+            return "cp949";
+        case 0x7A:
+            return "cp936";
+        case 0x7B:
+            return "cp932";
+        case 0x7C:
+            return "cp874";
+        case 0x7D:
+            return "cp1255";
+        case 0x7E:
+            return "cp1256";
+        case 0xC8:
+            return "cp1250";
+        case 0xC9:
+            return "cp1251";
+        case 0xCA:
+            return "cp1254";
+        case 0xCB:
+            return "cp1253";
+        case 0xCC:
+            return "cp1257";
+        default:
+            return "cp1252";
+    }
+}
+
+}  // namespace data

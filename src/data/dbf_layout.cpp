@@ -1,0 +1,169 @@
+#include "data/dbf_layout.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace data {
+
+namespace {
+
+uint32_t le32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+uint16_t le16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+[[noreturn]] void damaged(const std::string& file, const std::string& problem) {
+    throw DatabaseError("The table " + file + " is damaged: " + problem + ".");
+}
+
+bool knownVersion(uint8_t v) {
+    switch (v) {
+        case 0x03:  // dBase III, FoxBase, FoxPro, Clipper without memo
+        case 0x04:  // dBase IV without memo
+        case 0x05:  // dBase V without memo
+        case 0x83:  // dBase III with memo
+        case 0x8B:  // dBase IV with memo
+        case 0x8E:  // dBase IV with SQL table
+        case 0xF5:  // FoxPro with memo
+        case 0x30:  // Visual FoxPro
+        case 0x31:  // Visual FoxPro with auto-increment
+            return true;
+        default:
+            return false;
+    }
+}
+
+TFieldDef fieldDef(DbfField& f, const std::string& file) {
+    TFieldDef d;
+    d.Name = f.name;
+    d.Size = f.length;
+    auto bad = [&](const std::string& what) {
+        damaged(file, "field " + f.name + " (type " + std::string(1, f.type) + ") " + what);
+    };
+    switch (f.type) {
+        case 'C':
+            d.DataType = ftString;
+            f.decimals = 0;
+            break;
+        case 'N':
+        case 'F':
+            if (f.length > 20) bad("is " + std::to_string(f.length) + " wide, more than 20");
+            if (f.decimals > 0 && f.decimals >= f.length)
+                bad("has " + std::to_string(f.decimals) + " decimals for a width of " +
+                    std::to_string(f.length));
+            d.DataType = (f.type == 'N' && f.decimals == 0 && f.length <= 9) ? ftInteger : ftFloat;
+            d.Decimals = f.decimals;
+            break;
+        case 'D':
+            if (f.length != 8) bad("is " + std::to_string(f.length) + " wide instead of 8");
+            d.DataType = ftDate;
+            break;
+        case 'L':
+            if (f.length != 1) bad("is " + std::to_string(f.length) + " wide instead of 1");
+            d.DataType = ftBoolean;
+            break;
+        case 'M':
+            if (f.length != 10 && f.length != 4)
+                bad("is " + std::to_string(f.length) + " wide instead of 10 or 4");
+            f.binaryMemo = f.length == 4;
+            d.DataType = ftMemo;
+            break;
+        case 'I':
+            if (f.length != 4) bad("is " + std::to_string(f.length) + " wide instead of 4");
+            d.DataType = ftInteger;
+            break;
+        case 'B':
+        case 'Y':
+        case 'T':
+            if (f.length != 8) bad("is " + std::to_string(f.length) + " wide instead of 8");
+            d.DataType = f.type == 'B' ? ftFloat : f.type == 'Y' ? ftCurrency : ftDateTime;
+            break;
+        default:
+            throw DatabaseError("The table " + file + " has field " + f.name + " of type '" +
+                                std::string(1, f.type) + "', which this program can't read.");
+    }
+    return d;
+}
+
+}  // namespace
+
+DbfLayout DbfLayout::parse(const std::string& head, int64_t fileSize, const std::string& file) {
+    if (fileSize < 32 || head.size() < 32)
+        damaged(file, "it holds " + std::to_string(fileSize) +
+                          " bytes, fewer than the 32 bytes of a header");
+    const auto* h = reinterpret_cast<const unsigned char*>(head.data());
+    DbfLayout L;
+    L.version = h[0];
+    if (!knownVersion(L.version)) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "0x%02X", L.version);
+        throw DatabaseError("The file " + file + " is not a dBase table this program can read " +
+                            "(version byte " + buf + ").");
+    }
+    L.claimedRecords = le32(h + 4);
+    L.headerLength = le16(h + 8);
+    L.recordLength = le16(h + 10);
+    L.languageDriver = h[29];
+    L.hasMemo = L.version == 0x83 || L.version == 0x8B || L.version == 0xF5 ||
+                ((L.version == 0x30 || L.version == 0x31) && (h[28] & 0x02));
+    L.foxpro = L.version == 0xF5 || L.version == 0x30 || L.version == 0x31;
+
+    if (L.headerLength < 32 + 32 + 1)
+        damaged(file, "the header length " + std::to_string(L.headerLength) +
+                          " is too small for one field");
+    if (L.headerLength > fileSize || static_cast<size_t>(L.headerLength) > head.size())
+        damaged(file, "the header length " + std::to_string(L.headerLength) +
+                          " runs past the end of the file");
+    if (L.recordLength == 0) damaged(file, "the record length is 0");
+
+    int pos = 32;
+    int offset = 1;
+    for (; pos < L.headerLength && h[pos] != 0x0D; pos += 32) {
+        if (pos + 32 > L.headerLength)
+            damaged(file, "the field descriptors have no 0x0D terminator");
+        const unsigned char* d = h + pos;
+        const void* nul = std::memchr(d, 0, 11);
+        if (!nul)
+            damaged(file, "the name of field " + std::to_string(L.fields.size() + 1) +
+                              " has no terminating NUL");
+        DbfField f;
+        f.name.assign(reinterpret_cast<const char*>(d), static_cast<const unsigned char*>(nul) - d);
+        if (f.name.empty())
+            damaged(file, "field " + std::to_string(L.fields.size() + 1) + " has no name");
+        f.type = static_cast<char>(d[11]);
+        f.length = d[16];
+        f.decimals = d[17];
+        if (f.length == 0) damaged(file, "field " + f.name + " has length 0");
+        f.offset = offset;
+        f.def = fieldDef(f, file);
+        if (offset + f.length > L.recordLength)
+            damaged(file, "field " + f.name + " runs past the end of the " +
+                              std::to_string(L.recordLength) + "-byte record");
+        offset += f.length;
+        L.fields.push_back(std::move(f));
+    }
+    if (pos >= L.headerLength) {
+        if (L.fields.empty()) damaged(file, "it has no field descriptors");
+        damaged(file, "the field descriptors have no 0x0D terminator");
+    }
+    if (L.fields.empty()) damaged(file, "it has no fields");
+    if (offset != L.recordLength)
+        damaged(file, "the record length " + std::to_string(L.recordLength) +
+                          " is not 1 + the sum of the field lengths (" + std::to_string(offset) +
+                          ")");
+
+    int64_t room = (fileSize - L.headerLength) / L.recordLength;
+    L.storedRecords = std::min<int64_t>(room, L.claimedRecords);
+    if (room < L.claimedRecords) {
+        L.warnings.push_back("The table " + file + " claims " + std::to_string(L.claimedRecords) +
+                             " records but holds only " + std::to_string(room) +
+                             " complete ones; the rest is missing.");
+    }
+    return L;
+}
+
+}  // namespace data

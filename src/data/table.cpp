@@ -1,0 +1,297 @@
+#include "data/table.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "data/field_codec.h"
+
+namespace data {
+
+using automation::Variant;
+
+namespace {
+
+constexpr size_t kMaxWarnings = 100;
+constexpr size_t kMaxReported = 100000;
+
+// The file in folder whose name matches name without regard to letter case; name itself when
+// there is none.
+QString findFile(const QDir& folder, const QString& name) {
+    if (folder.exists(name)) return folder.filePath(name);
+    for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return folder.filePath(entry);
+    return folder.filePath(name);
+}
+
+QString withSuffix(const QString& path, const QString& suffix) {
+    QFileInfo info(path);
+    return info.dir().filePath(info.completeBaseName() + suffix);
+}
+
+std::string printable(std::string_view bytes) {
+    std::string s;
+    for (char c : bytes) s.push_back(static_cast<unsigned char>(c) < 32 ? '?' : c);
+    return s;
+}
+
+}  // namespace
+
+TTable::TTable(QObject* owner) : TDataSet(owner) {}
+
+TTable::~TTable() = default;
+
+void TTable::requireClosed(const char* property) const {
+    if (Active())
+        throw DatabaseError(displayName() + ": " + property + " can't be changed while the " +
+                            "table is open.");
+}
+
+void TTable::SetDatabaseName(const QString& name) {
+    requireClosed("DatabaseName");
+    databaseName_ = name;
+}
+
+void TTable::SetTableName(const QString& name) {
+    requireClosed("TableName");
+    tableName_ = name;
+}
+
+void TTable::SetEncoding(const QString& name) {
+    requireClosed("Encoding");
+    encoding_ = name;
+}
+
+void TTable::SetReadOnly(bool on) {
+    requireClosed("ReadOnly");
+    readOnly_ = on;
+}
+
+std::string TTable::FilePath() const {
+    QString folder = databaseName_;
+    folder.replace('\\', '/');
+    if (folder.isEmpty() || folder == "." || folder == "./") folder = QDir::currentPath();
+    QString name = tableName_;
+    name.replace('\\', '/');
+    if (QFileInfo(name).suffix().isEmpty()) name += ".dbf";
+    QFileInfo info(name);
+    QDir dir(info.isAbsolute() ? info.path() : QDir(folder).filePath(info.path()));
+    return QDir::cleanPath(findFile(dir, info.fileName())).toStdString();
+}
+
+std::string TTable::displayName() const {
+    return tableName_.isEmpty() ? TDataSet::displayName() : "The table " + FilePath();
+}
+
+std::vector<TFieldDef> TTable::readStructure() {
+    if (tableName_.isEmpty())
+        throw DatabaseError(TDataSet::displayName() + ": no table name is set.");
+    DbfLayout layout = file_ ? file_->layout() : DbfFile::readLayout(FilePath());
+    std::vector<TFieldDef> defs;
+    for (const DbfField& f : layout.fields) defs.push_back(f.def);
+    return defs;
+}
+
+std::unique_ptr<CodePage> TTable::pickCodePage(const std::string& path) const {
+    if (!encoding_.isEmpty()) return std::make_unique<CodePage>(encoding_.toStdString());
+    QString cpg = findFile(QFileInfo(QString::fromStdString(path)).dir(),
+                           QFileInfo(withSuffix(QString::fromStdString(path), ".cpg")).fileName());
+    QFile f(cpg);
+    if (f.open(QIODevice::ReadOnly)) {
+        std::string name = f.read(64).trimmed().toStdString();
+        if (!name.empty()) {
+            // ".cpg" files hold names such as "1252", "UTF-8" or "cp850".
+            bool digits = name.find_first_not_of("0123456789") == std::string::npos;
+            if (digits) name = "cp" + name;
+            try {
+                return std::make_unique<CodePage>(name);
+            } catch (const DatabaseError&) {
+                warn("The code page file " + cpg.toStdString() + " names an unknown code page \"" +
+                     name + "\"; the header's code page is used.");
+            }
+        }
+    }
+    return std::make_unique<CodePage>(CodePage::forLanguageDriver(file_->layout().languageDriver));
+}
+
+void TTable::openMemo(const std::string& path) {
+    bool hasMemoField = false;
+    for (const DbfField& f : file_->layout().fields) hasMemoField = hasMemoField || f.type == 'M';
+    if (!hasMemoField) return;
+    QString base = QString::fromStdString(path);
+    QDir dir = QFileInfo(base).dir();
+    for (const char* suffix : {".fpt", ".dbt"}) {
+        QString candidate = findFile(dir, QFileInfo(withSuffix(base, suffix)).fileName());
+        if (!QFileInfo::exists(candidate)) continue;
+        try {
+            memo_ = std::make_unique<MemoFile>(candidate.toStdString(), QString(suffix) == ".fpt");
+        } catch (const DatabaseError& e) {
+            warn(std::string(e.what()) + " Memo values read as empty.");
+        }
+        return;
+    }
+    warn("The memo file of the table " + path + " is missing; memo values read as empty.");
+}
+
+void TTable::openCursor() {
+    std::string path = FilePath();
+    warnings_.clear();
+    warningCount_ = 0;
+    reported_.clear();
+    file_ = std::make_unique<DbfFile>(path, readOnly_);
+    try {
+        codePage_ = pickCodePage(path);
+        for (const std::string& w : file_->layout().warnings) warn(w);
+        openMemo(path);
+    } catch (...) {
+        closeCursor();
+        throw;
+    }
+}
+
+void TTable::closeCursor() {
+    file_.reset();
+    memo_.reset();
+    codePage_.reset();
+    cursorBlock_ = RecordBlock{};
+    gridBlock_ = RecordBlock{};
+    current_ = nullptr;
+    currentPhys_ = -1;
+}
+
+int64_t TTable::RecordCount() const {
+    return file_ ? file_->visibleCount() : 0;
+}
+
+bool TTable::seek(int64_t recNo) {
+    if (!file_ || recNo < 1 || recNo > RecordCount()) return false;
+    currentPhys_ = file_->physical(recNo);
+    current_ = file_->record(currentPhys_, cursorBlock_);
+    return true;
+}
+
+// A bad value is reported the first time it is read.
+void TTable::warnValue(int64_t phys, int index, const std::string& message) const {
+    uint64_t key = static_cast<uint64_t>(phys) * 4096u + static_cast<uint64_t>(index);
+    if (reported_.size() >= kMaxReported || !reported_.insert(key).second) return;
+    warn(message);
+}
+
+void TTable::warn(const std::string& message) const {
+    ++warningCount_;
+    if (warnings_.size() < kMaxWarnings) warnings_.push_back(message);
+}
+
+Variant TTable::memoValue(const DbfField& f, int index, std::string_view bytes,
+                          int64_t phys) const {
+    int64_t block = FieldCodec::memoBlock(f, bytes);
+    if (block == 0) return Variant::null();
+    if (!memo_) return Variant::null();
+    auto text = block > 0 ? memo_->read(block) : std::nullopt;
+    if (!text) {
+        warnValue(phys, index,
+                  "The table " + file_->path() + ", record " + std::to_string(phys + 1) +
+                      ", field " + f.name + ": the memo lies outside the memo file " +
+                      memo_->path() + "; it reads as empty.");
+        return Variant::null();
+    }
+    if (text->empty()) return Variant::null();
+    return Variant(codePage_->decode(*text));
+}
+
+Variant TTable::decode(int index, const char* record, int64_t phys) const {
+    const DbfField& f = file_->layout().fields[static_cast<size_t>(index)];
+    std::string_view bytes(record + f.offset, static_cast<size_t>(f.length));
+    if (f.type == 'M') return memoValue(f, index, bytes, phys);
+    bool bad = false;
+    Variant v = FieldCodec::decode(f, bytes, *codePage_, bad);
+    if (bad)
+        warnValue(phys, index,
+                  "The table " + file_->path() + ", record " + std::to_string(phys + 1) +
+                      ", field " + f.name + " holds \"" + printable(bytes) +
+                      "\", which is no valid value; it reads " + "as empty.");
+    return v;
+}
+
+Variant TTable::fieldValue(int index) const {
+    if (!current_) return Variant::null();
+    return decode(index, current_, currentPhys_);
+}
+
+Variant TTable::valueAt(int64_t recNo, int index) {
+    int64_t phys = file_->physical(recNo);
+    return decode(index, file_->record(phys, gridBlock_), phys);
+}
+
+void TTable::checkWritable() {
+    if (!file_) requireOpen("editing");
+    if (!file_->writable())
+        throw DatabaseError("The table " + file_->path() +
+                            " can't be changed: " + file_->readOnlyReason() + ".");
+}
+
+std::string TTable::encodeRecord(const std::vector<Variant>& values, bool append) const {
+    const DbfLayout& layout = file_->layout();
+    std::string rec(static_cast<size_t>(layout.recordLength), ' ');
+    for (size_t i = 0; i < layout.fields.size(); ++i) {
+        const DbfField& f = layout.fields[i];
+        std::string bytes;
+        if (f.type == 'M') {
+            // Memo text is kept as it is; only clearing it is written.
+            bool same = !append && current_ && fieldValue(static_cast<int>(i)) == values[i];
+            bool cleared = values[i].isNull() || values[i].isEmpty() ||
+                           (values[i].isString() && values[i].asString().empty());
+            if (same)
+                bytes.assign(current_ + f.offset, static_cast<size_t>(f.length));
+            else if (cleared)
+                bytes = f.binaryMemo ? std::string(4, '\0') : std::string(10, ' ');
+            else
+                throw DatabaseError("The table " + file_->path() + ": memo field " + f.name +
+                                    " can't be given new text by this program.");
+        } else {
+            bytes = FieldCodec::encode(f, values[i], *codePage_);
+        }
+        rec.replace(static_cast<size_t>(f.offset), bytes.size(), bytes);
+    }
+    return rec;
+}
+
+void TTable::writeRecord(const std::vector<Variant>& values, bool append) {
+    checkWritable();
+    std::string rec;
+    try {
+        rec = encodeRecord(values, append);
+    } catch (const DatabaseError& e) {
+        std::string msg = e.what();
+        if (msg.rfind("The table", 0) == 0) throw;
+        throw DatabaseError("The table " + file_->path() + ": " + msg);
+    }
+    cursorBlock_ = RecordBlock{};
+    gridBlock_ = RecordBlock{};
+    current_ = nullptr;
+    try {
+        if (append)
+            file_->append(rec);
+        else
+            file_->rewrite(currentPhys_, rec);
+    } catch (...) {
+        if (currentPhys_ >= 0) current_ = file_->record(currentPhys_, cursorBlock_);
+        throw;
+    }
+}
+
+void TTable::deleteRecord() {
+    checkWritable();
+    cursorBlock_ = RecordBlock{};
+    gridBlock_ = RecordBlock{};
+    current_ = nullptr;
+    file_->markDeleted(currentPhys_);
+}
+
+void TTable::reread() {
+    cursorBlock_ = RecordBlock{};
+    gridBlock_ = RecordBlock{};
+    current_ = nullptr;
+    file_->reload();
+}
+
+}  // namespace data

@@ -1,0 +1,590 @@
+#include "exceldatos/ExcelDatos.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRadioButton>
+#include <cmath>
+#include <limits>
+
+#include "automation/error.h"
+#include "data/dataset.h"
+#include "exceldatos/PB1.h"
+#include "exceldatos/Param.h"
+#include "exceldatos/console_export_ui.h"
+#include "exceldatos/excel.h"
+#include "exceldatos/funciones.h"
+#include "forms/font_dialog.h"
+#include "forms/modal_result.h"
+#include "forms/str_to_int.h"
+
+namespace exceldatos {
+
+using automation::Variant;
+using automation::VarType;
+
+namespace {
+
+const char* const kNoExcel = "No se puede abrir Excel";
+const char* const kExcelNotOpen =
+    "Error.\xC2\xBF"
+    "Esta abierto Excel?";
+const char* const kCommError = "Error en comunicacion";
+const char* const kNoTable = "No ha asignado una tabla";
+
+// Removes every leading and trailing character of code 32 or below.
+std::string Trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
+    return s.substr(b, e - b);
+}
+
+// Names match when they are equal after trimming and folding ASCII letters.
+bool SameName(const std::string& a, const std::string& b) {
+    return automation::asciiUpper(Trim(a)) == automation::asciiUpper(Trim(b));
+}
+
+// A value that must hold an object: a member that answers with no object is reported by name.
+Variant RequireObject(Variant v, const char* what) {
+    if (!v.isObject())
+        throw automation::AutomationError(
+            automation::ErrorCode::NoObject,
+            std::string("the spreadsheet application has no ") + what);
+    return v;
+}
+
+QDateTime DateTimeFromSerial(double serial) {
+    const auto d = automation::civilFromSerial(serial);
+    const double fraction = serial - std::floor(serial);
+    const qint64 ms = std::llround(fraction * 86400000.0);
+    return QDateTime(QDate(d.year, d.month, d.day), QTime(0, 0).addMSecs(ms));
+}
+
+// The text written for a value of a field that is not typed: empty for a null, plain digits
+// for integers, text as it is, and the system locale's forms for the rest.
+std::string ToText(const Variant& v) {
+    const QLocale locale = QLocale::system();
+    switch (v.type()) {
+        case VarType::Empty:
+        case VarType::Null:
+            return {};
+        case VarType::String:
+            return v.asString();
+        case VarType::Integer:
+            return std::to_string(v.asInt());
+        case VarType::Double:
+            return locale.toString(v.asDouble(), 'g', QLocale::FloatingPointShortest).toStdString();
+        case VarType::Boolean:
+            return v.asBool() ? "True" : "False";
+        case VarType::Date: {
+            const double serial = v.asDate();
+            const QDateTime dt = DateTimeFromSerial(serial);
+            if (serial == std::floor(serial))
+                return locale.toString(dt.date(), QLocale::ShortFormat).toStdString();
+            if (std::abs(serial) < 1.0)
+                return locale.toString(dt.time(), QLocale::ShortFormat).toStdString();
+            return locale.toString(dt, QLocale::ShortFormat).toStdString();
+        }
+        case VarType::Object:
+            break;
+    }
+    return v.toString();
+}
+
+int ClampToInt(int64_t n) {
+    if (n > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (n < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(n);
+}
+
+}  // namespace
+
+TFontxl::TFontxl(QObject* owner) : QObject(owner) {}
+
+TExceldatos::TExceldatos(QObject* owner) : TFieldsType(owner) {
+    start_ = new TExcelXY(this, 1, 1);
+    currentCell_ = new TExcelXY(this, 1, 1);
+    font_ = new forms::TFont(this);
+    fontTitle_ = new TFontxl(this);
+    ui_ = MakeDefaultExportUi();
+    fontCondition_ = new TFontxl(this);
+    publishEvent("OnBeforeConnect", OnBeforeConnect);
+    publishEvent("OnExportTitleBarField", OnExportTitleBarField);
+    publishEvent("OnExportDataField", OnExportDataField);
+    publishEvent("OnNewRecordBeforeExport", OnNewRecordBeforeExport);
+}
+
+TExceldatos::~TExceldatos() {
+    // An application the component started is closed; the spreadsheet asks the user about
+    // unsaved workbooks. An application that no longer answers cannot be closed: the error is
+    // dropped so that destruction completes.
+    if (connected_ && formaAper_ == xoNewExcel && startedExcel_) {
+        try {
+            excelApp_.put(excel::Application.DisplayAlerts, true);
+            excelApp_.call(excel::Application.Quit);
+        } catch (const std::exception&) {
+        }
+    }
+    ui_.reset();
+    workBook_ = Variant::null();
+    workSheet_ = Variant::null();
+    excelApp_ = Variant::null();
+}
+
+TfrmParam* TExceldatos::ParamForm() const {
+    return ui_->ParamForm();
+}
+
+TPB1* TExceldatos::ProgressForm() const {
+    return ui_->ProgressForm();
+}
+
+void TExceldatos::SetUi(std::unique_ptr<ExportUi> ui) {
+    if (!ui || running_) return;
+    ui_ = std::move(ui);
+}
+
+void TExceldatos::UseConsoleUi() {
+    SetUi(std::make_unique<ConsoleExportUi>());
+}
+
+void TExceldatos::SetTable(data::TDataSet* table) {
+    if (running_) return;
+    TFieldsType::SetTable(table);
+}
+
+void TExceldatos::Fail(const std::string& message, const std::string& reason) {
+    lastMessage_ = message;
+    lastError_ = reason.empty() ? message : reason;
+    ui_->ShowMessage(message, reason);
+}
+
+void TExceldatos::SetVisible(bool Value) {
+    if (excelApp_.isNull()) return;
+    visible_ = Value;
+    excelApp_.put(excel::Application.Visible, Value);
+}
+
+// --- Connection ---------------------------------------------------------------------------
+
+void TExceldatos::SetConnected(bool Value) {
+    if (running_) return;
+    bool Cancel = false;
+    if (Value) {
+        lastMessage_.clear();
+        lastError_.clear();
+        OnBeforeConnect(this, Cancel);
+    }
+    if (Cancel) return;
+    connected_ = Value;
+    if (Value) {
+        OpenExcel();
+    } else if (!excelApp_.isNull() && formaAper_ == xoNewExcel && startedExcel_) {
+        CloseStartedExcel();
+    }
+    if (connected_ && !excelApp_.isNull())
+        Refresh();
+    else
+        ReleaseExcel();
+}
+
+void TExceldatos::OpenExcel() {
+    if (formaAper_ == xoNewExcel) {
+        try {
+            excelApp_ = excel::CreateApplication();
+            startedExcel_ = true;
+            excelApp_.get(excel::Application.Workbooks).call(excel::Workbooks.Add);
+        } catch (const std::exception& e) {
+            Fail(kNoExcel, e.what());
+            connected_ = false;
+        }
+        return;
+    }
+    try {
+        excelApp_ = excel::GetActiveApplication();
+        startedExcel_ = false;
+        if (formaAper_ == xoNewWorkBook) {
+            excelApp_.get(excel::Application.Workbooks).call(excel::Workbooks.Add);
+        } else if (formaAper_ == xoNewWorkSheet) {
+            excelApp_.get(excel::Application.ActiveWorkbook)
+                .get(excel::Workbook.Worksheets)
+                .call(excel::Worksheets.Add, Variant::null(), Variant::null());
+        }
+    } catch (const std::exception& e) {
+        const std::string reason = e.what();
+        // Only an application this component started is closed; one it attached to, maybe
+        // holding the user's unsaved work, is released.
+        if (!excelApp_.isNull() && startedExcel_) CloseStartedExcel();
+        Fail(kExcelNotOpen, reason);
+        connected_ = false;
+    }
+}
+
+// Closes the application the component started, asking nothing. When the application does not
+// answer, the component lets go of it and the error reaches the caller.
+void TExceldatos::CloseStartedExcel() {
+    try {
+        excelApp_.put(excel::Application.DisplayAlerts, false);
+        excelApp_.call(excel::Application.Quit);
+    } catch (...) {
+        connected_ = false;
+        ReleaseExcel();
+        throw;
+    }
+}
+
+void TExceldatos::ReleaseExcel() {
+    workBook_ = Variant::null();
+    workSheet_ = Variant::null();
+    excelApp_ = Variant::null();
+    startedExcel_ = false;
+}
+
+void TExceldatos::ReadActiveBook() {
+    workBook_ = Variant::null();
+    workBook_ = RequireObject(excelApp_.get(excel::Application.ActiveWorkbook), "active workbook");
+    workSheet_ = Variant::null();
+    workSheet_ = RequireObject(workBook_.get(excel::Workbook.ActiveSheet), "active sheet");
+    sheetName_ = workSheet_.get(excel::Worksheet.Name).toString();
+    bookName_ = workBook_.get(excel::Workbook.Name).toString();
+    books_.Clear();
+    const int n = excelApp_.get(excel::Application.Workbooks).get(excel::Workbooks.Count).toInt();
+    for (int i = 1; i <= n; ++i)
+        books_.Add(
+            excelApp_.get(excel::Application.Workbooks, i).get(excel::Workbook.Name).toString());
+}
+
+void TExceldatos::Refresh() {
+    ReadActiveBook();
+    ResolveStart(excelApp_);
+}
+
+// Reads the active cell (row, then column), takes each coordinate of Start that holds -1 from
+// it, and sets the write position to Start.
+void TExceldatos::ResolveStart(const Variant& app) {
+    const int row = app.get(excel::Application.ActiveCell).get(excel::Range.Row).toInt();
+    start_->SetY(IfInt(start_->Y() == -1, row, start_->Y()));
+    const int column = app.get(excel::Application.ActiveCell).get(excel::Range.Column).toInt();
+    start_->SetX(IfInt(start_->X() == -1, column, start_->X()));
+    currentCell_->SetX(start_->X());
+    currentCell_->SetY(start_->Y());
+}
+
+// --- Navigation ---------------------------------------------------------------------------
+
+const forms::TStringList& TExceldatos::GetBooks() {
+    books_.Clear();
+    if (!connected_ || excelApp_.isNull()) {
+        ReleaseExcel();
+        return books_;
+    }
+    ReadActiveBook();
+    return books_;
+}
+
+const forms::TStringList& TExceldatos::GetSheets() {
+    sheets_.Clear();
+    if (excelApp_.isNull() || workBook_.isNull()) return sheets_;
+    const int n = workBook_.get(excel::Workbook.Worksheets).get(excel::Worksheets.Count).toInt();
+    for (int i = 1; i <= n; ++i)
+        sheets_.Add(Trim(
+            workBook_.get(excel::Workbook.Worksheets, i).get(excel::Worksheet.Name).toString()));
+    return sheets_;
+}
+
+void TExceldatos::SelectBook(const std::string& Name) {
+    if (running_ || excelApp_.isNull()) return;
+    const int n = excelApp_.get(excel::Application.Workbooks).get(excel::Workbooks.Count).toInt();
+    for (int i = 1; i <= n; ++i) {
+        if (!SameName(
+                excelApp_.get(excel::Application.Workbooks, i).get(excel::Workbook.Name).toString(),
+                Name))
+            continue;
+        Variant name(Name);
+        excelApp_.get(excel::Application.Windows, automation::byRef(name))
+            .call(excel::Window.Activate);
+        bookName_ = Name;
+        workBook_ = excelApp_.get(excel::Application.Workbooks, i);
+        workSheet_ = RequireObject(workBook_.get(excel::Workbook.ActiveSheet), "active sheet");
+        sheetName_ = workSheet_.get(excel::Worksheet.Name).toString();
+        ResolveStart(excelApp_);
+    }
+}
+
+void TExceldatos::SelectSheet(const std::string& Name) {
+    if (running_ || excelApp_.isNull() || workBook_.isNull()) return;
+    const int n = workBook_.get(excel::Workbook.Worksheets).get(excel::Worksheets.Count).toInt();
+    for (int i = 1; i <= n; ++i) {
+        if (!SameName(
+                workBook_.get(excel::Workbook.Worksheets, i).get(excel::Worksheet.Name).toString(),
+                Name))
+            continue;
+        Variant name(Name);
+        workBook_.get(excel::Workbook.Sheets, automation::byRef(name))
+            .call(excel::Worksheet.Activate);
+        workSheet_ = RequireObject(workBook_.get(excel::Workbook.ActiveSheet), "active sheet");
+        ResolveStart(excelApp_);
+        sheetName_ = Name;
+        return;
+    }
+}
+
+// --- Export run ---------------------------------------------------------------------------
+
+void TExceldatos::Export(const std::string& NewSheetName) {
+    if (running_) return;
+    lastMessage_.clear();
+    lastError_.clear();
+    if (!connected_) SetConnected(true);
+    data::TDataSet* table = Table();
+    if (!table) {
+        Fail(kNoTable, {});
+        return;
+    }
+    table->DisableControls();
+    running_ = true;
+    struct EndOfRun {
+        TExceldatos& self;
+        data::TDataSet& table;
+        ~EndOfRun() {
+            self.running_ = false;
+            self.runSheet_ = Variant::null();
+            table.EnableControls();
+        }
+    } end{*this, *table};
+    if (!connected_) return;
+    try {
+        RunExport(*table, NewSheetName);
+    } catch (const std::exception& e) {
+        Fail(kCommError, e.what());
+        ui_->HideProgressWindow();
+    } catch (...) {
+        Fail(kCommError, "unknown error");
+        ui_->HideProgressWindow();
+    }
+}
+
+void TExceldatos::ShowProgress() {
+    ui_->SetProgressMin(0);
+    ui_->SetProgressPosition(0);
+    ui_->ShowProgressWindow();
+    ui_->RepaintProgressWindow();
+}
+
+// The run keeps its own references to the application and the worksheet, so that what the
+// host's handlers do meanwhile cannot pull them away from under it.
+void TExceldatos::RunExport(data::TDataSet& table, const std::string& NewSheetName) {
+    const Variant app = excelApp_;
+    runSheet_ = workSheet_;
+    ShowProgress();
+
+    const std::string current = runSheet_.get(excel::Worksheet.Name).toString();
+    runSheet_.put(excel::Worksheet.Name, IfStr(!NewSheetName.empty(), NewSheetName, current));
+    ResolveStart(app);
+
+    if (options_ & eoTitle) WriteHeadLine(Trim(title_), *fontTitle_);
+    currentCell_->SetY(currentCell_->Y() + 1);
+    if (!condition_.empty() && (options_ & eoCondition)) {
+        WriteHeadLine(Trim(condition_), *fontCondition_);
+        currentCell_->SetY(currentCell_->Y() + 1);
+    }
+    const int startColumn = currentCell_->X();
+
+    // The chosen fields, looked up once for the run.
+    chosen_.assign(table.FieldCount(), false);
+    for (int i = 0; i < table.FieldCount(); ++i)
+        chosen_[i] = Fields()->Contains(table.Fields(i).FieldName());
+
+    if (options_ & eoTitleBar) {
+        for (int i = 0; i < table.FieldCount(); ++i) ExportTitleBarField(table.Fields(i));
+        currentCell_->SetY(currentCell_->Y() + 1);
+    }
+    currentCell_->SetX(startColumn);
+
+    const int64_t count = table.RecordCount();
+    ui_->SetProgressMax(ClampToInt(count));
+    table.First();
+    for (int64_t i = 1; i <= count; ++i) {
+        ui_->SetProgressPosition(ClampToInt(i));
+        bool Cancel = false;
+        OnNewRecordBeforeExport(this, &table, Cancel);
+        if (!Cancel) {
+            ui_->ProcessMessages();
+            ui_->RepaintProgressWindow();
+            for (int f = 0; f < table.FieldCount(); ++f) ExportDataField(table.Fields(f));
+            currentCell_->SetY(currentCell_->Y() + 1);
+            currentCell_->SetX(startColumn);
+        }
+        table.Next();
+    }
+    ui_->HideProgressWindow();
+}
+
+bool TExceldatos::IsChosen(const data::TField& field) const {
+    const int i = field.Index();
+    if (i >= 0 && static_cast<size_t>(i) < chosen_.size()) return chosen_[i];
+    return Fields()->Contains(field.FieldName());
+}
+
+// Title and condition cells: the text, then size, bold, italic, underline and colour; the face
+// name is not applied.
+void TExceldatos::WriteHeadLine(const std::string& text, const TFontxl& font) {
+    const int y = currentCell_->Y(), x = currentCell_->X();
+    const Variant& sheet = runSheet_;
+    const auto& cells = excel::Worksheet.Cells;
+    sheet.put(cells, y, x, text);
+    const forms::TFontStyles style = font.Style();
+    sheet.get(cells, y, x).get(excel::Range.Font).put(excel::Font.Size, font.Size());
+    sheet.get(cells, y, x)
+        .get(excel::Range.Font)
+        .put(excel::Font.Bold, style.testFlag(forms::fsBold));
+    sheet.get(cells, y, x)
+        .get(excel::Range.Font)
+        .put(excel::Font.Italic, style.testFlag(forms::fsItalic));
+    sheet.get(cells, y, x)
+        .get(excel::Range.Font)
+        .put(excel::Font.Underline, style.testFlag(forms::fsUnderline));
+    sheet.get(cells, y, x).get(excel::Range.Font).put(excel::Font.Color, int32_t(font.Color()));
+}
+
+void TExceldatos::ExportTitleBarField(data::TField& field) {
+    if (!IsChosen(field)) return;
+    bool cancel = false;
+    Variant value(field.FieldName());
+    OnExportTitleBarField(this, field.FieldName(), value, cancel);
+    if (cancel) return;
+    const int y = currentCell_->Y(), x = currentCell_->X();
+    const Variant& sheet = runSheet_;
+    const auto& cells = excel::Worksheet.Cells;
+    sheet.put(cells, y, x, automation::byRef(value));
+    sheet.get(cells, y, x)
+        .get(excel::Range.Borders, excel::xlEdgeBottom)
+        .put(excel::Border.LineStyle, excel::xlContinuous);
+    sheet.get(cells, y, x)
+        .get(excel::Range.Borders, excel::xlEdgeBottom)
+        .put(excel::Border.Weight, excel::xlThick);
+    sheet.get(cells, y, x)
+        .get(excel::Range.Interior)
+        .put(excel::Interior.ColorIndex, excel::LightGreyIndex);
+    sheet.get(cells, y, x).get(excel::Range.Font).put(excel::Font.Bold, true);
+    currentCell_->SetX(x + 1);
+}
+
+void TExceldatos::ExportDataField(data::TField& field) {
+    if (!IsChosen(field)) return;
+    bool cancel = false;
+    Variant value = field.Value();
+    OnExportDataField(this, field.FieldName(), value, cancel);
+    if (cancel) return;
+    const int y = currentCell_->Y(), x = currentCell_->X();
+    const Variant& sheet = runSheet_;
+    const auto& cells = excel::Worksheet.Cells;
+    const forms::TFontStyles style = font_->Style();
+    sheet.get(cells, y, x).get(excel::Range.Font).put(excel::Font.Size, font_->Size());
+    sheet.get(cells, y, x)
+        .get(excel::Range.Font)
+        .put(excel::Font.Bold, style.testFlag(forms::fsBold));
+    sheet.get(cells, y, x)
+        .get(excel::Range.Font)
+        .put(excel::Font.Italic, style.testFlag(forms::fsItalic));
+    sheet.get(cells, y, x)
+        .get(excel::Range.Font)
+        .put(excel::Font.Underline, style.testFlag(forms::fsUnderline));
+    sheet.get(cells, y, x).get(excel::Range.Font).put(excel::Font.Color, int32_t(font_->Color()));
+    sheet.get(cells, y, x).get(excel::Range.Font).put(excel::Font.Name, font_->Name());
+
+    switch (field.DataType()) {
+        case data::ftInteger:
+        case data::ftFloat:
+        case data::ftDate:
+            // An empty number or date leaves the cell empty, formatted like its neighbours.
+            if (value.isNull() || value.isEmpty())
+                sheet.put(cells, y, x, Variant());
+            else if (field.DataType() == data::ftInteger)
+                sheet.put(cells, y, x, Variant(value.toInt()));
+            else if (field.DataType() == data::ftFloat)
+                sheet.put(cells, y, x, Variant(value.toDouble()));
+            else
+                sheet.put(cells, y, x, Variant::date(value.toDate()));
+            break;
+        default:
+            sheet.put(cells, y, x, ToText(value));
+            break;
+    }
+    currentCell_->SetX(x + 1);
+}
+
+// --- Parameters ---------------------------------------------------------------------------
+
+int TExceldatos::ShowParams() {
+    TfrmParam* form = ParamForm();
+    if (!form) return forms::mrCancel;
+
+    switch (formaAper_) {
+        case xoNewExcel:
+            form->rbNewExcel->setChecked(true);
+            break;
+        case xoNewWorkBook:
+            form->rbNewBook->setChecked(true);
+            break;
+        case xoNewWorkSheet:
+            form->rbNewSheet->setChecked(true);
+            break;
+        case xoActiveSheet:
+            form->rbActive->setChecked(true);
+            break;
+    }
+    form->chTitle->setChecked(IfInt(options_.testFlag(eoTitle), 1, 0) != 0);
+    form->chCondition->setChecked(IfInt(options_.testFlag(eoCondition), 1, 0) != 0);
+    form->chBarTitle->setChecked(IfInt(options_.testFlag(eoTitleBar), 1, 0) != 0);
+
+    auto toDialog = [](const TFontxl& from, forms::TFont& to) {
+        to.SetName(from.Name());
+        to.SetSize(from.Size());
+        to.SetStyle(from.Style());
+        to.SetColor(from.Color());
+    };
+    toDialog(*fontTitle_, *form->fdTitle->Font());
+    toDialog(*fontCondition_, *form->fdCondition->Font());
+    TfrmParam::ShowSample(*form->Lcondition, *form->fdCondition);
+    TfrmParam::ShowSample(*form->LTitle, *form->fdTitle);
+    form->sx->setText(QString::number(start_->X()));
+    form->sy->setText(QString::number(start_->Y()));
+
+    if (form->ShowModal() != forms::mrOk) return forms::mrCancel;
+
+    // Both coordinates are converted before anything is written back, so that a text that is
+    // no number leaves the component as it was.
+    if (form->sx->text().isEmpty()) form->sx->setText("-1");
+    if (form->sy->text().isEmpty()) form->sy->setText("-1");
+    const int32_t x = forms::StrToInt(form->sx->text().toStdString());
+    const int32_t y = forms::StrToInt(form->sy->text().toStdString());
+
+    if (form->rbNewExcel->isChecked())
+        formaAper_ = xoNewExcel;
+    else if (form->rbNewBook->isChecked())
+        formaAper_ = xoNewWorkBook;
+    else if (form->rbNewSheet->isChecked())
+        formaAper_ = xoNewWorkSheet;
+    else
+        formaAper_ = xoActiveSheet;
+    auto fromDialog = [](const forms::TFont& from, TFontxl& to) {
+        to.SetName(from.Name());
+        to.SetSize(from.Size());
+        to.SetColor(from.Color());
+        to.SetStyle(from.Style());
+    };
+    fromDialog(*form->fdTitle->Font(), *fontTitle_);
+    fromDialog(*form->fdCondition->Font(), *fontCondition_);
+    start_->SetX(x);
+    start_->SetY(y);
+    options_.setFlag(eoTitle, form->chTitle->isChecked());
+    options_.setFlag(eoCondition, form->chCondition->isChecked());
+    options_.setFlag(eoTitleBar, form->chBarTitle->isChecked());
+    return forms::mrOk;
+}
+
+}  // namespace exceldatos

@@ -1,0 +1,32 @@
+#include "forms/dialog.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+
+namespace forms {
+
+TDialog::TDialog(QWidget* parent) : QDialog(parent) {}
+
+int TDialog::ShowModal() {
+    setResult(mrNone);
+    return exec();
+}
+
+void TDialog::SetModalResult(int r) {
+    if (r == mrNone) {
+        setResult(mrNone);
+        return;
+    }
+    done(r);
+}
+
+void TDialog::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && cancelButton_ &&
+        cancelButton_->isEnabled()) {
+        cancelButton_->click();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+}  // namespace forms

@@ -1,0 +1,71 @@
+#include "forms/font.h"
+
+#include <QPalette>
+#include <QWidget>
+#include <cmath>
+
+namespace forms {
+
+namespace {
+
+constexpr int kPixelsPerInch = 96;
+
+// a * b / c rounded to the nearest integer, halves away from zero.
+int mulDiv(int a, int b, int c) {
+    return static_cast<int>(std::lround(static_cast<double>(a) * b / c));
+}
+
+}  // namespace
+
+TFont::TFont(QObject* owner) : QObject(owner) {}
+
+int TFont::Size() const {
+    return -mulDiv(height_, 72, kPixelsPerInch);
+}
+
+void TFont::SetSize(int points) {
+    height_ = -mulDiv(points, kPixelsPerInch, 72);
+}
+
+void TFont::Assign(const TFont& other) {
+    name_ = other.name_;
+    height_ = other.height_;
+    color_ = other.color_;
+    style_ = other.style_;
+}
+
+bool TFont::operator==(const TFont& o) const {
+    return name_ == o.name_ && height_ == o.height_ && color_ == o.color_ && style_ == o.style_;
+}
+
+QFont TFont::toQFont() const {
+    QFont f(QString::fromStdString(name_));
+    const int points = std::abs(Size());
+    f.setPointSize(points > 0 ? points : 8);
+    f.setBold(style_.testFlag(fsBold));
+    f.setItalic(style_.testFlag(fsItalic));
+    f.setUnderline(style_.testFlag(fsUnderline));
+    f.setStrikeOut(style_.testFlag(fsStrikeOut));
+    return f;
+}
+
+void TFont::assignQFont(const QFont& f) {
+    name_ = f.family().toStdString();
+    if (f.pointSize() > 0) SetSize(f.pointSize());
+    TFontStyles s;
+    s.setFlag(fsBold, f.bold());
+    s.setFlag(fsItalic, f.italic());
+    s.setFlag(fsUnderline, f.underline());
+    s.setFlag(fsStrikeOut, f.strikeOut());
+    style_ = s;
+}
+
+void TFont::applyTo(QWidget& w) const {
+    w.setFont(toQFont());
+    QPalette p = w.palette();
+    p.setColor(QPalette::WindowText, toQColor(color_));
+    p.setColor(QPalette::Text, toQColor(color_));
+    w.setPalette(p);
+}
+
+}  // namespace forms

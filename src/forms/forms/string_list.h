@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace forms {
+
+// An ordered, unsorted list of strings that allows duplicates. Indexes count from 0; an index
+// out of range throws std::out_of_range.
+class TStringList {
+  public:
+    int Count() const { return static_cast<int>(items_.size()); }
+    const std::string& operator[](int index) const { return items_.at(index); }
+    const std::string& Strings(int index) const { return items_.at(index); }
+
+    int Add(const std::string& s);
+    void Insert(int index, const std::string& s);
+    void Delete(int index);
+    void Clear() { items_.clear(); }
+    // Exact byte comparison; -1 when absent.
+    int IndexOf(const std::string& s) const;
+    void Assign(const TStringList& other) { items_ = other.items_; }
+    void Assign(std::vector<std::string> items) { items_ = std::move(items); }
+
+    const std::vector<std::string>& Items() const { return items_; }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+
+  private:
+    std::vector<std::string> items_;
+};
+
+}  // namespace forms

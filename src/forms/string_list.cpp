@@ -1,0 +1,28 @@
+#include "forms/string_list.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace forms {
+
+int TStringList::Add(const std::string& s) {
+    items_.push_back(s);
+    return Count() - 1;
+}
+
+void TStringList::Insert(int index, const std::string& s) {
+    if (index < 0 || index > Count()) throw std::out_of_range("list index out of bounds");
+    items_.insert(items_.begin() + index, s);
+}
+
+void TStringList::Delete(int index) {
+    if (index < 0 || index >= Count()) throw std::out_of_range("list index out of bounds");
+    items_.erase(items_.begin() + index);
+}
+
+int TStringList::IndexOf(const std::string& s) const {
+    auto it = std::find(items_.begin(), items_.end(), s);
+    return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
+}
+
+}  // namespace forms
