@@ -1,0 +1,105 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "record_stream.h"
+#include "style_mapping.h"
+
+// The BIFF8 records the .xls writer uses: one function per record. docs/xls-format.md
+// describes each layout; the comments here give the data part byte by byte.
+namespace spreadsheet::biff {
+
+namespace record {
+inline constexpr uint16_t kBof = 0x0809;
+inline constexpr uint16_t kEof = 0x000A;
+inline constexpr uint16_t kCodepage = 0x0042;
+inline constexpr uint16_t kWindow1 = 0x003D;
+inline constexpr uint16_t kDatemode = 0x0022;
+inline constexpr uint16_t kFont = 0x0031;
+inline constexpr uint16_t kXf = 0x00E0;
+inline constexpr uint16_t kStyle = 0x0293;
+inline constexpr uint16_t kPalette = 0x0092;
+inline constexpr uint16_t kBoundsheet = 0x0085;
+inline constexpr uint16_t kSst = 0x00FC;
+inline constexpr uint16_t kContinue = 0x003C;
+inline constexpr uint16_t kExtsst = 0x00FF;
+inline constexpr uint16_t kDimensions = 0x0200;
+inline constexpr uint16_t kWindow2 = 0x023E;
+inline constexpr uint16_t kBlank = 0x0201;
+inline constexpr uint16_t kNumber = 0x0203;
+inline constexpr uint16_t kRk = 0x027E;
+inline constexpr uint16_t kLabelSst = 0x00FD;
+inline constexpr uint16_t kBoolErr = 0x0205;
+}  // namespace record
+
+// Substream kinds of a BOF record.
+enum class Substream : uint16_t { Globals = 0x0005, Worksheet = 0x0010 };
+
+// Palette indices with a fixed meaning.
+inline constexpr uint16_t kFirstPaletteIndex = 8;        // palette entry 1
+inline constexpr uint16_t kSystemForeground = 0x40;      // automatic line / pattern colour
+inline constexpr uint16_t kSystemBackground = 0x41;      // automatic pattern background
+inline constexpr uint16_t kAutomaticFontColor = 0x7FFF;  // window text colour
+inline constexpr size_t kPaletteSize = 56;
+
+// The number of XF records the format allows.
+inline constexpr size_t kMaxXfCount = 4050;
+// The first 16 XF records: 15 built-in style XFs and the default cell XF.
+inline constexpr uint16_t kDefaultCellXf = 15;
+
+// Character flags of a string: bit 0 set when characters are 16-bit.
+inline constexpr uint8_t kCompressedChars = 0x00;
+inline constexpr uint8_t kWideChars = 0x01;
+
+struct FontRecord {
+    uint16_t heightTwips = 200;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    uint16_t colorIndex = kAutomaticFontColor;
+    std::u16string name = u"Arial";
+};
+
+struct XfRecord {
+    uint16_t font = 0;  // FONT record index (index 4 does not exist)
+    uint16_t format = kGeneralFormat;
+    bool styleXf = false;        // a style XF (else a cell XF with the Normal style as parent)
+    uint8_t usedAttributes = 0;  // bits 2..7 of byte 9
+    BorderLine left = BorderLine::None;
+    BorderLine right = BorderLine::None;
+    BorderLine top = BorderLine::None;
+    BorderLine bottom = BorderLine::None;
+    uint16_t fillColor = 0;  // palette index of a solid fill; 0 for none
+};
+
+// Writes a string in the form [u16 or u8 length][u8 flags][chars], with 8-bit characters when
+// every character is below U+0100.
+void appendString(RecordStream& out, const std::u16string& text, bool shortLength);
+bool fitsCompressed(const std::u16string& text);
+
+void writeBof(RecordStream& out, Substream kind);
+void writeEof(RecordStream& out);
+void writeCodepage(RecordStream& out);
+void writeWindow1(RecordStream& out, uint16_t activeSheet);
+void writeDatemode(RecordStream& out);
+void writeFont(RecordStream& out, const FontRecord& font);
+void writeXf(RecordStream& out, const XfRecord& xf);
+void writeNormalStyle(RecordStream& out);
+void writePalette(RecordStream& out, const std::array<uint32_t, kPaletteSize>& rgb);
+void writeBoundsheet(RecordStream& out, uint32_t bofPosition, const std::u16string& name);
+void writeDimensions(RecordStream& out, uint32_t firstRow, uint32_t endRow, uint16_t firstCol,
+                     uint16_t endCol);
+void writeWindow2(RecordStream& out, bool active);
+void writeBlank(RecordStream& out, uint16_t row, uint16_t col, uint16_t xf);
+void writeNumber(RecordStream& out, uint16_t row, uint16_t col, uint16_t xf, double value);
+void writeRk(RecordStream& out, uint16_t row, uint16_t col, uint16_t xf, uint32_t rk);
+void writeLabelSst(RecordStream& out, uint16_t row, uint16_t col, uint16_t xf, uint32_t sstIndex);
+void writeBoolErr(RecordStream& out, uint16_t row, uint16_t col, uint16_t xf, bool value);
+
+// The RK form of a number when it represents the value exactly.
+bool encodeRk(double value, uint32_t& rk);
+
+}  // namespace spreadsheet::biff

@@ -1,0 +1,128 @@
+#include "csv_writer.h"
+
+#include <QSaveFile>
+#include <QString>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "save_failure.h"
+
+namespace spreadsheet {
+
+namespace {
+
+constexpr size_t kFlushSize = 1 << 20;
+
+void flush(QSaveFile& file, std::string& out, const std::string& path) {
+    if (out.empty()) return;
+    if (file.write(out.data(), static_cast<qint64>(out.size())) !=
+        static_cast<qint64>(out.size())) {
+        throwSaveFailure(path, file.errorString().toStdString() + ".");
+    }
+    out.clear();
+}
+
+void appendQuoted(std::string& out, std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+void appendNumber(std::string& out, double value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+}  // namespace
+
+std::string formatDateSerial(double serial) {
+    const double days = std::floor(serial);
+    long long seconds = std::llround((serial - days) * 86400.0);
+    long long z = static_cast<long long>(days) - 25569 + 719468;  // days since 0000-03-01
+    if (seconds == 86400) ++z, seconds = 0;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long long doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    const long long day = doy - (153 * mp + 2) / 5 + 1;
+    const long long month = mp < 10 ? mp + 3 : mp - 9;
+    const long long year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+    char buffer[40];
+    int length = std::snprintf(buffer, sizeof buffer, "%04lld-%02lld-%02lld", year, month, day);
+    if (seconds != 0) {
+        length += std::snprintf(buffer + length, sizeof buffer - length, " %02lld:%02lld:%02lld",
+                                seconds / 3600, seconds / 60 % 60, seconds % 60);
+    }
+    return std::string(buffer, length);
+}
+
+void CsvWriter::save(const std::string& path) {
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        throwSaveFailure(path, file.errorString().toStdString() + ".");
+    }
+    writeSheet(file, path);
+    if (!file.commit()) throwSaveFailure(path, file.errorString().toStdString() + ".");
+}
+
+void CsvWriter::writeSheet(QSaveFile& file, const std::string& path) {
+    const int sheet = book_.activeSheet();
+    columns_ = book_.lastCol(sheet);
+    out_ = "\xEF\xBB\xBF";
+    book_.forEachCell(sheet, [&](const CellView& cell) {
+        endRowsBefore(cell.row);
+        startField(cell.col);
+        appendValue(cell);
+        if (out_.size() >= kFlushSize) flush(file, out_, path);
+    });
+    endRowsBefore(book_.lastRow(sheet) + 1);
+    flush(file, out_, path);
+}
+
+// Ends the rows before `row`, padding each to the sheet's width.
+void CsvWriter::endRowsBefore(uint32_t row) {
+    for (; row_ < row; ++row_, written_ = 0) {
+        for (; written_ < columns_; ++written_) {
+            if (written_ > 0) out_ += ',';
+        }
+        out_ += "\r\n";
+    }
+}
+
+// Writes the empty fields and separators that come before field `col` of the current row.
+void CsvWriter::startField(uint32_t col) {
+    for (; written_ < col; ++written_) {
+        if (written_ > 0) out_ += ',';
+    }
+}
+
+void CsvWriter::appendValue(const CellView& cell) {
+    switch (cell.kind) {
+        case CellKind::Empty:
+            break;
+        case CellKind::Number:
+            appendNumber(out_, cell.number);
+            break;
+        case CellKind::Text:
+            appendQuoted(out_, cell.text);
+            break;
+        case CellKind::Boolean:
+            out_ += cell.boolean ? "TRUE" : "FALSE";
+            break;
+        case CellKind::Date:
+            out_ += formatDateSerial(cell.number);
+            break;
+    }
+}
+
+}  // namespace spreadsheet

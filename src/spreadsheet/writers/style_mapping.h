@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+#include "spreadsheet/workbook_source.h"
+
+namespace spreadsheet {
+
+// Border line kinds as both file formats number them (BIFF8 XF records and the xlsx writer's
+// border constants share this numbering).
+enum class BorderLine : uint8_t {
+    None = 0,
+    Thin = 1,
+    Medium = 2,
+    Dashed = 3,
+    Dotted = 4,
+    Thick = 5,
+    Double = 6,
+    Hair = 7,
+    MediumDashed = 8,
+};
+
+// The line a border of this style and weight is drawn with.
+BorderLine borderLine(const BorderStyle& border);
+
+// A Color value (0x00BBGGRR) as 0xRRGGBB.
+constexpr uint32_t bgrToRgb(uint32_t bgr) {
+    return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+}
+
+// The number format of a cell: general, or the built-in short date format.
+inline constexpr uint16_t kGeneralFormat = 0;
+inline constexpr uint16_t kShortDateFormat = 14;
+
+// A date as the files store it. Date values count days from 1899-12-30; the files' serials
+// count as if 1900 had a 29 February, so before 1900-03-01 they are one day less.
+constexpr double fileDateSerial(double days) {
+    return days >= 1 && days < 61 ? days - 1 : days;
+}
+
+}  // namespace spreadsheet
