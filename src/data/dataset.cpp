@@ -193,8 +193,8 @@ void TDataSet::EnableControls() {
     bool state = std::exchange(pendingState_, false);
     bool data = std::exchange(pendingData_, false);
     bool record = std::exchange(pendingRecord_, false);
-    if (state) emit stateChanged();
     if (data) emit dataChanged();
+    if (state) emit stateChanged();
     if (record) emit recordChanged();
 }
 

@@ -142,6 +142,9 @@ class TDataSet : public QObject {
     void EnableControls();
     bool ControlsDisabled() const { return disableCount_ > 0; }
 
+    // Whether records can be changed (open, and not read-only).
+    virtual bool CanModify() const { return Active(); }
+
     void Edit();
     void Insert();
     void Append();

@@ -45,6 +45,7 @@ class TTable : public TDataSet {
     int64_t WarningCount() const { return warningCount_; }
 
     int64_t RecordCount() const override;
+    bool CanModify() const override { return file_ && file_->writable(); }
 
   protected:
     std::vector<TFieldDef> readStructure() override;
