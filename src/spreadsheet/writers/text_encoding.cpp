@@ -50,7 +50,7 @@ std::u16string utf8ToUtf16(std::string_view text) {
     return out;
 }
 
-size_t utf16Length(std::string_view text) {
+size_t encodedUtf16Length(std::string_view text) {
     size_t length = 0;
     for (size_t pos = 0; pos < text.size();) length += decodeUtf8(text, pos) >= 0x10000 ? 2 : 1;
     return length;

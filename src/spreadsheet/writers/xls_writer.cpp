@@ -121,7 +121,7 @@ void XlsWriter::checkLimits() const {
             fail("the sheet '" + name +
                  "' has more than 65,536 rows or 256 columns, more than an .xls file holds.");
         }
-        if (utf16Length(name) > kMaxSheetName) {
+        if (encodedUtf16Length(name) > kMaxSheetName) {
             fail("the sheet name '" + name + "' is longer than 31 characters.");
         }
     }
@@ -240,7 +240,8 @@ void XlsWriter::writeNumber(biff::RecordStream& out, uint16_t row, uint16_t col,
 
 uint32_t XlsWriter::stringIndex(const CellView& cell) {
     if (!measuring_) return strings_.find(cell.text);
-    if (cell.text.size() > kMaxCellTextLength && utf16Length(cell.text) > kMaxCellTextLength) {
+    if (cell.text.size() > kMaxCellTextLength &&
+        encodedUtf16Length(cell.text) > kMaxCellTextLength) {
         fail("a text in the sheet '" + book_.sheetName(sheet_) +
              "' is longer than 32,767 characters.");
     }

@@ -121,7 +121,7 @@ void XlsxWriter::writeCell(lxw_worksheet* worksheet, const CellView& cell) {
             break;
         case CellKind::Text:
             if (cell.text.size() > kMaxCellTextLength &&
-                utf16Length(cell.text) > kMaxCellTextLength) {
+                encodedUtf16Length(cell.text) > kMaxCellTextLength) {
                 failCell(cell, "the text is longer than 32,767 characters.");
             }
             text_.assign(cell.text);
