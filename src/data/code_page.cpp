@@ -53,6 +53,7 @@ CodePage::CodePage(const std::string& name) : name_(name), cnv_(std::make_unique
         int32_t n = ucnv_toUChars(cnv_->cnv, u, 4, &in, 1, &err);
         char32_t c = (U_SUCCESS(err) && n == 1) ? u[0] : 0xFFFD;
         table_[b][3] = static_cast<char>(putUtf8(c, table_[b].data()));
+        asciiSame_[b] = b < 0x80 && c == static_cast<char32_t>(b);
     }
     ucnv_reset(cnv_->cnv);
 }
@@ -61,12 +62,15 @@ CodePage::~CodePage() = default;
 
 void CodePage::decode(std::string_view bytes, std::string& out) const {
     if (singleByte_) {
-        for (unsigned char b : bytes) {
-            if (b < 0x80 && table_[b][0] == static_cast<char>(b)) {
-                out.push_back(static_cast<char>(b));
-                continue;
-            }
-            const auto& e = table_[b];
+        // Runs of bytes that stand for themselves are copied whole.
+        const char* p = bytes.data();
+        const char* end = p + bytes.size();
+        while (p < end) {
+            const char* run = p;
+            while (p < end && asciiSame_[static_cast<unsigned char>(*p)]) ++p;
+            out.append(run, static_cast<size_t>(p - run));
+            if (p == end) break;
+            const auto& e = table_[static_cast<unsigned char>(*p++)];
             out.append(e.data(), static_cast<size_t>(e[3]));
         }
         return;

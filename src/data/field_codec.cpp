@@ -211,7 +211,10 @@ std::string store(T v) {
 Variant FieldCodec::decode(const DbfField& f, std::string_view b, const CodePage& cp, bool& bad) {
     switch (f.type) {
         case 'C': {
+            // Trailing blanks go eight at a time first: text fields are mostly padding.
             size_t e = b.size();
+            constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+            while (e >= 8 && load<uint64_t>(b.substr(e - 8, 8)) == kBlanks) e -= 8;
             while (e > 0 && (b[e - 1] == ' ' || b[e - 1] == '\0')) --e;
             if (e == 0) return Variant::null();
             std::string s;

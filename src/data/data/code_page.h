@@ -36,6 +36,7 @@ class CodePage {
     std::unique_ptr<Converter> cnv_;
     bool singleByte_ = false;
     std::array<std::array<char, 4>, 256> table_{};  // UTF-8 of each byte, length in [3]
+    std::array<bool, 256> asciiSame_{};             // bytes that decode to themselves
 };
 
 }  // namespace data
