@@ -66,7 +66,6 @@ QDateTime DateTimeFromSerial(double serial) {
 // The text written for a value of a field that is not typed: empty for a null, plain digits
 // for integers, text as it is, and the system locale's forms for the rest.
 std::string ToText(const Variant& v) {
-    const QLocale locale = QLocale::system();
     switch (v.type()) {
         case VarType::Empty:
         case VarType::Null:
@@ -76,10 +75,13 @@ std::string ToText(const Variant& v) {
         case VarType::Integer:
             return std::to_string(v.asInt());
         case VarType::Double:
-            return locale.toString(v.asDouble(), 'g', QLocale::FloatingPointShortest).toStdString();
+            return QLocale::system()
+                .toString(v.asDouble(), 'g', QLocale::FloatingPointShortest)
+                .toStdString();
         case VarType::Boolean:
             return v.asBool() ? "True" : "False";
         case VarType::Date: {
+            const QLocale locale = QLocale::system();
             const double serial = v.asDate();
             const QDateTime dt = DateTimeFromSerial(serial);
             if (serial == std::floor(serial))
@@ -396,7 +398,7 @@ void TExceldatos::RunExport(data::TDataSet& table, const std::string& NewSheetNa
     // The chosen fields, looked up once for the run.
     chosen_.assign(table.FieldCount(), false);
     for (int i = 0; i < table.FieldCount(); ++i)
-        chosen_[i] = Fields()->Contains(table.Fields(i).FieldName());
+        chosen_[i] = Fields().Contains(table.Fields(i).FieldName());
 
     if (options_ & eoTitleBar) {
         for (int i = 0; i < table.FieldCount(); ++i) ExportTitleBarField(table.Fields(i));
@@ -426,7 +428,7 @@ void TExceldatos::RunExport(data::TDataSet& table, const std::string& NewSheetNa
 bool TExceldatos::IsChosen(const data::TField& field) const {
     const int i = field.Index();
     if (i >= 0 && static_cast<size_t>(i) < chosen_.size()) return chosen_[i];
-    return Fields()->Contains(field.FieldName());
+    return Fields().Contains(field.FieldName());
 }
 
 // Title and condition cells: the text, then size, bold, italic, underline and colour; the face

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QScreen>
 
 namespace forms {
 
@@ -27,6 +28,19 @@ void TDialog::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+}  // namespace forms
+
+namespace forms {
+
+void TDialog::showEvent(QShowEvent* e) {
+    if (centered_ && screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen()->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    QDialog::showEvent(e);
 }
 
 }  // namespace forms

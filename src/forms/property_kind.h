@@ -2,6 +2,7 @@
 
 #include <QMetaProperty>
 #include <QMetaType>
+#include <QSet>
 #include <QStringList>
 #include <string>
 #include <vector>
@@ -45,11 +46,19 @@ inline PropertyKind kindOf(const QMetaProperty& p) {
     return PropertyKind::Unsupported;
 }
 
-// The properties of a class and its bases down to QObject (excluded), most derived class first.
+// The properties of a class and its bases down to QObject (excluded), most derived class first;
+// a property that a derived class declares again is visited once, where the derived class has it.
 template <class F>
 void forEachProperty(const QMetaObject* mo, F&& f) {
-    for (; mo && mo != &QObject::staticMetaObject; mo = mo->superClass())
-        for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i) f(mo->property(i));
+    QSet<QByteArray> seen;
+    for (; mo && mo != &QObject::staticMetaObject; mo = mo->superClass()) {
+        for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i) {
+            const QMetaProperty p = mo->property(i);
+            if (seen.contains(p.name())) continue;
+            seen.insert(p.name());
+            f(p);
+        }
+    }
 }
 
 }  // namespace forms::detail

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "component_fixture.h"
+#include "exceldatos/console_export_ui.h"
 #include "memory_dataset.h"
 
 using namespace exceldatos;
@@ -346,6 +347,44 @@ TEST_F(Export, HandlerErrorEndsTheRun) {
     ed->Export("");
     EXPECT_EQ(ed->LastMessage(), "Error en comunicacion");
     EXPECT_EQ(ed->LastError(), "handler failed");
+}
+
+}  // namespace
+
+namespace {
+
+std::string ConsoleOutput(const std::function<void(exceldatos::ConsoleExportUi&)>& run) {
+    std::FILE* f = std::tmpfile();
+    {
+        exceldatos::ConsoleExportUi ui(f);
+        run(ui);
+    }
+    std::rewind(f);
+    std::string out;
+    for (int c; (c = std::fgetc(f)) != EOF;) out += static_cast<char>(c);
+    std::fclose(f);
+    return out;
+}
+
+TEST(ConsoleUi, MessagesCarryTheirReasonAndProgressIsInPercents) {
+    EXPECT_EQ(ConsoleOutput([](auto& ui) {
+                  ui.ShowMessage("Error en comunicacion", "the sheet name 'a/b' contains '/'");
+                  ui.ShowMessage("No ha asignado una tabla", "");
+              }),
+              "Error en comunicacion: the sheet name 'a/b' contains '/'\n"
+              "No ha asignado una tabla\n");
+    EXPECT_EQ(ConsoleOutput([](auto& ui) {
+                  ui.SetProgressMin(0);
+                  ui.SetProgressPosition(0);
+                  ui.ShowProgressWindow();
+                  ui.SetProgressMax(400);
+                  for (int i = 1; i <= 4; ++i) ui.SetProgressPosition(i);
+                  ui.SetProgressPosition(200);
+                  ui.ShowMessage("Error en comunicacion", "x");
+                  ui.HideProgressWindow();
+              }),
+              "Exportando datos ...\rExportando datos ... 0%\rExportando datos ... 1%"
+              "\rExportando datos ... 50%\nError en comunicacion: x\n");
 }
 
 }  // namespace

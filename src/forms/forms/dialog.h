@@ -23,15 +23,19 @@ class TDialog : public QDialog {
     int ModalResult() const { return result(); }
 
     void setCancelButton(QAbstractButton* button) { cancelButton_ = button; }
+    // Places the window at the centre of its screen each time it is shown.
+    void setCenteredOnScreen(bool on) { centered_ = on; }
 
     void accept() override { SetModalResult(mrOk); }
     void reject() override { SetModalResult(mrCancel); }
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
   private:
     QAbstractButton* cancelButton_ = nullptr;
+    bool centered_ = false;
 };
 
 }  // namespace forms

@@ -3,19 +3,33 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 
 namespace forms_test {
 
-// Answers the next modal dialog: once it is shown, answer runs with it (find its controls by
-// object name and click them with QTest). Call before the code that opens the dialog.
+// Answers the next modal dialog: once it is shown and active, answer runs with it (find its
+// controls by object name and click them with QTest). Call before the code that opens the
+// dialog. A dialog that the answer leaves open fails the test and is closed after a few seconds,
+// so that a wrong answer cannot hang the run.
 inline void answerModal(std::function<void(QWidget&)> answer, int attempts = 200) {
     QTimer::singleShot(5, [answer = std::move(answer), attempts]() mutable {
         QWidget* w = QApplication::activeModalWidget();
         if (w && w->isVisible()) {
+            w->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
             answer(*w);
+            QPointer<QWidget> guard(w);
+            QTimer::singleShot(3000, [guard] {
+                if (!guard || !guard->isVisible() || QApplication::activeModalWidget() != guard)
+                    return;
+                ADD_FAILURE() << "the answer left the dialog open";
+                if (auto* d = qobject_cast<QDialog*>(guard.data())) d->done(0);
+            });
         } else if (attempts > 0) {
             answerModal(std::move(answer), attempts - 1);
         } else {

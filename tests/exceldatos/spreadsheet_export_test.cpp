@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "automation/registry.h"
+#include "exceldatos/ExcelDatos.h"
+#include "memory_dataset.h"
+#include "recording_ui.h"
+#include "spreadsheet/application.h"
+#include "spreadsheet/prompts.h"
+
+using namespace exceldatos;
+using automation::Variant;
+
+namespace {
+
+class WithSpreadsheet : public ::testing::Test {
+  protected:
+    WithSpreadsheet()
+        : table({{"NIF", data::ftString, 9, 0},
+                 {"EDAD", data::ftInteger, 3, 0},
+                 {"ALTA", data::ftDate, 8, 0}},
+                {{Variant("1A"), Variant(30), Variant::date(45000)},
+                 {Variant("2B"), Variant::null(), Variant::null()}}) {
+        spreadsheet::registerApplication();
+        spreadsheet::setSavePrompt(
+            [](const std::string&) { return spreadsheet::SaveAnswer::DontSave; });
+        table.Open();
+        ed = std::make_unique<TExceldatos>();
+        ed->SetUi(std::make_unique<testing_support::RecordingUi>(ui));
+        ed->SetTable(&table);
+        ed->LoadFields();
+    }
+    ~WithSpreadsheet() override { spreadsheet::setSavePrompt({}); }
+
+    spreadsheet::Application& app() {
+        return static_cast<spreadsheet::Application&>(*ed->ExcelApp().toObject());
+    }
+
+    testing_support::MemoryDataSet table;
+    std::vector<std::string> ui;
+    std::unique_ptr<TExceldatos> ed;
+};
+
+TEST_F(WithSpreadsheet, ExportWritesCellsAndStyles) {
+    ed->Start()->SetX(2);
+    ed->Start()->SetY(3);
+    ed->SetTitle("Clientes");
+    ed->Font()->SetName("Courier New");
+    ed->Export("Datos");
+    ASSERT_TRUE(ed->LastError().empty()) << ed->LastError();
+
+    spreadsheet::Workbook& book = *app().activeWorkbook();
+    spreadsheet::Sheet& sheet = book.sheet(book.activeSheet());
+    EXPECT_EQ(sheet.name(), "Datos");
+    auto text = [&](int r, int c) {
+        return ed->WorkSheet().get("Cells", r, c).get("Text").toString();
+    };
+    EXPECT_EQ(text(3, 2), "Clientes");
+    EXPECT_EQ(text(4, 2), "NIF");
+    EXPECT_EQ(text(4, 4), "ALTA");
+    EXPECT_EQ(text(5, 2), "1A");
+    EXPECT_EQ(text(5, 3), "30");
+    EXPECT_EQ(text(6, 3), "");
+
+    const auto& title = book.cellStyle(sheet, 3, 2);
+    EXPECT_EQ(title.font.size, 18);
+    EXPECT_TRUE(title.font.bold);
+    EXPECT_EQ(title.font.color, 0x0000FFu);
+    EXPECT_NE(title.font.name, "Courier New");
+
+    const auto& header = book.cellStyle(sheet, 4, 3);
+    EXPECT_TRUE(header.font.bold);
+    EXPECT_EQ(header.fillColorIndex, 15);
+    const auto& bottom = header.borders[static_cast<int>(spreadsheet::Edge::Bottom)];
+    EXPECT_EQ(bottom.lineStyle, spreadsheet::LineStyle::Continuous);
+    EXPECT_EQ(bottom.weight, spreadsheet::BorderWeight::Thick);
+
+    // An empty number or date is an empty cell in the data font.
+    for (int col : {3, 4}) {
+        const auto& empty = book.cellStyle(sheet, 6, col);
+        EXPECT_EQ(empty.font.name, "Courier New") << col;
+        EXPECT_EQ(empty.font.size, 8) << col;
+    }
+    EXPECT_EQ(book.cellStyle(sheet, 5, 2).font.name, "Courier New");
+}
+
+TEST_F(WithSpreadsheet, DestructionClosesTheStartedApplicationOnly) {
+    ed->SetConnected(true);
+    automation::Ref<automation::Object> started = ed->ExcelApp().toObject();
+    ed.reset();
+    EXPECT_FALSE(static_cast<spreadsheet::Application&>(*started).running());
+
+    // An application the user runs is left running, with the workbook added to it.
+    auto running = automation::createObject("Excel.Application");
+    ed = std::make_unique<TExceldatos>();
+    ed->SetUi(std::make_unique<testing_support::RecordingUi>(ui));
+    ed->SetFormaAper(xoNewWorkBook);
+    ed->SetConnected(true);
+    ASSERT_TRUE(ed->Connected());
+    ed->SetFormaAper(xoNewExcel);
+    ed.reset();
+    auto& user = static_cast<spreadsheet::Application&>(*running);
+    EXPECT_TRUE(user.running());
+    EXPECT_EQ(user.workbookCount(), 1);
+    user.quit(false);
+}
+
+TEST_F(WithSpreadsheet, RefusedSheetNameIsReported) {
+    ed->Export("a/b");
+    EXPECT_EQ(ed->LastMessage(), "Error en comunicacion");
+    EXPECT_NE(ed->LastError().find("a/b"), std::string::npos) << ed->LastError();
+    EXPECT_EQ(ed->WorkSheet().get("Cells", 1, 1).get("Text").toString(), "");
+}
+
+TEST_F(WithSpreadsheet, NavigationFollowsTheApplication) {
+    ed->SetConnected(true);
+    app().addWorkbook();
+    EXPECT_EQ(ed->GetBooks().Count(), 2);
+    ed->SelectBook(ed->Books()[0]);
+    EXPECT_EQ(ed->GetSheets().Items(), (std::vector<std::string>{"Hoja1", "Hoja2", "Hoja3"}));
+    ed->SelectSheet("hoja3");
+    EXPECT_EQ(ed->WorkSheet().get("Name").toString(), "Hoja3");
+    EXPECT_EQ(ed->SheetName(), "hoja3");
+}
+
+}  // namespace
