@@ -240,7 +240,8 @@ void XlsWriter::writeNumber(biff::RecordStream& out, uint16_t row, uint16_t col,
 
 uint32_t XlsWriter::stringIndex(const CellView& cell) {
     if (!measuring_) return strings_.find(cell.text);
-    if (cell.text.size() > kMaxCellTextLength && utf16Length(cell.text) > kMaxCellTextLength) {
+    if (cell.text.size() > kMaxCellTextLength &&
+        utf16Length(cell.text) > kMaxCellTextLength) {
         fail("a text in the sheet '" + book_.sheetName(sheet_) +
              "' is longer than 32,767 characters.");
     }
