@@ -8,11 +8,16 @@ CMAKE_FLAGS ?=
 DEPS := cmake g++ make pkg-config qt6-base-dev libgl-dev libxlsxwriter-dev libgsf-1-dev \
         libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
 # Packages only the tests use: independent readers of the files we write, a virtual display.
-TEST_DEPS := python3-openpyxl python3-xlrd libfreexl-dev xvfb xauth
+TEST_DEPS := python3-openpyxl python3-xlrd libfreexl-dev xvfb xauth valgrind
+# Packages only `make fuzz` uses: clang with libFuzzer and the sanitizer runtimes.
+FUZZ_DEPS := clang libclang-rt-14-dev
+# Seconds each fuzz target runs under `make fuzz`; random workbooks its round trip builds.
+FUZZ_SECONDS ?= 60
+FUZZ_ROUNDTRIPS ?= 3000
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps deps-slow build test test-slow test-asan run clean format
+.PHONY: deps deps-slow deps-fuzz build test test-slow test-asan fuzz run clean format
 
 deps:
 	@missing=$$(for p in $(DEPS) $(TEST_DEPS); do \
@@ -50,6 +55,35 @@ test-asan: deps
 	    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp \
 	    ctest --output-on-failure -j $(JOBS) -LE slow
+
+deps-fuzz: deps
+	@missing=$$(for p in $(FUZZ_DEPS); do \
+	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; \
+	done); \
+	if [ -n "$$missing" ]; then \
+	    echo "Installing missing packages:" $$missing; \
+	    $(SUDO) apt-get update -qq && \
+	    DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing >/dev/null; \
+	fi
+
+# The fuzz targets (libFuzzer, with AddressSanitizer and UndefinedBehaviorSanitizer) for
+# FUZZ_SECONDS each, growing their corpora in $(BUILD)-fuzz/corpus; then a long run of the random
+# workbook round trips. A crash leaves its input in $(BUILD)-fuzz/crashes and fails the target.
+FUZZ_DIR := $(BUILD)-fuzz
+fuzz: deps-fuzz build
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DEXCELDATOS_FUZZ=ON -DEXCELDATOS_SANITIZE=address,undefined \
+	    -DEXCELDATOS_BUILD_TESTS=OFF -DEXCELDATOS_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target make_dbf_seeds dbf_reader_fuzzer workbook_writers_fuzzer
+	mkdir -p $(FUZZ_DIR)/seeds/dbf $(FUZZ_DIR)/corpus/dbf $(FUZZ_DIR)/corpus/writers $(FUZZ_DIR)/crashes
+	$(FUZZ_DIR)/fuzz/make_dbf_seeds $(FUZZ_DIR)/seeds/dbf
+	cp samples/*.dbf tests/hardening/fixtures/*.dbf $(FUZZ_DIR)/seeds/dbf/ 2>/dev/null || true
+	cd $(FUZZ_DIR) && ./fuzz/dbf_reader_fuzzer -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 \
+	    -artifact_prefix=crashes/ corpus/dbf seeds/dbf
+	cd $(FUZZ_DIR) && ./fuzz/workbook_writers_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=2048 \
+	    -rss_limit_mb=2048 -artifact_prefix=crashes/ corpus/writers $(CURDIR)/fuzz/seeds/writers
+	EXCELDATOS_ROUNDTRIPS=$(FUZZ_ROUNDTRIPS) EXCELDATOS_ROUNDTRIP_SEED=$${SEED:-$$(date +%s)} \
+	    $(BUILD)/tests/hardening/roundtrip_tests
 
 run: build
 	@./tools/run.sh $(BUILD)

@@ -158,14 +158,39 @@ void DbfFile::rewrite(int64_t phys, std::string_view bytes) {
 void DbfFile::append(std::string_view bytes) {
     if (layout_.storedRecords >= 0xFFFFFFFFLL) fail("the table holds the most records it can");
     int64_t at = layout_.headerLength + layout_.storedRecords * layout_.recordLength;
+    // What the append changes, to put back when it fails part way (a full disk).
+    const int64_t oldSize = fileSize();
+    std::string oldTail(static_cast<size_t>(std::clamp<int64_t>(oldSize - at, 0, 1)), '\0');
+    readExactly(at, oldTail.data(), oldTail.size());
+    std::string oldHeader(7, '\0');
+    readExactly(1, oldHeader.data(), oldHeader.size());
     std::string out(bytes);
     out.push_back('\x1A');
-    writeExactly(at, out.data(), out.size());
-    if (::fdatasync(fd_) != 0) fail("the new record could not be saved");
-    touchHeader(layout_.storedRecords + 1);
-    if (::fdatasync(fd_) != 0) fail("the record count could not be saved");
+    try {
+        writeExactly(at, out.data(), out.size());
+        if (::fdatasync(fd_) != 0) fail("the new record could not be saved");
+        touchHeader(layout_.storedRecords + 1);
+        if (::fdatasync(fd_) != 0) fail("the record count could not be saved");
+    } catch (...) {
+        undoAppend(at, oldSize, oldTail, oldHeader);
+        throw;
+    }
     layout_.storedRecords += 1;
     layout_.claimedRecords = layout_.storedRecords;
+}
+
+// Best effort: puts back the bytes an append overwrote and cuts the file to its old size. The
+// writes fall inside the old file, so a full disk does not stop them.
+void DbfFile::undoAppend(int64_t at, int64_t oldSize, const std::string& oldTail,
+                         const std::string& oldHeader) {
+    const int saved = errno;
+    bool ok = ::pwrite(fd_, oldHeader.data(), oldHeader.size(), 1) ==
+              static_cast<ssize_t>(oldHeader.size());
+    ok = ok &&
+         ::pwrite(fd_, oldTail.data(), oldTail.size(), at) == static_cast<ssize_t>(oldTail.size());
+    ok = ok && ::ftruncate(fd_, oldSize) == 0;
+    if (ok) ::fdatasync(fd_);
+    errno = saved;
 }
 
 void DbfFile::markDeleted(int64_t phys) {

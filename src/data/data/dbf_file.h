@@ -57,6 +57,8 @@ class DbfFile {
     void readExactly(int64_t offset, char* buf, size_t n) const;
     void writeExactly(int64_t offset, const char* buf, size_t n);
     void touchHeader(int64_t count);
+    void undoAppend(int64_t at, int64_t oldSize, const std::string& oldTail,
+                    const std::string& oldHeader);
     int64_t fileSize() const;
     [[noreturn]] void fail(const std::string& what) const;
 

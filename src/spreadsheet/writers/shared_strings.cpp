@@ -60,7 +60,17 @@ void SharedStrings::write(RecordStream& out) const {
                 out.u8(charSize == 1 ? kCompressedChars : kWideChars);
                 room = (kMaxRecordData - out.recordSize()) / charSize;
             }
-            const size_t count = std::min(room, text.size() - done);
+            size_t count = std::min(room, text.size() - done);
+            // A surrogate pair stays in one record: readers decode each record's characters
+            // on their own.
+            const bool splitsPair =
+                count < text.size() - done && (text[done + count - 1] & 0xFC00) == 0xD800;
+            if (splitsPair && --count == 0) {
+                out.end();
+                out.begin(record::kContinue);
+                out.u8(kWideChars);
+                continue;
+            }
             for (size_t c = done; c < done + count; ++c) {
                 if (charSize == 1) {
                     out.u8(static_cast<uint8_t>(text[c]));
