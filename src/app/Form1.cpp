@@ -1,5 +1,7 @@
 #include "app/Form1.h"
 
+#include "forms/application.h"
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -133,16 +135,16 @@ void TForm1::setTabOrders() {
 }
 
 void TForm1::connectHandlers() {
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-    connect(Button5, &QToolButton::clicked, this, &TForm1::Button5Click);
-    connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
-    connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
+    forms::ConnectHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    forms::ConnectHandler(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    forms::ConnectHandler(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    forms::ConnectHandler(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    forms::ConnectHandler(Button5, &QToolButton::clicked, this, &TForm1::Button5Click);
+    forms::ConnectHandler(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    forms::ConnectHandler(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+    forms::ConnectHandler(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+    forms::ConnectHandler(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
+    forms::ConnectHandler(SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
     registerHandler("edDatosExportTitleBarField", &TForm1::edDatosExportTitleBarField);
     registerHandler("edDatosExportDataField", &TForm1::edDatosExportDataField);
 }

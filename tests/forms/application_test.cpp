@@ -14,10 +14,15 @@ TEST(ErrorHandler, ShowsTheTextOfAnEscapedExceptionAndGoesOn) {
     forms::MessageRecorder messages;
     QPushButton button("Conectar");
     int clicks = 0;
-    QObject::connect(&button, &QPushButton::clicked, [&] {
-        ++clicks;
-        throw std::runtime_error("'abc' is not a valid integer value");
-    });
+    struct Host : QObject {
+        int* clicks;
+        void click() {
+            ++*clicks;
+            throw std::runtime_error("'abc' is not a valid integer value");
+        }
+    } host;
+    host.clicks = &clicks;
+    forms::ConnectHandler(&button, &QPushButton::clicked, &host, &Host::click);
     button.show();
     QTest::mouseClick(&button, Qt::LeftButton);
     QTest::mouseClick(&button, Qt::LeftButton);
@@ -29,7 +34,10 @@ TEST(ErrorHandler, AnExceptionInsideAModalDialogLeavesTheDialogRunning) {
     forms::MessageRecorder messages;
     forms::TDialog dlg;
     auto* button = new QPushButton("Fuente", &dlg);
-    QObject::connect(button, &QPushButton::clicked, [] { throw std::runtime_error("boom"); });
+    struct Host : QObject {
+        void click() { throw std::runtime_error("boom"); }
+    } host;
+    forms::ConnectHandler(button, &QPushButton::clicked, &host, &Host::click);
     forms_test::answerModal([&](QWidget&) {
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_TRUE(dlg.isVisible());
@@ -37,6 +45,20 @@ TEST(ErrorHandler, AnExceptionInsideAModalDialogLeavesTheDialogRunning) {
     });
     EXPECT_EQ(dlg.ShowModal(), forms::mrOk);
     EXPECT_EQ(messages.texts, std::vector<std::string>{"boom"});
+}
+
+TEST(ErrorHandler, CatchesAnExceptionEscapingAnEventAtDispatch) {
+    // The backstop for handlers not connected through ConnectHandler.
+    struct Thrower : QObject {
+        bool event(QEvent* e) override {
+            if (e->type() == QEvent::User) throw std::runtime_error("Error en el evento");
+            return QObject::event(e);
+        }
+    } thrower;
+    forms::MessageRecorder messages;
+    QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
+    QCoreApplication::sendPostedEvents(&thrower, QEvent::User);
+    EXPECT_EQ(messages.texts, std::vector<std::string>{"Error en el evento"});
 }
 
 TEST(Messages, RecorderRestoresThePreviousPresenter) {
