@@ -82,6 +82,23 @@ void printWarnings(const data::TTable& table) {
     if (more > 0) std::fprintf(stderr, "warning: and %lld more problems\n", (long long)more);
 }
 
+// Connects, exports and saves. The component reports its failures only through the interface,
+// which remembers them; other errors are printed here. False when nothing was saved.
+bool exportAndSave(exceldatos::TExceldatos& ed, TerminalExportUi& console, const ExportOptions& o) {
+    try {
+        ed.SetConnected(true);
+        if (!console.Failed()) ed.Export(o.sheet);
+        if (console.Failed()) return false;
+        console.Status("Saving " + o.output + " ...");
+        ed.WorkBook().call(exceldatos::excel::Workbook.SaveAs, o.output);
+        return true;
+    } catch (const std::exception& e) {
+        console.EndLine();
+        printError(e.what());
+        return false;
+    }
+}
+
 }  // namespace
 
 int ExportCommand::run() {
@@ -107,22 +124,9 @@ int ExportCommand::run() {
     TerminalExportUi& console = *ui;
     ed.SetUi(std::move(ui));
 
-    try {
-        ed.SetConnected(true);
-        if (!console.Failed()) ed.Export(o.sheet);
-        if (console.Failed()) {
-            quitSpreadsheet(ed);
-            return kFailed;
-        }
-        console.Status("Saving " + o.output + " ...");
-        ed.WorkBook().call(exceldatos::excel::Workbook.SaveAs, o.output);
-    } catch (const std::exception& e) {
-        console.EndLine();
-        printError(e.what());
-        quitSpreadsheet(ed);
-        return kFailed;
-    }
+    const bool saved = exportAndSave(ed, console, o);
     quitSpreadsheet(ed);
+    if (!saved) return kFailed;
     if (!o.quiet) {
         printWarnings(table);
         std::printf("%lld records exported from %s to %s\n",

@@ -38,7 +38,6 @@ void TerminalExportUi::ShowProgressWindow() {
 void TerminalExportUi::HideProgressWindow() {
     if (!shown_) return;
     shown_ = false;
-    if (showProgress_ && lineOpen_) draw();
     EndLine();
 }
 

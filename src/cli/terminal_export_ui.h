@@ -25,6 +25,8 @@ class TerminalExportUi : public exceldatos::ExportUi {
     void SetProgressMin(int value) override { min_ = value; }
     void SetProgressMax(int value) override { max_ = value; }
     void SetProgressPosition(int value) override;
+    // The tool has no windows, timers or sockets: no message ever waits.
+    void ProcessMessages() override {}
 
     bool Failed() const { return failed_; }
     // Ends the progress line, so that what follows starts on a line of its own.

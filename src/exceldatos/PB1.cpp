@@ -9,6 +9,19 @@
 
 namespace exceldatos {
 
+namespace {
+
+// QProgressBar formats its text on every change of value to decide whether to repaint, which is
+// most of what setting the position costs; the export sets it once per record. This bar's text
+// is hidden, so it is not formatted while hidden.
+class HiddenTextBar : public QProgressBar {
+  public:
+    using QProgressBar::QProgressBar;
+    QString text() const override { return isTextVisible() ? QProgressBar::text() : QString(); }
+};
+
+}  // namespace
+
 TPB1::TPB1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint) {
@@ -16,7 +29,7 @@ TPB1::TPB1(QWidget* parent)
     setWindowTitle(QString::fromUtf8("Exportando datos ..."));
     setFixedSize(338, 25);
     forms::TFont().applyTo(*this);
-    PB = new QProgressBar(this);
+    PB = new HiddenTextBar(this);
     PB->setObjectName("PB");
     PB->setGeometry(0, 0, 338, 25);
     PB->setRange(0, 100);

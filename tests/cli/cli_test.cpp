@@ -152,15 +152,17 @@ TEST_F(CliTest, PrintsOnlyTheResultWithoutATerminal) {
 }
 
 TEST_F(CliTest, ShowsProgressOnATerminal) {
-    const std::string text = runToolOnTerminal({"clientes.dbf", "out.xlsx"}, dir_.path());
-    EXPECT_NE(text.find("3/3 records"), std::string::npos) << text;
-    EXPECT_NE(text.find("/s"), std::string::npos) << text;
-    EXPECT_NE(text.find("left"), std::string::npos) << text;
-    EXPECT_NE(text.find("Saving out.xlsx"), std::string::npos) << text;
+    const auto text = runToolOnTerminal({"clientes.dbf", "out.xlsx"}, dir_.path());
+    if (!text) GTEST_SKIP() << "no pseudo-terminal";
+    EXPECT_NE(text->find("3/3 records"), std::string::npos) << *text;
+    EXPECT_NE(text->find("/s"), std::string::npos) << *text;
+    EXPECT_NE(text->find("left"), std::string::npos) << *text;
+    EXPECT_NE(text->find("Saving out.xlsx"), std::string::npos) << *text;
     EXPECT_TRUE(exists("out.xlsx"));
 
-    const std::string quiet = runToolOnTerminal({"-q", "clientes.dbf", "q.xlsx"}, dir_.path());
-    EXPECT_EQ(quiet.find("records"), std::string::npos) << quiet;
+    const auto quiet = runToolOnTerminal({"-q", "clientes.dbf", "q.xlsx"}, dir_.path());
+    ASSERT_TRUE(quiet);
+    EXPECT_EQ(quiet->find("records"), std::string::npos) << *quiet;
     EXPECT_TRUE(exists("q.xlsx"));
 }
 

@@ -21,7 +21,7 @@ ToolRun runTool(const QStringList& args, const QString& dir) {
     return r;
 }
 
-std::string runToolOnTerminal(const QStringList& args, const QString& dir) {
+std::optional<std::string> runToolOnTerminal(const QStringList& args, const QString& dir) {
     std::vector<std::string> owned{EXPORT_TOOL};
     for (const QString& a : args) owned.push_back(a.toStdString());
     std::vector<char*> argv;
@@ -31,7 +31,7 @@ std::string runToolOnTerminal(const QStringList& args, const QString& dir) {
 
     int master = -1;
     const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
-    if (pid < 0) return {};
+    if (pid < 0) return std::nullopt;
     if (pid == 0) {
         // Only standard error stays on the terminal.
         const int devnull = ::open("/dev/null", O_WRONLY);
