@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "font_spec.h"
+#include "font_option.h"
 
 namespace cli {
 

@@ -1,4 +1,4 @@
-#include "font_spec.h"
+#include "font_option.h"
 
 #include <QString>
 #include <QStringList>
