@@ -2,6 +2,8 @@
 // what our .xlsx save is compared with.
 #include <xlsxwriter.h>
 
+#include "../reference_layout.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,28 +20,11 @@ int main(int argc, char** argv) {
     lxw_workbook* workbook = workbook_new_opt(argv[2], &options);
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Hoja1");
 
-    lxw_format* title = workbook_add_format(workbook);
-    format_set_font_name(title, "Arial");
-    format_set_font_size(title, 18);
-    format_set_bold(title);
-    format_set_font_color(title, 0xFF0000);
-    lxw_format* header = workbook_add_format(workbook);
-    format_set_font_name(header, "Arial");
-    format_set_font_size(header, 10);
-    format_set_bold(header);
-    format_set_bottom(header, LXW_BORDER_THICK);
-    format_set_pattern(header, LXW_PATTERN_SOLID);
-    format_set_bg_color(header, 0xC0C0C0);
-    lxw_format* data = workbook_add_format(workbook);
-    format_set_font_name(data, "Arial");
-    format_set_font_size(data, 10);
-    lxw_format* date = workbook_add_format(workbook);
-    format_set_font_name(date, "Arial");
-    format_set_font_size(date, 10);
-    format_set_num_format_index(date, 14);
-
-    worksheet_write_string(sheet, 0, 0, "Clientes", title);
-    worksheet_write_string(sheet, 1, 0, "Todas las provincias", title);
+    const ReferenceFormats formats = addReferenceFormats(workbook);
+    lxw_format* const header = formats.header;
+    lxw_format* const data = formats.data;
+    lxw_format* const date = formats.date;
+    writeReferenceHeadLines(sheet, formats);
     for (int c = 0; c < ExportTable::kColumns; ++c) {
         worksheet_write_string(sheet, 2, c, ExportTable::kHeaders[c], header);
     }

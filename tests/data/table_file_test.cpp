@@ -6,21 +6,14 @@
 
 #include "data/table.h"
 #include "dbf_builder.h"
+#include "table_folder.h"
 
 using data::TTable;
 
 namespace {
 
-class TableFile : public ::testing::Test {
+class TableFile : public TableFolder {
   protected:
-    std::string path(const std::string& name) const {
-        return QDir(dir.path()).filePath(QString::fromStdString(name)).toStdString();
-    }
-    void open(TTable& t, const std::string& name) {
-        t.SetDatabaseName(dir.path());
-        t.SetTableName(QString::fromStdString(name));
-        t.Open();
-    }
     std::string openError(const std::string& name) {
         TTable t;
         try {
@@ -31,7 +24,6 @@ class TableFile : public ::testing::Test {
         }
         return "";
     }
-    QTemporaryDir dir;
 };
 
 // --- code pages

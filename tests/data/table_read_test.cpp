@@ -5,6 +5,7 @@
 
 #include "data/table.h"
 #include "dbf_builder.h"
+#include "table_folder.h"
 
 using automation::Variant;
 using automation::VarType;
@@ -12,16 +13,8 @@ using data::TTable;
 
 namespace {
 
-class TableRead : public ::testing::Test {
+class TableRead : public TableFolder {
   protected:
-    std::string path(const std::string& name) const {
-        return QDir(dir.path()).filePath(QString::fromStdString(name)).toStdString();
-    }
-    void open(TTable& t, const std::string& name) {
-        t.SetDatabaseName(dir.path());
-        t.SetTableName(QString::fromStdString(name));
-        t.Open();
-    }
     static DbfBuilder clientes() {
         DbfBuilder b;
         b.field("NIF", 'C', 9)
@@ -31,7 +24,6 @@ class TableRead : public ::testing::Test {
             .field("VIP", 'L', 1);
         return b;
     }
-    QTemporaryDir dir;
 };
 
 TEST_F(TableRead, FieldsAndValuesOfAPlainTable) {
