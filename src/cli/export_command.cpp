@@ -3,16 +3,20 @@
 #include <unistd.h>
 
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "data/code_page.h"
 #include "data/table.h"
 #include "exceldatos/ExcelDatos.h"
 #include "exceldatos/excel.h"
+#include "output_check.h"
 #include "spreadsheet/application.h"
 #include "spreadsheet/prompts.h"
 #include "terminal_export_ui.h"
+#include "terminal_text.h"
 #include "usage_error.h"
 
 namespace cli {
@@ -20,21 +24,29 @@ namespace cli {
 namespace {
 
 void printError(const std::string& text) {
-    std::fprintf(stderr, "exceldatos-export: %s\n", text.c_str());
+    std::fprintf(stderr, "exceldatos-export: %s\n", terminalText(text).c_str());
+}
+
+void checkEncoding(const ExportOptions& o) {
+    if (o.encoding.empty()) return;
+    try {
+        data::CodePage check(o.encoding);
+    } catch (const std::exception& e) {
+        throw UsageError(std::string("--encoding: ") + e.what());
+    }
+}
+
+// Names the table and makes sure OUTPUT does not replace it, before anything is read or written.
+void locateTable(data::TTable& table, const ExportOptions& o) {
+    checkEncoding(o);
+    const QFileInfo file(QString::fromStdString(o.table));
+    table.SetDatabaseName(file.absolutePath());
+    table.SetTableName(file.fileName());
+    refuseOutputOverTable(o.output, table.FilePath());
 }
 
 // Opens the table read-only; DatabaseError names the file and the problem.
 void openTable(data::TTable& table, const ExportOptions& o) {
-    if (!o.encoding.empty()) {
-        try {
-            data::CodePage check(o.encoding);
-        } catch (const std::exception& e) {
-            throw UsageError(std::string("--encoding: ") + e.what());
-        }
-    }
-    const QFileInfo file(QString::fromStdString(o.table));
-    table.SetDatabaseName(file.absolutePath());
-    table.SetTableName(file.fileName());
     table.SetEncoding(QString::fromStdString(o.encoding));
     table.SetReadOnly(true);
     table.Open();
@@ -61,7 +73,7 @@ void configure(exceldatos::TExceldatos& ed, const ExportOptions& o) {
     ed.SetCondition(o.condition.value_or(""));
     ed.Start()->SetX(o.startX);
     ed.Start()->SetY(o.startY);
-    if (o.font) o.font->applyTo(*ed.Font());
+    o.font.applyTo(*ed.Font());
     if (o.titleFont) o.titleFont->applyTo(*ed.FontTitle());
     if (o.conditionFont) o.conditionFont->applyTo(*ed.FontCondition());
     ed.SetFormaAper(exceldatos::xoNewExcel);
@@ -77,9 +89,26 @@ void quitSpreadsheet(exceldatos::TExceldatos& ed) {
 }
 
 void printWarnings(const data::TTable& table) {
-    for (const std::string& w : table.Warnings()) std::fprintf(stderr, "warning: %s\n", w.c_str());
+    for (const std::string& w : table.Warnings())
+        std::fprintf(stderr, "warning: %s\n", terminalText(w).c_str());
     const int64_t more = table.WarningCount() - static_cast<int64_t>(table.Warnings().size());
     if (more > 0) std::fprintf(stderr, "warning: and %lld more problems\n", (long long)more);
+}
+
+// The in-process spreadsheet guards .csv text that looks like a formula unless asked not to.
+void chooseCsvGuard(const exceldatos::TExceldatos& ed, const ExportOptions& o) {
+    auto* app = dynamic_cast<spreadsheet::Application*>(ed.ExcelApp().toObject().get());
+    if (app) app->setCsvFormulaGuard(!o.csvRaw);
+}
+
+// The one-line result on standard output; false when it could not be written (a full device).
+bool printResult(const data::TTable& table, const ExportOptions& o) {
+    std::printf("%lld records exported from %s to %s\n",
+                static_cast<long long>(table.RecordCount()), terminalText(o.table).c_str(),
+                terminalText(o.output).c_str());
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    printError(std::string("cannot write the result to standard output: ") + std::strerror(errno));
+    return false;
 }
 
 // Connects, exports and saves. The component reports its failures only through the interface,
@@ -87,9 +116,10 @@ void printWarnings(const data::TTable& table) {
 bool exportAndSave(exceldatos::TExceldatos& ed, TerminalExportUi& console, const ExportOptions& o) {
     try {
         ed.SetConnected(true);
+        if (!console.Failed()) chooseCsvGuard(ed, o);
         if (!console.Failed()) ed.Export(o.sheet);
         if (console.Failed()) return false;
-        console.Status("Saving " + o.output + " ...");
+        console.Status("Saving " + terminalText(o.output) + " ...");
         ed.WorkBook().call(exceldatos::excel::Workbook.SaveAs, o.output);
         return true;
     } catch (const std::exception& e) {
@@ -109,6 +139,7 @@ int ExportCommand::run() {
 
     data::TTable table;
     exceldatos::TExceldatos ed;
+    locateTable(table, o);
     try {
         openTable(table, o);
         ed.SetTable(&table);
@@ -127,12 +158,9 @@ int ExportCommand::run() {
     const bool saved = exportAndSave(ed, console, o);
     quitSpreadsheet(ed);
     if (!saved) return kFailed;
-    if (!o.quiet) {
-        printWarnings(table);
-        std::printf("%lld records exported from %s to %s\n",
-                    static_cast<long long>(table.RecordCount()), o.table.c_str(), o.output.c_str());
-    }
-    return kSuccess;
+    if (o.quiet) return kSuccess;
+    printWarnings(table);
+    return printResult(table, o) ? kSuccess : kFailed;
 }
 
 }  // namespace cli

@@ -1,7 +1,10 @@
 #include "export_options.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <cstdio>
+#include <cstdlib>
 
 #include "usage_error.h"
 
@@ -40,6 +43,28 @@ std::vector<std::string> parseFields(const QString& text) {
     return fields;
 }
 
+// A worksheet name holds no control characters (a tab would be turned into a blank).
+void checkSheet(const QString& name) {
+    if (name.trimmed().isEmpty()) throw UsageError("--sheet: the worksheet name is empty");
+    for (const QChar c : name) {
+        if (c == '\t') throw UsageError("--sheet: the worksheet name contains a tab");
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            throw UsageError("--sheet: the worksheet name contains the control character " +
+                             std::to_string(c.unicode()));
+    }
+}
+
+// The help text names the program as users call it, not by the path it was started from.
+[[noreturn]] void showHelp(const QCommandLineParser& p) {
+    QString text = p.helpText();
+    const QString started = "Usage: " + QCoreApplication::arguments().constFirst();
+    if (text.startsWith(started))
+        text.replace(0, started.size(), QStringLiteral("Usage: exceldatos-export"));
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    std::exit(std::fflush(stdout) == 0 ? 0 : 1);
+}
+
 std::optional<FontSpec> fontOption(const QCommandLineParser& p, const QString& name) {
     if (!p.isSet(name)) return std::nullopt;
     return FontSpec::parse(str(name), str(p.value(name)));
@@ -60,10 +85,13 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
         {"no-header", "Leave out the header row of field names."},
         {{"s", "start"}, "First cell, column and row counted from 1 (default 1,1).", "X,Y"},
         {"sheet", "Name of the worksheet.", "NAME"},
-        {"font", "Font of the data cells.", "FONT"},
+        {"font", "Font of the data cells (default Arial,10).", "FONT"},
         {"title-font", "Font of the title line.", "FONT"},
         {"condition-font", "Font of the condition line.", "FONT"},
         {"encoding", "Read the table's text in this code page (e.g. cp850).", "CP"},
+        {"csv-raw",
+         "In .csv, write text cells that begin with = + - @ as they are, without the "
+         "apostrophe that keeps spreadsheets from running them as formulas."},
         {{"q", "quiet"}, "Print nothing but errors."},
     });
     p.addHelpOption();
@@ -72,7 +100,7 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
     p.addPositionalArgument("OUTPUT", "The workbook to write (.xlsx, .xls or .csv).");
 
     if (!p.parse(arguments)) throw UsageError(str(p.errorText()));
-    if (p.isSet("help")) p.showHelp(0);
+    if (p.isSet("help")) showHelp(p);
     if (p.isSet("version")) p.showVersion();
 
     const QStringList positional = p.positionalArguments();
@@ -92,12 +120,12 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
     o.header = !p.isSet("no-header");
     if (p.isSet("start")) parseStart(p.value("start"), o);
     o.sheet = str(p.value("sheet"));
-    if (p.isSet("sheet") && p.value("sheet").trimmed().isEmpty())
-        throw UsageError("--sheet: the worksheet name is empty");
-    o.font = fontOption(p, "font");
+    if (p.isSet("sheet")) checkSheet(p.value("sheet"));
+    if (auto font = fontOption(p, "font")) o.font = *font;
     o.titleFont = fontOption(p, "title-font");
     o.conditionFont = fontOption(p, "condition-font");
     o.encoding = str(p.value("encoding"));
+    o.csvRaw = p.isSet("csv-raw");
     o.quiet = p.isSet("quiet");
     return o;
 }

@@ -19,11 +19,12 @@ struct ExportOptions {
     bool header = true;
     int startX = 1;
     int startY = 1;
-    std::string sheet;  // empty: the worksheet keeps its name
-    std::optional<FontSpec> font;
+    std::string sheet;                                // empty: the worksheet keeps its name
+    FontSpec font = {"Arial", 10, {}, std::nullopt};  // the workbook's default font
     std::optional<FontSpec> titleFont;
     std::optional<FontSpec> conditionFont;
     std::string encoding;  // empty: the table's own code page
+    bool csvRaw = false;   // .csv text cells as they are, even those that look like formulas
     bool quiet = false;
 
     // Reads the arguments (program name first). --help and --version print their text and end

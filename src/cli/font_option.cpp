@@ -11,7 +11,8 @@ namespace cli {
 
 namespace {
 
-constexpr int kMaxPoints = 409;  // the largest size a spreadsheet cell takes
+constexpr int kMaxPoints = 409;        // the largest size a spreadsheet cell takes
+constexpr size_t kMaxNameBytes = 255;  // the longest font name a workbook holds
 
 [[noreturn]] void bad(const std::string& option, const std::string& text, const std::string& why) {
     throw UsageError("--" + option + " '" + text + "': " + why +
@@ -34,6 +35,8 @@ FontSpec FontSpec::parse(const std::string& option, const std::string& text) {
     FontSpec spec;
     spec.name = parts[0].trimmed().toStdString();
     if (spec.name.empty()) bad(option, text, "the font name is missing");
+    if (spec.name.size() > kMaxNameBytes)
+        bad(option, text, "the font name is longer than 255 bytes");
     if (parts.size() < 2) bad(option, text, "the size is missing");
     bool ok = false;
     spec.size = parts[1].trimmed().toInt(&ok);

@@ -1,11 +1,15 @@
 // exceldatos-export [options] TABLE.dbf OUTPUT: exports a dBase table into a workbook.
 #include <QCoreApplication>
+#include <csignal>
 #include <cstdio>
 
 #include "export_command.h"
+#include "terminal_text.h"
 #include "usage_error.h"
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit then fails like one to a full disk, and is reported.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("exceldatos-export");
     QCoreApplication::setApplicationVersion(EXCELDATOS_VERSION);
@@ -13,10 +17,11 @@ int main(int argc, char** argv) {
         cli::ExportCommand command(cli::ExportOptions::parse(app.arguments()));
         return command.run();
     } catch (const cli::UsageError& e) {
-        std::fprintf(stderr, "exceldatos-export: %s\nTry 'exceldatos-export --help'.\n", e.what());
+        std::fprintf(stderr, "exceldatos-export: %s\nTry 'exceldatos-export --help'.\n",
+                     cli::terminalText(e.what()).c_str());
         return cli::kUsage;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "exceldatos-export: %s\n", e.what());
+        std::fprintf(stderr, "exceldatos-export: %s\n", cli::terminalText(e.what()).c_str());
         return cli::kFailed;
     }
 }

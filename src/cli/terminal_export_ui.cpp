@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "terminal_text.h"
+
 namespace cli {
 
 namespace {
@@ -22,9 +24,9 @@ void TerminalExportUi::ShowMessage(const std::string& text, const std::string& r
     failed_ = true;
     EndLine();
     if (reason.empty() || reason == text)
-        std::fprintf(out_, "%s\n", text.c_str());
+        std::fprintf(out_, "%s\n", terminalText(text).c_str());
     else
-        std::fprintf(out_, "%s: %s\n", text.c_str(), reason.c_str());
+        std::fprintf(out_, "%s: %s\n", terminalText(text).c_str(), terminalText(reason).c_str());
     std::fflush(out_);
 }
 

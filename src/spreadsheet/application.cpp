@@ -89,7 +89,9 @@ QMainWindow* Application::windowOf(const Workbook& book) const {
 
 void Application::saveAs(Workbook& book, const std::string& fileName) {
     if (fileName.empty()) fail("SaveAs needs a file name");
-    book.savedAs(saveWorkbookFile(book, fileName));
+    SaveOptions options;
+    options.csvFormulaGuard = csvFormulaGuard_;
+    book.savedAs(saveWorkbookFile(book, fileName, options));
 }
 
 bool Application::confirmClose(Workbook& book, bool ask) {

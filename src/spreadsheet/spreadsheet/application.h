@@ -55,6 +55,10 @@ class Application : public automation::TableObject {
 
     // Saves through the file writers; afterwards the workbook is named after the file.
     void saveAs(Workbook& book, const std::string& fileName);
+    // Whether .csv files are saved with text that looks like a formula guarded (the default).
+    // Not an automation member: the program that serves the application decides.
+    bool csvFormulaGuard() const { return csvFormulaGuard_; }
+    void setCsvFormulaGuard(bool on) { csvFormulaGuard_ = on; }
     // Closes the workbook, asking first when `ask` and it is unsaved, unless saveChanges says
     // what to do. Returns false when the user cancelled.
     bool closeWorkbook(Workbook& book, std::optional<bool> saveChanges, bool ask);
@@ -93,6 +97,7 @@ class Application : public automation::TableObject {
     int bookCounter_ = 0;
     bool visible_ = false;
     bool displayAlerts_ = true;
+    bool csvFormulaGuard_ = true;
     bool running_ = true;
     automation::Ref<Application> self_;  // held while visible
     std::unique_ptr<Viewer> viewer_;

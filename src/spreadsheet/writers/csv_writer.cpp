@@ -36,6 +36,54 @@ void appendQuoted(std::string& out, std::string_view text) {
     out += '"';
 }
 
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+size_t skipDigits(std::string_view text, size_t i) {
+    while (i < text.size() && isDigit(text[i])) ++i;
+    return i;
+}
+
+// A number as written: an optional sign, digits with an optional decimal point, an optional
+// exponent ("-2.5", "+1e10", "-12345678901234567890").
+bool isWrittenNumber(std::string_view text) {
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const size_t start = i;
+    i = skipDigits(text, i);
+    size_t digits = i - start;
+    if (i < text.size() && text[i] == '.') {
+        const size_t fraction = ++i;
+        i = skipDigits(text, i);
+        digits += i - fraction;
+    }
+    if (digits == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        const size_t exponent = i;
+        i = skipDigits(text, i);
+        if (i == exponent) return false;
+    }
+    return i == text.size();
+}
+
+// Text that a spreadsheet opening the file would run as a formula.
+bool startsLikeFormula(std::string_view text) {
+    if (text.empty() || std::string_view("=+-@\t\r").find(text.front()) == std::string_view::npos)
+        return false;
+    return !isWrittenNumber(text);
+}
+
+void appendText(std::string& out, std::string_view text, bool guardFormulas) {
+    if (guardFormulas && startsLikeFormula(text)) {
+        appendQuoted(out, "'" + std::string(text));
+        return;
+    }
+    appendQuoted(out, text);
+}
+
 void appendNumber(std::string& out, double value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -114,7 +162,7 @@ void CsvWriter::appendValue(const CellView& cell) {
             appendNumber(out_, cell.number);
             break;
         case CellKind::Text:
-            appendQuoted(out_, cell.text);
+            appendText(out_, cell.text, guardFormulas_);
             break;
         case CellKind::Boolean:
             out_ += cell.boolean ? "TRUE" : "FALSE";

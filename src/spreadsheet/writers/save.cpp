@@ -45,7 +45,8 @@ void checkFolder(const std::string& path) {
 
 }  // namespace
 
-std::string saveWorkbookFile(const WorkbookSource& book, const std::string& fileName) {
+std::string saveWorkbookFile(const WorkbookSource& book, const std::string& fileName,
+                             const SaveOptions& options) {
     std::string path = fileName;
     Extension extension = extensionOf(path);
     if (!extension.present) {
@@ -65,7 +66,7 @@ std::string saveWorkbookFile(const WorkbookSource& book, const std::string& file
     } else if (extension.text == "xls") {
         XlsWriter(book).save(path);
     } else {
-        CsvWriter(book).save(path);
+        CsvWriter(book, options.csvFormulaGuard).save(path);
     }
     return path;
 }

@@ -6,6 +6,11 @@
 
 namespace spreadsheet {
 
+struct SaveOptions {
+    // In .csv, text cells that a spreadsheet would run as formulas get a leading apostrophe.
+    bool csvFormulaGuard = true;
+};
+
 // Writes the workbook to fileName in the format its extension names, without regard to case:
 // ".xlsx" (Office Open XML), ".xls" (BIFF8 in a compound file) or ".csv" (the active sheet as
 // RFC 4180 text in UTF-8). A name without extension gets ".xlsx". Returns the path written.
@@ -13,6 +18,7 @@ namespace spreadsheet {
 // complete. Throws automation::AutomationError naming the file and the reason on any failure
 // (unknown extension, sheet over the format's limits, folder missing, no permission, disk full);
 // an existing file is then left untouched and no temporary file remains.
-std::string saveWorkbookFile(const WorkbookSource& book, const std::string& fileName);
+std::string saveWorkbookFile(const WorkbookSource& book, const std::string& fileName,
+                             const SaveOptions& options = {});
 
 }  // namespace spreadsheet

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace cli {
+
+// Throws UsageError when OUTPUT is the table file or its memo file (.dbt or .fpt beside it, in
+// any letter case) under another name: the same device and inode, links followed. Writing the
+// workbook would replace the table it is read from.
+void refuseOutputOverTable(const std::string& output, const std::string& tablePath);
+
+}  // namespace cli
