@@ -1,13 +1,19 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "dbf_builder.h"
+#include "terminal_text.h"
 #include "tool_run.h"
 
 namespace {
@@ -47,6 +53,12 @@ class CliTest : public ::testing::Test {
         writeClientes(path("clientes.dbf"));
     }
     QString path(const QString& name) const { return dir_.filePath(name); }
+    void write(const QString& name, const std::string& bytes) const {
+        DbfBuilder::writeFile(path(name).toStdString(), bytes);
+    }
+    std::string read(const QString& name) const {
+        return DbfBuilder::readFile(path(name).toStdString());
+    }
     ToolRun run(QStringList args) const { return runTool(args, dir_.path()); }
     bool exists(const QString& name) const { return QFile::exists(path(name)); }
     // Only the output and the table: no temporary file left beside them.
@@ -69,7 +81,7 @@ const std::vector<OptionCase> kOptionCases = {
     {"defaults: no title line but its row, header, typed values",
      {},
      "out.xlsx",
-     {"sheet|Hoja1", "A2|NIF|", "B2|NOMBRE|", "E2|ALTA|", "A3|12345678Z|MS Sans Serif|8||",
+     {"sheet|Hoja1", "A2|NIF|", "B2|NOMBRE|", "E2|ALTA|", "A3|12345678Z|Arial|10||",
       "B3|Mu\xC2\xA4oz|", "C3|42|", "D3|1500.25|", "E3|2024-01-15|", "D4|-12.5|", "E4|2024-02-29|",
       "A5|11111111H|"},
      {"A1|", "C4|", "E5|", "A6|"}},
@@ -253,6 +265,201 @@ TEST_F(CliTest, FailedRunsKeepTheOldFile) {
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "old");
     EXPECT_EQ(files(), QStringList({"clientes.dbf", "out.xlsx"}));
+}
+
+// ---- Faults found by running the tool from outside ----
+
+// With no --font the data cells were written in the component's "MS Sans Serif" 8, which no
+// Linux machine has; --help named the program by the full path it was started from.
+TEST_F(CliTest, DataFontWasMsSansSerifAndHelpShowedThePath) {
+    for (const char* output : {"out.xlsx", "out.xls"}) {
+        SCOPED_TRACE(output);
+        const ToolRun r = run({"clientes.dbf", output});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto cells = lines(readWorkbook(path(output)));
+        EXPECT_TRUE(hasLineStarting(cells, "A3|12345678Z|Arial|10||"));
+        EXPECT_TRUE(hasLineStarting(cells, "C5|7|Arial|10||"));
+    }
+    const ToolRun help = run({"--help"});
+    EXPECT_EQ(help.out.rfind("Usage: exceldatos-export [options] TABLE OUTPUT\n", 0), 0u)
+        << help.out;
+    EXPECT_NE(help.out.find("--csv-raw"), std::string::npos);
+}
+
+// "exceldatos-export t.xls t.xls", or an OUTPUT linked to the table or its memo file, replaced
+// the table with the workbook.
+TEST_F(CliTest, OutputOverTheTableDestroyedIt) {
+    DbfBuilder::writeFile(path("t.xls").toStdString(), read("clientes.dbf"));
+    write("CLIENTES.DBT", "memo");
+    ASSERT_EQ(symlink("clientes.dbf", path("link.csv").toLocal8Bit().constData()), 0);
+    ASSERT_EQ(symlink("CLIENTES.DBT", path("memo.xlsx").toLocal8Bit().constData()), 0);
+    ASSERT_EQ(link(path("clientes.dbf").toLocal8Bit().constData(),
+                   path("hard.xls").toLocal8Bit().constData()),
+              0);
+    const std::string table = read("clientes.dbf");
+    struct Case {
+        QStringList args;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {{"t.xls", "t.xls"}, "is the table"},
+        {{"t.xls", "./sub/../t.xls"}, "is the table"},
+        {{"clientes.dbf", "link.csv"}, "is the table"},
+        {{"clientes", "hard.xls"}, "is the table"},
+        {{"clientes.dbf", "memo.xlsx"}, "is the memo file"},
+    };
+    QDir(dir_.path()).mkdir("sub");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const ToolRun r = run(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(read("clientes.dbf"), table);
+    EXPECT_EQ(read("t.xls"), table);
+    EXPECT_EQ(read("CLIENTES.DBT"), "memo");
+    QStringList left = files();
+    left.sort();
+    EXPECT_EQ(left, QStringList({"CLIENTES.DBT", "clientes.dbf", "hard.xls", "link.csv",
+                                 "memo.xlsx", "t.xls"}));
+}
+
+// A table whose workbook is well over 8 KiB in every format: unique texts and numbers.
+void writeManyClientes(const QString& path) {
+    DbfBuilder table;
+    table.field("NIF", 'C', 9).field("NOMBRE", 'C', 20).field("SALDO", 'N', 10, 2);
+    for (int i = 0; i < 3000; ++i) {
+        const std::string n = std::to_string(10000000 + i * 7919);
+        table.record({n + "Z", "Cliente " + n, std::to_string(i) + ".25"});
+    }
+    table.write(path.toStdString());
+}
+
+void limitFileSize() {
+    std::signal(SIGXFSZ, SIG_DFL);
+    const rlimit limit{8192, 8192};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// Past a file-size limit the tool died of SIGXFSZ with no message, leaving the temporary file of
+// an .xlsx; the failed write is now reported like a full disk, and the old file stays.
+TEST_F(CliTest, FileSizeLimitKilledTheToolSilently) {
+    writeManyClientes(path("muchos.dbf"));
+    for (const char* output : {"out.xlsx", "out.xls", "out.csv"}) {
+        SCOPED_TRACE(output);
+        write(output, "old");
+        const ToolRun r = runTool({"muchos.dbf", output}, dir_.path(), limitFileSize);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find(output), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(read(output), "old");
+        EXPECT_EQ(files(), QStringList({"clientes.dbf", "muchos.dbf", output}));
+        QFile::remove(path(output));
+    }
+}
+
+// A result line that could not be written (standard output on a full device) ended with 0.
+TEST_F(CliTest, UnwritableResultLineWasSuccess) {
+    const ToolRun r = runTool({"clientes.dbf", "out.xlsx"}, dir_.path(), [] {
+        const int full = ::open("/dev/full", O_WRONLY);
+        if (full >= 0) dup2(full, STDOUT_FILENO);
+    });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("standard output"), std::string::npos) << r.err;
+}
+
+// A tab in --sheet silently became a blank; a font name longer than a workbook holds failed the
+// export (status 1) instead of being refused as a usage error.
+TEST_F(CliTest, TabInSheetAndLongFontNameWereNotUsageErrors) {
+    const std::string longName(256, 'A');
+    const std::vector<UsageCase> cases = {
+        {{"--sheet", "Datos\t2024", "clientes.dbf", "out.xlsx"},
+         "--sheet: the worksheet name contains a tab"},
+        {{"--sheet", "Datos\n2024", "clientes.dbf", "out.xlsx"}, "control character 10"},
+        {{"--font", QString::fromStdString(longName + ",10"), "clientes.dbf", "out.xlsx"},
+         "longer than 255 bytes"},
+        {{"--title-font", QString::fromStdString(longName + ",10"), "clientes.dbf", "out.xlsx"},
+         "longer than 255 bytes"},
+    };
+    for (const UsageCase& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const ToolRun r = run(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(exists("out.xlsx"));
+    }
+    EXPECT_EQ(run({"--font", QString::fromStdString(std::string(255, 'A') + ",10"), "clientes.dbf",
+                   "out.xlsx"})
+                  .status,
+              0);
+}
+
+// Escape sequences in a field name or a .cpg file reached the terminal raw in the warnings.
+TEST_F(CliTest, TableTextReachedTheTerminalRaw) {
+    DbfBuilder()
+        .field("N\x1B]0;x\x07", 'N', 5)
+        .record({"abc"})
+        .write(path("raro.dbf").toStdString());
+    write("raro.cpg",
+          "\x1B[2Jcp\x9B"
+          "1m");
+    const ToolRun r = run({"--no-header", "raro.dbf", "out.csv"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find_first_of("\x1B\x07\x9B"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("N\\x1B]0;x\\x07"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\\x1B[2Jcp\\x9B1m"), std::string::npos) << r.err;
+}
+
+// Text cells beginning with = + - @ reached a spreadsheet opening the .csv as formulas; numbers,
+// and text that is a number as written, must stay as they are. --csv-raw writes text unchanged.
+TEST_F(CliTest, CsvTextRanAsFormulas) {
+    DbfBuilder()
+        .field("TEXTO", 'C', 30)
+        .field("NUM", 'N', 6, 1)
+        .record({"=HYPERLINK(\"http://x\")", "-2.5"})
+        .record({"+34 600", "3"})
+        .record({"-2.5", ""})
+        .record({"@SUM(A1)", ""})
+        .record({"-12345678901234567890", ""})
+        .write(path("f.dbf").toStdString());
+    const std::string rows =
+        "TEXTO,NUM\r\n"
+        "\"%=HYPERLINK(\"\"http://x\"\")\",-2.5\r\n"
+        "%+34 600,3\r\n"
+        "-2.5,\r\n"
+        "%@SUM(A1),\r\n"
+        "-12345678901234567890,\r\n";
+    auto expected = [&](const char* guard) {
+        std::string text = "\xEF\xBB\xBF,\r\n" + rows;
+        for (size_t at; (at = text.find('%')) != std::string::npos;) text.replace(at, 1, guard);
+        return text;
+    };
+    ToolRun r = run({"f.dbf", "guarded.csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read("guarded.csv"), expected("'"));
+    r = run({"--csv-raw", "f.dbf", "raw.csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read("raw.csv"), expected(""));
+}
+
+TEST(TerminalText, EscapesControlsAndBytesThatAreNotUtf8) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Mu\xC3\xB1oz \xE2\x82\xAC \xF0\x9F\x98\x80",
+         "Mu\xC3\xB1oz \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"a\tb\r\n", "a\\x09b\\x0D\\x0A"},
+        {"\x1B[31mrojo\x7F", "\\x1B[31mrojo\\x7F"},
+        {"\xC2\x9B"
+         "2J",
+         "\\xC2\\x9B2J"},  // C1 CSI as UTF-8
+        {"\x9B"
+         "2J",
+         "\\x9B2J"},                                              // a stray continuation byte
+        {"\xC0\xAF \xED\xA0\x80", "\\xC0\\xAF \\xED\\xA0\\x80"},  // overlong, surrogate
+        {"\xE2\x82", "\\xE2\\x82"},                               // cut short
+        {std::string("a\0b", 3), "a\\x00b"},
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(cli::terminalText(text), shown);
 }
 
 }  // namespace

@@ -9,9 +9,10 @@
 #include <cstdlib>
 #include <vector>
 
-ToolRun runTool(const QStringList& args, const QString& dir) {
+ToolRun runTool(const QStringList& args, const QString& dir, std::function<void()> inChild) {
     QProcess p;
     p.setWorkingDirectory(dir);
+    if (inChild) p.setChildProcessModifier(inChild);
     p.start(EXPORT_TOOL, args);
     p.waitForFinished(60000);
     ToolRun r;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -11,8 +12,10 @@ struct ToolRun {
     std::string err;
 };
 
-// Runs the tool in dir with standard output and error on pipes.
-ToolRun runTool(const QStringList& args, const QString& dir);
+// Runs the tool in dir with standard output and error on pipes. inChild runs in the child
+// between fork and exec (limits, signal dispositions, redirections). A tool killed by a signal
+// has status -1.
+ToolRun runTool(const QStringList& args, const QString& dir, std::function<void()> inChild = {});
 // Runs the tool in dir with standard error on a terminal; returns everything it printed there,
 // nothing when no pseudo-terminal can be had.
 std::optional<std::string> runToolOnTerminal(const QStringList& args, const QString& dir);
