@@ -64,6 +64,12 @@ double csvDate(const std::string& text) {
     return QDate(1899, 12, 30).daysTo(QDate(y, m, d)) + (hh * 3600 + mm * 60 + ss) / 86400.0;
 }
 
+// Text that the .csv writer may guard with a leading apostrophe (unless it is a number as
+// written): it would run as a formula.
+bool csvGuarded(const std::string& text) {
+    return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string::npos;
+}
+
 // The text a CSV field should read as, where it can be compared as text.
 bool csvMatches(const ExpectedCell& want, const std::string& got) {
     switch (want.kind) {
@@ -72,7 +78,7 @@ bool csvMatches(const ExpectedCell& want, const std::string& got) {
         case 'd':
             return std::fabs(csvDate(got) - want.number) < 0.6 / 86400;
         case 's':
-            return got == want.text;
+            return got == want.text || (csvGuarded(want.text) && got == "'" + want.text);
         default: {
             double value = 0;
             const auto r = std::from_chars(got.data(), got.data() + got.size(), value);
