@@ -78,7 +78,8 @@ class TExcelXY : public QObject {
 //
 // Failures of the opening of the application and of an export run are shown as fixed messages
 // through the component's user interface and do not reach the caller; LastMessage() and
-// LastError() then tell what was shown and the error behind it. Everything else (the refresh
+// LastError() then tell what was shown and the error behind it (for a data cell that could not
+// be converted or written, prefixed with "Record N, field NAME: "). Everything else (the refresh
 // after connecting, navigation, SetVisible, ShowParams) lets its error reach the caller.
 //
 // Calls made from the host's windows while an export processes pending messages are refused:
