@@ -1,12 +1,10 @@
 #include "exceldatos/ExcelDatos.h"
 
 #include <QCheckBox>
-#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
-#include <cmath>
 #include <limits>
 
 #include "automation/error.h"
@@ -16,6 +14,7 @@
 #include "exceldatos/console_export_ui.h"
 #include "exceldatos/excel.h"
 #include "exceldatos/funciones.h"
+#include "exceldatos/text_value.h"
 #include "forms/font_dialog.h"
 #include "forms/modal_result.h"
 #include "forms/str_to_int.h"
@@ -56,46 +55,6 @@ Variant RequireObject(Variant v, const char* what) {
     return v;
 }
 
-QDateTime DateTimeFromSerial(double serial) {
-    const auto d = automation::civilFromSerial(serial);
-    const double fraction = serial - std::floor(serial);
-    const qint64 ms = std::llround(fraction * 86400000.0);
-    return QDateTime(QDate(d.year, d.month, d.day), QTime(0, 0).addMSecs(ms));
-}
-
-// The text written for a value of a field that is not typed: empty for a null, plain digits
-// for integers, text as it is, and the system locale's forms for the rest.
-std::string ToText(const Variant& v) {
-    switch (v.type()) {
-        case VarType::Empty:
-        case VarType::Null:
-            return {};
-        case VarType::String:
-            return v.asString();
-        case VarType::Integer:
-            return std::to_string(v.asInt());
-        case VarType::Double:
-            return QLocale::system()
-                .toString(v.asDouble(), 'g', QLocale::FloatingPointShortest)
-                .toStdString();
-        case VarType::Boolean:
-            return v.asBool() ? "True" : "False";
-        case VarType::Date: {
-            const QLocale locale = QLocale::system();
-            const double serial = v.asDate();
-            const QDateTime dt = DateTimeFromSerial(serial);
-            if (serial == std::floor(serial))
-                return locale.toString(dt.date(), QLocale::ShortFormat).toStdString();
-            if (std::abs(serial) < 1.0)
-                return locale.toString(dt.time(), QLocale::ShortFormat).toStdString();
-            return locale.toString(dt, QLocale::ShortFormat).toStdString();
-        }
-        case VarType::Object:
-            break;
-    }
-    return v.toString();
-}
-
 int ClampToInt(int64_t n) {
     if (n > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
     if (n < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
@@ -123,7 +82,7 @@ TExceldatos::~TExceldatos() {
     // An application the component started is closed; the spreadsheet asks the user about
     // unsaved workbooks. An application that no longer answers cannot be closed: the error is
     // dropped so that destruction completes.
-    if (connected_ && formaAper_ == xoNewExcel && startedExcel_) {
+    if (connected_ && HoldsStartedExcel()) {
         try {
             excelApp_.put(excel::Application.DisplayAlerts, true);
             excelApp_.call(excel::Application.Quit);
@@ -184,7 +143,7 @@ void TExceldatos::SetConnected(bool Value) {
     connected_ = Value;
     if (Value) {
         OpenExcel();
-    } else if (!excelApp_.isNull() && formaAper_ == xoNewExcel && startedExcel_) {
+    } else if (HoldsStartedExcel()) {
         CloseStartedExcel();
     }
     if (connected_ && !excelApp_.isNull())
@@ -197,7 +156,7 @@ void TExceldatos::OpenExcel() {
     if (formaAper_ == xoNewExcel) {
         try {
             excelApp_ = excel::CreateApplication();
-            startedExcel_ = true;
+            startedExcel_ = excelApp_;
             excelApp_.get(excel::Application.Workbooks).call(excel::Workbooks.Add);
         } catch (const std::exception& e) {
             Fail(kNoExcel, e.what());
@@ -207,7 +166,8 @@ void TExceldatos::OpenExcel() {
     }
     try {
         excelApp_ = excel::GetActiveApplication();
-        startedExcel_ = false;
+        // The running instance may be the one this component started.
+        if (!HoldsStartedExcel()) startedExcel_ = Variant::null();
         if (formaAper_ == xoNewWorkBook) {
             excelApp_.get(excel::Application.Workbooks).call(excel::Workbooks.Add);
         } else if (formaAper_ == xoNewWorkSheet) {
@@ -219,7 +179,7 @@ void TExceldatos::OpenExcel() {
         const std::string reason = e.what();
         // Only an application this component started is closed; one it attached to, maybe
         // holding the user's unsaved work, is released.
-        if (!excelApp_.isNull() && startedExcel_) CloseStartedExcel();
+        if (HoldsStartedExcel()) CloseStartedExcel();
         Fail(kExcelNotOpen, reason);
         connected_ = false;
     }
@@ -242,7 +202,13 @@ void TExceldatos::ReleaseExcel() {
     workBook_ = Variant::null();
     workSheet_ = Variant::null();
     excelApp_ = Variant::null();
-    startedExcel_ = false;
+    startedExcel_ = Variant::null();
+}
+
+// True when ExcelApp is the very application instance this component started, whatever way
+// it was connected to since and whatever FormaAper says now.
+bool TExceldatos::HoldsStartedExcel() const {
+    return excelApp_.isObject() && startedExcel_.isObject() && excelApp_ == startedExcel_;
 }
 
 void TExceldatos::ReadActiveBook() {
@@ -395,10 +361,7 @@ void TExceldatos::RunExport(data::TDataSet& table, const std::string& NewSheetNa
     }
     const int startColumn = currentCell_->X();
 
-    // The chosen fields, looked up once for the run.
-    chosen_.assign(table.FieldCount(), false);
-    for (int i = 0; i < table.FieldCount(); ++i)
-        chosen_[i] = Fields().Contains(table.Fields(i).FieldName());
+    ChooseFields(table);
 
     if (options_ & eoTitleBar) {
         for (int i = 0; i < table.FieldCount(); ++i) ExportTitleBarField(table.Fields(i));
@@ -425,7 +388,17 @@ void TExceldatos::RunExport(data::TDataSet& table, const std::string& NewSheetNa
     ui_->HideProgressWindow();
 }
 
-bool TExceldatos::IsChosen(const data::TField& field) const {
+// Looks up once which fields of the table Fields holds; a change of Fields, also by a handler
+// during a run, makes IsChosen look them up again.
+void TExceldatos::ChooseFields(const data::TDataSet& table) {
+    chosen_.assign(table.FieldCount(), false);
+    for (int i = 0; i < table.FieldCount(); ++i)
+        chosen_[i] = Fields().Contains(table.Fields(i).FieldName());
+    chosenRevision_ = Fields().Revision();
+}
+
+bool TExceldatos::IsChosen(const data::TField& field) {
+    if (running_ && Table() && chosenRevision_ != Fields().Revision()) ChooseFields(*Table());
     const int i = field.Index();
     if (i >= 0 && static_cast<size_t>(i) < chosen_.size()) return chosen_[i];
     return Fields().Contains(field.FieldName());
@@ -498,25 +471,37 @@ void TExceldatos::ExportDataField(data::TField& field) {
     sheet.get(cells, y, x).get(excel::Range.Font).put(excel::Font.Color, int32_t(font_->Color()));
     sheet.get(cells, y, x).get(excel::Range.Font).put(excel::Font.Name, font_->Name());
 
+    try {
+        sheet.put(cells, y, x, CellValue(field, value));
+    } catch (const automation::AutomationError& e) {
+        throw automation::AutomationError(e.code(), InCell(field, e.what()));
+    } catch (const std::exception& e) {
+        throw std::runtime_error(InCell(field, e.what()));
+    }
+    currentCell_->SetX(x + 1);
+}
+
+// The value written for a field, converted by its type.
+Variant TExceldatos::CellValue(const data::TField& field, const Variant& value) const {
     switch (field.DataType()) {
         case data::ftInteger:
         case data::ftFloat:
         case data::ftDate:
             // An empty number or date leaves the cell empty, formatted like its neighbours.
-            if (value.isNull() || value.isEmpty())
-                sheet.put(cells, y, x, Variant());
-            else if (field.DataType() == data::ftInteger)
-                sheet.put(cells, y, x, Variant(value.toInt()));
-            else if (field.DataType() == data::ftFloat)
-                sheet.put(cells, y, x, Variant(value.toDouble()));
-            else
-                sheet.put(cells, y, x, Variant::date(value.toDate()));
-            break;
+            if (value.isNull()) return Variant();
+            if (field.DataType() == data::ftInteger) return Variant(value.toInt());
+            if (field.DataType() == data::ftFloat) return Variant(value.toDouble());
+            return Variant::date(value.toDate());
         default:
-            sheet.put(cells, y, x, ToText(value));
-            break;
+            return Variant(ValueText(value, QLocale::system()));
     }
-    currentCell_->SetX(x + 1);
+}
+
+// A failure to write a data cell, with the record and the field it belongs to.
+std::string TExceldatos::InCell(const data::TField& field, const std::string& reason) const {
+    const data::TDataSet* table = Table();
+    const int64_t record = table ? table->RecNo() : 0;
+    return "Record " + std::to_string(record) + ", field " + field.FieldName() + ": " + reason;
 }
 
 // --- Parameters ---------------------------------------------------------------------------

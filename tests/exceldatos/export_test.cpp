@@ -194,6 +194,71 @@ TEST_F(Export, ValuesByFieldType) {
     EXPECT_EQ(excel.calls("font: put Name").size(), 10u);
 }
 
+// Currency and date-time values went out as "1e+06" and "15/1/24 12:34"; large integers arrive
+// as exact digits and must stay so.
+TEST_F(Export, TextPathLosesNoDigitsOrSeconds) {
+    auto t = std::make_unique<MemoryDataSet>(
+        std::vector<data::TFieldDef>{{"IMPORTE", data::ftCurrency, 0, 0},
+                                     {"MOMENTO", data::ftDateTime, 0, 0},
+                                     {"GRANDE", data::ftLargeint, 0, 0}},
+        std::vector<std::vector<Variant>>{
+            {Variant(1000000.0), Variant::date(automation::dateTimeSerial(2024, 1, 15, 12, 34, 56)),
+             Variant("123456789012345678")}});
+    t->Open();
+    ed->SetTable(t.get());
+    ed->LoadFields();
+    ed->SetOptions(TExcelOpc());
+    ed->Export("");
+    ASSERT_TRUE(ed->LastError().empty()) << ed->LastError();
+    const auto& cells = excel.cells["sheet1.1"];
+    EXPECT_EQ(cells.at({2, 1}).toString(), "1000000");
+    const std::string moment = cells.at({2, 2}).toString();
+    EXPECT_NE(moment.find("2024"), std::string::npos) << moment;
+    EXPECT_NE(moment.find("34"), std::string::npos) << moment;
+    EXPECT_NE(moment.find("56"), std::string::npos) << moment;
+    EXPECT_EQ(cells.at({2, 3}).toString(), "123456789012345678");
+    for (int col : {1, 2, 3}) EXPECT_TRUE(cells.at({2, col}).isString()) << col;
+}
+
+// A handler that leaves an unassigned value gets the automation conversion (0), not the empty
+// cell that stands for Null.
+TEST_F(Export, EmptyIsNotTakenForNull) {
+    ed->Fields().Clear();
+    for (const char* f : {"EDAD", "SALDO", "ALTA"}) ed->Fields().Add(f);
+    ed->SetOptions(TExcelOpc());
+    ed->OnExportDataField = [](QObject*, const std::string&, Variant& value, bool&) {
+        value = Variant();
+    };
+    table = Clientes({Row("1A", 30, "Ana")});
+    ed->SetTable(table.get());
+    ed->Export("");
+    ASSERT_TRUE(ed->LastError().empty()) << ed->LastError();
+    const auto& cells = excel.cells["sheet1.1"];
+    EXPECT_EQ(cells.at({2, 1}).type(), automation::VarType::Integer);
+    EXPECT_EQ(cells.at({2, 1}).toInt(), 0);
+    EXPECT_EQ(cells.at({2, 2}).type(), automation::VarType::Double);
+    EXPECT_EQ(cells.at({2, 2}).toDouble(), 0.0);
+    EXPECT_EQ(cells.at({2, 3}).type(), automation::VarType::Date);
+    EXPECT_EQ(cells.at({2, 3}).toDate(), 0.0);
+}
+
+// The chosen fields were looked up once per run, so handlers changing Fields had no effect.
+TEST_F(Export, FieldsChangedMidRunAreFollowed) {
+    ed->SetOptions(TExcelOpc(eoTitleBar));
+    // Chosen: NIF, NOMBRE. The header of NIF drops NOMBRE from the header row on.
+    ed->OnExportTitleBarField = [&](QObject*, const std::string& name, Variant&, bool&) {
+        if (name == "NIF") ed->Fields().Delete(1);
+    };
+    // The second record brings NOMBRE back and adds EDAD.
+    ed->OnNewRecordBeforeExport = [&](QObject*, data::TDataSet* d, bool&) {
+        if (d->RecNo() == 2) ed->Fields().Assign(std::vector<std::string>{"NIF", "edad", "NOMBRE"});
+    };
+    ed->Export("");
+    EXPECT_EQ(
+        written(),
+        (Cells{{{2, 1}, "NIF"}, {{3, 1}, "1A"}, {{4, 1}, "2B"}, {{4, 2}, "40"}, {{4, 3}, "Luis"}}));
+}
+
 TEST_F(Export, UnconvertibleValueEndsTheRun) {
     ed->Fields().Add("EDAD");
     ed->SetOptions(TExcelOpc());

@@ -104,6 +104,51 @@ TEST_F(WithSpreadsheet, DestructionClosesTheStartedApplicationOnly) {
     user.quit(false);
 }
 
+// Connecting again in an attach mode found the application the component had started and made
+// it forget that it had started it: neither "Desconectar" nor destruction closed it any more.
+TEST_F(WithSpreadsheet, StartedApplicationStaysClosableAfterAttaching) {
+    struct Case {
+        TExcelOpen modeAtClose;
+        bool destroy;
+    } cases[] = {
+        {xoNewExcel, false}, {xoActiveSheet, false}, {xoNewExcel, true}, {xoNewWorkBook, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.modeAtClose) + (c.destroy ? " destroy" : " disconnect"));
+        if (!ed) {
+            ed = std::make_unique<TExceldatos>();
+            ed->SetUi(std::make_unique<testing_support::RecordingUi>(ui));
+        }
+        ed->SetFormaAper(xoNewExcel);
+        ed->SetConnected(true);
+        automation::Ref<automation::Object> started = ed->ExcelApp().toObject();
+        ed->SetFormaAper(xoActiveSheet);
+        ed->SetConnected(true);
+        ASSERT_TRUE(ed->ExcelApp().toObject() == started);
+        ed->SetFormaAper(c.modeAtClose);
+        if (c.destroy)
+            ed.reset();
+        else
+            ed->SetConnected(false);
+        EXPECT_FALSE(static_cast<spreadsheet::Application&>(*started).running());
+    }
+}
+
+// A memo over the spreadsheet's 32,767 characters stopped the run with a message that did not
+// say where.
+TEST_F(WithSpreadsheet, OverlongMemoNamesItsRecordAndField) {
+    testing_support::MemoryDataSet memos(
+        {{"NIF", data::ftString, 9, 0}, {"NOTAS", data::ftMemo, 10, 0}},
+        {{Variant("1A"), Variant("corta")}, {Variant("2B"), Variant(std::string(40000, 'x'))}});
+    memos.Open();
+    ed->SetTable(&memos);
+    ed->LoadFields();
+    ed->Export("");
+    EXPECT_EQ(ed->LastMessage(), "Error en comunicacion");
+    EXPECT_EQ(ed->LastError().rfind("Record 2, field NOTAS: ", 0), 0u) << ed->LastError();
+    EXPECT_NE(ed->LastError().find("32767"), std::string::npos) << ed->LastError();
+    EXPECT_EQ(ed->WorkSheet().get("Cells", 3, 2).get("Text").toString(), "corta");
+}
+
 TEST_F(WithSpreadsheet, RefusedSheetNameIsReported) {
     ed->Export("a/b");
     EXPECT_EQ(ed->LastMessage(), "Error en comunicacion");

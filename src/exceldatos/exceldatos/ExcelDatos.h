@@ -78,7 +78,8 @@ class TExcelXY : public QObject {
 //
 // Failures of the opening of the application and of an export run are shown as fixed messages
 // through the component's user interface and do not reach the caller; LastMessage() and
-// LastError() then tell what was shown and the error behind it. Everything else (the refresh
+// LastError() then tell what was shown and the error behind it (for a data cell that could not
+// be converted or written, prefixed with "Record N, field NAME: "). Everything else (the refresh
 // after connecting, navigation, SetVisible, ShowParams) lets its error reach the caller.
 //
 // Calls made from the host's windows while an export processes pending messages are refused:
@@ -191,6 +192,7 @@ class TExceldatos : public TFieldsType {
     void Refresh();
     void ResolveStart(const automation::Variant& app);
     void ReleaseExcel();
+    bool HoldsStartedExcel() const;
     void Fail(const std::string& message, const std::string& reason);
 
     void RunExport(data::TDataSet& table, const std::string& NewSheetName);
@@ -198,7 +200,11 @@ class TExceldatos : public TFieldsType {
     void ExportTitleBarField(data::TField& field);
     void ExportDataField(data::TField& field);
     void WriteHeadLine(const std::string& text, const TFontxl& font);
-    bool IsChosen(const data::TField& field) const;
+    void ChooseFields(const data::TDataSet& table);
+    bool IsChosen(const data::TField& field);
+    automation::Variant CellValue(const data::TField& field,
+                                  const automation::Variant& value) const;
+    std::string InCell(const data::TField& field, const std::string& reason) const;
 
     std::string title_;
     forms::TFont* font_;
@@ -212,9 +218,9 @@ class TExceldatos : public TFieldsType {
 
     bool connected_ = false;
     bool visible_ = false;
-    // True while ExcelApp holds an application this component started (mode xoNewExcel): only
-    // such an application is ever closed by the component.
-    bool startedExcel_ = false;
+    // The application instance this component started (mode xoNewExcel), held while ExcelApp
+    // is that same instance: only it is ever closed by the component.
+    automation::Variant startedExcel_ = automation::Variant::null();
     automation::Variant excelApp_ = automation::Variant::null();
     automation::Variant workBook_ = automation::Variant::null();
     automation::Variant workSheet_ = automation::Variant::null();
@@ -228,6 +234,7 @@ class TExceldatos : public TFieldsType {
     // During a run: the worksheet written to, and which of the dataset's fields are exported.
     automation::Variant runSheet_ = automation::Variant::null();
     std::vector<bool> chosen_;
+    uint64_t chosenRevision_ = 0;
     std::string lastMessage_;
     std::string lastError_;
 };

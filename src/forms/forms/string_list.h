@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,23 @@ class TStringList {
     int Add(const std::string& s);
     void Insert(int index, const std::string& s);
     void Delete(int index);
-    void Clear() { items_.clear(); }
+    void Clear() {
+        items_.clear();
+        ++revision_;
+    }
     // Exact byte comparison; -1 when absent.
     int IndexOf(const std::string& s) const;
-    void Assign(const TStringList& other) { items_ = other.items_; }
-    void Assign(std::vector<std::string> items) { items_ = std::move(items); }
+    void Assign(const TStringList& other) {
+        items_ = other.items_;
+        ++revision_;
+    }
+    void Assign(std::vector<std::string> items) {
+        items_ = std::move(items);
+        ++revision_;
+    }
+    // Changes with every change of the contents, so that a reader can tell that what it derived
+    // from the list is out of date.
+    uint64_t Revision() const { return revision_; }
 
     const std::vector<std::string>& Items() const { return items_; }
     auto begin() const { return items_.begin(); }
@@ -28,6 +41,7 @@ class TStringList {
 
   private:
     std::vector<std::string> items_;
+    uint64_t revision_ = 0;
 };
 
 }  // namespace forms

@@ -1,0 +1,150 @@
+#include "exceldatos/text_value.h"
+
+#include <QDate>
+#include <QTime>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace exceldatos {
+
+using automation::Variant;
+using automation::VarType;
+
+namespace {
+
+constexpr int64_t kMsPerDay = 86400000;
+// Serials beyond the years 1 to 9999, give or take, are not dates any field holds.
+constexpr double kMaxSerial = 3000000.0;
+
+std::string NumberText(double d, const QLocale& locale) {
+    // Shortest digits that read back as the same number, in positional notation: at most 309
+    // digits before the point and 324 after it.
+    char buf[400];
+    const auto fmt = std::isfinite(d) ? std::chars_format::fixed : std::chars_format::general;
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d, fmt);
+    std::string text = ec == std::errc() ? std::string(buf, end) : std::string("0");
+    const size_t point = text.find('.');
+    if (point != std::string::npos) text.replace(point, 1, locale.decimalPoint().toStdString());
+    return text;
+}
+
+// A date or time format split into runs of one pattern letter and literal pieces, so that
+// pieces can be changed or added without touching quoted text.
+struct Piece {
+    QString text;
+    bool pattern;
+    QChar letter() const { return pattern ? text[0] : QChar(); }
+};
+
+std::vector<Piece> Split(const QString& format) {
+    std::vector<Piece> pieces;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format[i];
+        qsizetype j = i + 1;
+        if (c == u'\'') {
+            while (j < format.size()) {
+                if (format[j++] != u'\'') continue;
+                if (j < format.size() && format[j] == u'\'') {
+                    ++j;
+                    continue;
+                }
+                break;
+            }
+            pieces.push_back({format.mid(i, j - i), false});
+        } else if (c.isLetter()) {
+            while (j < format.size() && format[j] == c) ++j;
+            pieces.push_back({format.mid(i, j - i), true});
+        } else {
+            pieces.push_back({QString(c), false});
+        }
+        i = j;
+    }
+    return pieces;
+}
+
+QString Join(const std::vector<Piece>& pieces) {
+    QString out;
+    for (const Piece& p : pieces) out += p.text;
+    return out;
+}
+
+int Find(const std::vector<Piece>& pieces, const QString& letters) {
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (pieces[i].pattern && letters.contains(pieces[i].letter())) return static_cast<int>(i);
+    return -1;
+}
+
+QString DateFormat(const QLocale& locale) {
+    std::vector<Piece> pieces = Split(locale.dateFormat(QLocale::ShortFormat));
+    for (Piece& p : pieces)
+        if (p.letter() == u'y') p.text = QStringLiteral("yyyy");
+    return Join(pieces);
+}
+
+// The locale's short time with seconds; milliseconds (without trailing zeros) after the locale's
+// decimal separator when ms is not 0.
+QString TimeFormat(const QLocale& locale, int ms) {
+    std::vector<Piece> pieces = Split(locale.timeFormat(QLocale::ShortFormat));
+    const int minutes = Find(pieces, QStringLiteral("m"));
+    if (minutes < 0) pieces = Split(QStringLiteral("HH:mm:ss"));
+    if (Find(pieces, QStringLiteral("s")) < 0) {
+        const int hours = Find(pieces, QStringLiteral("hH"));
+        QString separator;
+        for (int i = hours + 1; hours >= 0 && i < minutes; ++i) separator += pieces[i].text;
+        if (separator.isEmpty()) separator = QStringLiteral(":");
+        pieces.insert(pieces.begin() + minutes + 1,
+                      {{separator, false}, {QStringLiteral("ss"), true}});
+    }
+    if (ms != 0) {
+        QString digits = QString::number(ms).rightJustified(3, u'0');
+        while (digits.endsWith(u'0')) digits.chop(1);
+        const int seconds = Find(pieces, QStringLiteral("s"));
+        pieces.insert(
+            pieces.begin() + seconds + 1,
+            {QStringLiteral("'") + locale.decimalPoint() + digits + QStringLiteral("'"), false});
+    }
+    return Join(pieces);
+}
+
+std::string DateText(const Variant& v, const QLocale& locale) {
+    const double serial = v.asDate();
+    if (!(std::abs(serial) < kMaxSerial)) return v.toString();
+    const int64_t total = std::llround(serial * static_cast<double>(kMsPerDay));
+    const int64_t day = total >= 0 ? total / kMsPerDay : -((-total + kMsPerDay - 1) / kMsPerDay);
+    const int msOfDay = static_cast<int>(total - day * kMsPerDay);
+    const auto c = automation::civilFromSerial(static_cast<double>(day));
+    const QDate date(c.year, c.month, c.day);
+    const QTime time = QTime::fromMSecsSinceStartOfDay(msOfDay);
+    const QString timeText = locale.toString(time, TimeFormat(locale, msOfDay % 1000));
+    if (msOfDay == 0) return locale.toString(date, DateFormat(locale)).toStdString();
+    if (day == 0) return timeText.toStdString();
+    return (locale.toString(date, DateFormat(locale)) + QStringLiteral(" ") + timeText)
+        .toStdString();
+}
+
+}  // namespace
+
+std::string ValueText(const Variant& value, const QLocale& locale) {
+    switch (value.type()) {
+        case VarType::Empty:
+        case VarType::Null:
+            return {};
+        case VarType::String:
+            return value.asString();
+        case VarType::Integer:
+            return std::to_string(value.asInt());
+        case VarType::Double:
+            return NumberText(value.asDouble(), locale);
+        case VarType::Boolean:
+            return value.asBool() ? "True" : "False";
+        case VarType::Date:
+            return DateText(value, locale);
+        case VarType::Object:
+            break;
+    }
+    return value.toString();
+}
+
+}  // namespace exceldatos
