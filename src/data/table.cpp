@@ -54,6 +54,12 @@ std::string trimmed(const std::string& s) {
     return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
 
+std::string_view withoutPadding(std::string_view s) {
+    const size_t b = s.find_first_not_of(std::string_view(" \0", 2));
+    if (b == std::string_view::npos) return {};
+    return s.substr(b, s.find_last_not_of(std::string_view(" \0", 2)) - b + 1);
+}
+
 std::string printable(std::string_view bytes) {
     std::string s;
     for (char c : bytes) s.push_back(static_cast<unsigned char>(c) < 32 ? '?' : c);
@@ -260,8 +266,8 @@ void TTable::warnRounding(int64_t phys, int index, std::string_view bytes) const
     roundingReported_[i] = true;
     warn("The table " + file_->path() + ", field " + file_->layout().fields[i].def.Name +
          " holds numbers of more than 15 significant digits, such as " +
-         printable(bytes.substr(bytes.find_first_not_of(' '))) + " in record " +
-         std::to_string(phys + 1) + "; they are read rounded to the nearest double.");
+         printable(withoutPadding(bytes)) + " in record " + std::to_string(phys + 1) +
+         "; they are read rounded to the nearest double.");
 }
 
 Variant TTable::fieldValue(int index) const {

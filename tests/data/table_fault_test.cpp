@@ -10,6 +10,8 @@
 #include <functional>
 
 #include "data/code_page.h"
+#include "data/data_source.h"
+#include "data/grid_model.h"
 #include "data/table.h"
 #include "dbf_builder.h"
 #include "table_folder.h"
@@ -238,6 +240,20 @@ TEST_F(TableFault, LongWholeNumbersLostDigitsWhenWritten) {
         open(again, "w.dbf");
         EXPECT_EQ(again.Fields(0).Value().asString(), c.stored);
     }
+}
+
+TEST_F(TableFault, LongWholeNumbersLostDigitsInTheGrid) {
+    DbfBuilder().field("CUENTA", 'N', 20).record({"12345678901234567890"}).write(path("g.dbf"));
+    TTable t;
+    open(t, "g.dbf");
+    data::TDataSource source;
+    source.SetDataSet(&t);
+    data::GridModel model(&source);
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), "12345678901234567890");
+    ASSERT_TRUE(model.setData(model.index(0, 0), QString("98765432109876543210"), Qt::EditRole));
+    TTable again;
+    open(again, "g.dbf");
+    EXPECT_EQ(again.Fields(0).Value().asString(), "98765432109876543210");
 }
 
 TEST_F(TableFault, DecimalsPastTheFifteenthDigitWereRoundedWithoutAWord) {
