@@ -50,11 +50,6 @@ DbfFile::~DbfFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-DbfLayout DbfFile::readLayout(const std::string& path) {
-    DbfFile f(path, true);
-    return f.layout_;
-}
-
 int64_t DbfFile::fileSize() const {
     struct stat st {};
     if (fstat(fd_, &st) != 0) fail("its size can't be read");

@@ -60,9 +60,13 @@ std::string_view withoutPadding(std::string_view s) {
     return s.substr(b, s.find_last_not_of(std::string_view(" \0", 2)) - b + 1);
 }
 
+// Raw bytes for a message: control characters and bytes outside ASCII show as '?'.
 std::string printable(std::string_view bytes) {
     std::string s;
-    for (char c : bytes) s.push_back(static_cast<unsigned char>(c) < 32 ? '?' : c);
+    for (char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        s.push_back(u < 32 || u >= 127 ? '?' : c);
+    }
     return s;
 }
 

@@ -28,9 +28,6 @@ class DbfFile {
     DbfFile(const DbfFile&) = delete;
     DbfFile& operator=(const DbfFile&) = delete;
 
-    // The layout of the file at path, read from its header alone.
-    static DbfLayout readLayout(const std::string& path);
-
     const std::string& path() const { return path_; }
     const DbfLayout& layout() const { return layout_; }
     bool writable() const { return writable_; }
