@@ -36,11 +36,41 @@ int putUtf8(char32_t c, char* out) {
     return 3;
 }
 
+struct Numbered {
+    int number;
+    const char* name;
+};
+
+// The code pages dBase tables use, by the number that ".cpg" files and users give them.
+constexpr Numbered kNumbered[] = {
+    {437, "cp437"},   {737, "cp737"},   {850, "cp850"},   {852, "cp852"},   {857, "cp857"},
+    {861, "cp861"},   {865, "cp865"},   {866, "cp866"},   {874, "cp874"},   {932, "cp932"},
+    {936, "cp936"},   {949, "cp949"},   {950, "cp950"},   {1250, "cp1250"}, {1251, "cp1251"},
+    {1252, "cp1252"}, {1253, "cp1253"}, {1254, "cp1254"}, {1255, "cp1255"}, {1256, "cp1256"},
+    {1257, "cp1257"}, {65001, "UTF-8"},
+};
+
+// "1252", "cp1252" and "CP1252" name the same code page; other names go to ICU unchanged.
+std::string canonicalName(const std::string& name) {
+    std::string digits = name;
+    if (digits.size() > 2 && (digits[0] == 'c' || digits[0] == 'C') &&
+        (digits[1] == 'p' || digits[1] == 'P'))
+        digits.erase(0, 2);
+    if (digits.empty() || digits.size() > 5 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+        return name;
+    const int number = std::stoi(digits);
+    for (const Numbered& n : kNumbered)
+        if (n.number == number) return n.name;
+    return "cp" + digits;
+}
+
 }  // namespace
 
-CodePage::CodePage(const std::string& name) : name_(name), cnv_(std::make_unique<Converter>()) {
+CodePage::CodePage(const std::string& name)
+    : name_(canonicalName(name)), cnv_(std::make_unique<Converter>()) {
     UErrorCode err = U_ZERO_ERROR;
-    cnv_->cnv = ucnv_open(name.c_str(), &err);
+    cnv_->cnv = ucnv_open(name_.c_str(), &err);
     if (U_FAILURE(err) || !cnv_->cnv)
         throw DatabaseError("The code page \"" + name + "\" is not known.");
     singleByte_ = ucnv_getMaxCharSize(cnv_->cnv) == 1;
@@ -75,15 +105,20 @@ void CodePage::decode(std::string_view bytes, std::string& out) const {
         }
         return;
     }
-    UErrorCode err = U_ZERO_ERROR;
+    // Not flushed: a character cut in two at the end of the bytes is left out, and the value ends
+    // at the last whole character.
     std::vector<UChar> u(bytes.size() * 2 + 4);
+    UChar* target = u.data();
+    const char* source = bytes.data();
+    UErrorCode err = U_ZERO_ERROR;
     ucnv_reset(cnv_->cnv);
-    int32_t n = ucnv_toUChars(cnv_->cnv, u.data(), static_cast<int32_t>(u.size()), bytes.data(),
-                              static_cast<int32_t>(bytes.size()), &err);
+    ucnv_toUnicode(cnv_->cnv, &target, u.data() + u.size(), &source, source + bytes.size(), nullptr,
+                   false, &err);
+    ucnv_reset(cnv_->cnv);
     if (U_FAILURE(err)) return;
+    const auto n = static_cast<int32_t>(target - u.data());
     std::vector<char> utf8(static_cast<size_t>(n) * 3 + 4);
     int32_t len = 0;
-    err = U_ZERO_ERROR;
     u_strToUTF8WithSub(utf8.data(), static_cast<int32_t>(utf8.size()), &len, u.data(), n, 0xFFFD,
                        nullptr, &err);
     if (U_SUCCESS(err)) out.append(utf8.data(), static_cast<size_t>(len));

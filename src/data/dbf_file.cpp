@@ -9,6 +9,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "regular_file.h"
+
 namespace data {
 
 namespace {
@@ -17,7 +19,11 @@ constexpr size_t kBlockBytes = 256 * 1024;
 constexpr size_t kMaxHeader = 65535;
 
 int openFile(const std::string& path, int flags) {
-    return ::open(path.c_str(), flags | O_CLOEXEC);
+    return openRegular(path, flags, "The table");
+}
+
+std::string records(int64_t n) {
+    return std::to_string(n) + (n == 1 ? " complete record" : " complete records");
 }
 
 }  // namespace
@@ -44,11 +50,6 @@ DbfFile::~DbfFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-DbfLayout DbfFile::readLayout(const std::string& path) {
-    DbfFile f(path, true);
-    return f.layout_;
-}
-
 int64_t DbfFile::fileSize() const {
     struct stat st {};
     if (fstat(fd_, &st) != 0) fail("its size can't be read");
@@ -64,7 +65,11 @@ void DbfFile::readExactly(int64_t offset, char* buf, size_t n) const {
     while (n > 0) {
         ssize_t got = ::pread(fd_, buf, n, offset);
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) fail("reading at byte " + std::to_string(offset) + " failed");
+        if (got == 0)
+            throw DatabaseError("The table " + path_ +
+                                " changed or was cut short while being read: it ends before byte " +
+                                std::to_string(offset + static_cast<int64_t>(n)) + ".");
+        if (got < 0) fail("reading at byte " + std::to_string(offset) + " failed");
         buf += got;
         n -= static_cast<size_t>(got);
         offset += got;
@@ -91,7 +96,45 @@ void DbfFile::load() {
         writable_ = false;
         readOnlyReason_ = "the file is damaged (it holds fewer records than its header claims)";
     }
+    noteUncounted();
     scanDeleted();
+}
+
+// Records past the header's count are not read, as dBase programs don't read them, but they are
+// reported, and the table is not written to, as a new record would overwrite them.
+void DbfFile::noteUncounted() {
+    const int64_t extra = countUncounted();
+    if (extra == 0) return;
+    layout_.warnings.push_back("The table " + path_ + " holds " + records(extra) + " after the " +
+                               std::to_string(layout_.claimedRecords) + " its header counts; " +
+                               (extra == 1 ? "it is" : "they are") + " not read.");
+    if (writable_) {
+        writable_ = false;
+        readOnlyReason_ = "it holds records past the count in its header";
+    }
+}
+
+// The complete records that follow the counted ones, each starting with a deletion flag.
+int64_t DbfFile::countUncounted() const {
+    const int64_t recLen = layout_.recordLength;
+    const int64_t perBlock = std::max<int64_t>(1, kBlockBytes / recLen);
+    std::vector<char> buf;
+    int64_t extra = 0;
+    for (int64_t first = layout_.claimedRecords; first < layout_.roomForRecords;
+         first += perBlock) {
+        int64_t n = std::min(perBlock, layout_.roomForRecords - first);
+        buf.resize(static_cast<size_t>(n * recLen));
+        readExactly(layout_.headerLength + first * recLen, buf.data(), buf.size());
+        for (int64_t i = 0; i < n; ++i, ++extra) {
+            char flag = buf[static_cast<size_t>(i * recLen)];
+            if (flag != ' ' && flag != '*') return extra;
+        }
+    }
+    return extra;
+}
+
+void DbfFile::decodeNames(const CodePage& cp) {
+    layout_.decodeNames(cp);
 }
 
 void DbfFile::reload() {

@@ -37,12 +37,28 @@ bool knownVersion(uint8_t v) {
     }
 }
 
+// A field name for messages written before the table's code page is known.
+std::string shown(const std::string& name) {
+    std::string s = name;
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) >= 127) c = '?';
+    return s;
+}
+
+// The type of a numeric field: whole numbers that a 32-bit integer holds, whole numbers of more
+// than 15 digits (more than a double holds exactly) as text of their digits, the rest doubles.
+TFieldType numericType(const DbfField& f) {
+    if (f.type != 'N' || f.decimals > 0) return ftFloat;
+    if (f.length <= 9) return ftInteger;
+    return f.length > 15 ? ftLargeint : ftFloat;
+}
+
 TFieldDef fieldDef(DbfField& f, const std::string& file) {
     TFieldDef d;
-    d.Name = f.name;
+    d.Name = shown(f.name);
     d.Size = f.length;
     auto bad = [&](const std::string& what) {
-        damaged(file, "field " + f.name + " (type " + std::string(1, f.type) + ") " + what);
+        damaged(file, "field " + d.Name + " (type " + std::string(1, f.type) + ") " + what);
     };
     switch (f.type) {
         case 'C':
@@ -55,7 +71,7 @@ TFieldDef fieldDef(DbfField& f, const std::string& file) {
             if (f.decimals > 0 && f.decimals >= f.length)
                 bad("has " + std::to_string(f.decimals) + " decimals for a width of " +
                     std::to_string(f.length));
-            d.DataType = (f.type == 'N' && f.decimals == 0 && f.length <= 9) ? ftInteger : ftFloat;
+            d.DataType = numericType(f);
             d.Decimals = f.decimals;
             break;
         case 'D':
@@ -83,7 +99,7 @@ TFieldDef fieldDef(DbfField& f, const std::string& file) {
             d.DataType = f.type == 'B' ? ftFloat : f.type == 'Y' ? ftCurrency : ftDateTime;
             break;
         default:
-            throw DatabaseError("The table " + file + " has field " + f.name + " of type '" +
+            throw DatabaseError("The table " + file + " has field " + d.Name + " of type '" +
                                 std::string(1, f.type) + "', which this program can't read.");
     }
     return d;
@@ -137,11 +153,11 @@ DbfLayout DbfLayout::parse(const std::string& head, int64_t fileSize, const std:
         f.type = static_cast<char>(d[11]);
         f.length = d[16];
         f.decimals = d[17];
-        if (f.length == 0) damaged(file, "field " + f.name + " has length 0");
+        if (f.length == 0) damaged(file, "field " + shown(f.name) + " has length 0");
         f.offset = offset;
         f.def = fieldDef(f, file);
         if (offset + f.length > L.recordLength)
-            damaged(file, "field " + f.name + " runs past the end of the " +
+            damaged(file, "field " + shown(f.name) + " runs past the end of the " +
                               std::to_string(L.recordLength) + "-byte record");
         offset += f.length;
         L.fields.push_back(std::move(f));
@@ -157,6 +173,7 @@ DbfLayout DbfLayout::parse(const std::string& head, int64_t fileSize, const std:
                           ")");
 
     int64_t room = (fileSize - L.headerLength) / L.recordLength;
+    L.roomForRecords = room;
     L.storedRecords = std::min<int64_t>(room, L.claimedRecords);
     if (room < L.claimedRecords) {
         L.warnings.push_back("The table " + file + " claims " + std::to_string(L.claimedRecords) +
@@ -164,6 +181,10 @@ DbfLayout DbfLayout::parse(const std::string& head, int64_t fileSize, const std:
                              " complete ones; the rest is missing.");
     }
     return L;
+}
+
+void DbfLayout::decodeNames(const CodePage& cp) {
+    for (DbfField& f : fields) f.def.Name = cp.decode(f.name);
 }
 
 }  // namespace data

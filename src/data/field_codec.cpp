@@ -29,21 +29,56 @@ T load(std::string_view b) {
     return v;
 }
 
-Variant decodeNumber(const DbfField& f, std::string_view bytes, bool& bad) {
+// A whole number's sign and digits without leading zeros ("-0012" gives "-12"); "12." and
+// "12.0" are whole numbers written with a point. Empty when s is no whole number.
+std::string wholeDigits(std::string_view s) {
+    bool neg = !s.empty() && s[0] == '-';
+    if (neg || (!s.empty() && s[0] == '+')) s.remove_prefix(1);
+    size_t point = s.find('.');
+    if (point != std::string_view::npos) {
+        if (s.substr(point + 1).find_first_not_of('0') != std::string_view::npos) return {};
+        s = s.substr(0, point);
+    }
+    if (s.empty()) return {};
+    for (char c : s)
+        if (!isDigit(c)) return {};
+    while (s.size() > 1 && s[0] == '0') s.remove_prefix(1);
+    return (neg && s != "0" ? "-" : "") + std::string(s);
+}
+
+// The digits of a number's mantissa from the first to the last that is not zero.
+int significantDigits(std::string_view s) {
+    s = s.substr(0, s.find_first_of("eE"));
+    size_t first = s.find_first_of("123456789");
+    if (first == std::string_view::npos) return 0;
+    size_t last = s.find_last_of("123456789");
+    int n = 0;
+    for (size_t i = first; i <= last; ++i) n += isDigit(s[i]) ? 1 : 0;
+    return n;
+}
+
+constexpr int kDoubleDigits = 15;  // the significant digits a double always holds exactly
+
+Variant decodeNumber(const DbfField& f, std::string_view bytes, DecodeNote& note) {
     std::string_view s = trim(bytes);
     if (s.empty()) return Variant::null();
+    if (f.def.DataType == ftLargeint) {
+        std::string digits = wholeDigits(s);
+        if (digits.empty()) return (note.bad = true, Variant::null());
+        return Variant(std::move(digits));
+    }
     if (f.def.DataType == ftInteger) {
         size_t i = 0;
         bool neg = s[0] == '-';
         if (neg || s[0] == '+') i = 1;
-        if (i == s.size()) return (bad = true, Variant::null());
+        if (i == s.size()) return (note.bad = true, Variant::null());
         int64_t n = 0;
         for (; i < s.size(); ++i) {
             if (!isDigit(s[i])) {
                 // "12." and "12.0" are integers written with a point
                 bool zeros = s[i] == '.';
                 for (size_t j = i + 1; zeros && j < s.size(); ++j) zeros = s[j] == '0';
-                if (!zeros) return (bad = true, Variant::null());
+                if (!zeros) return (note.bad = true, Variant::null());
                 break;
             }
             n = n * 10 + (s[i] - '0');
@@ -52,12 +87,13 @@ Variant decodeNumber(const DbfField& f, std::string_view bytes, bool& bad) {
     }
     for (char c : s)
         if (!isDigit(c) && c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E')
-            return (bad = true, Variant::null());
+            return (note.bad = true, Variant::null());
     if (s[0] == '+') s.remove_prefix(1);
     double d = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
     if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(d))
-        return (bad = true, Variant::null());
+        return (note.bad = true, Variant::null());
+    note.rounded = significantDigits(s) > kDoubleDigits;
     return Variant(d);
 }
 
@@ -108,7 +144,7 @@ Variant decodeDateTime(std::string_view b) {
 }
 
 [[noreturn]] void refuse(const DbfField& f, const std::string& problem) {
-    throw DatabaseError("The value for field " + f.name + " " + problem + ".");
+    throw DatabaseError("The value for field " + f.def.Name + " " + problem + ".");
 }
 
 std::string padLeft(const std::string& s, int width) {
@@ -123,7 +159,17 @@ double numberOf(const DbfField& f, const Variant& v) {
     }
 }
 
+// A text of digits goes in as it is, so that no digit is lost to a double.
+std::string encodeWhole(const DbfField& f, const Variant& v) {
+    std::string digits = wholeDigits(trim(v.asString()));
+    if (digits.empty()) refuse(f, "is not a whole number (\"" + v.asString() + "\")");
+    if (static_cast<int>(digits.size()) > f.length)
+        refuse(f, digits + " doesn't fit its width of " + std::to_string(f.length));
+    return padLeft(digits, f.length);
+}
+
 std::string encodeNumber(const DbfField& f, const Variant& v) {
+    if (f.def.DataType == ftLargeint && v.isString()) return encodeWhole(f, v);
     double d = numberOf(f, v);
     if (!std::isfinite(d)) refuse(f, "is not a finite number");
     char buf[400];
@@ -208,7 +254,9 @@ std::string store(T v) {
 
 }  // namespace
 
-Variant FieldCodec::decode(const DbfField& f, std::string_view b, const CodePage& cp, bool& bad) {
+Variant FieldCodec::decode(const DbfField& f, std::string_view b, const CodePage& cp,
+                           DecodeNote& note) {
+    bool& bad = note.bad;
     switch (f.type) {
         case 'C': {
             // Trailing blanks go eight at a time first: text fields are mostly padding.
@@ -224,7 +272,7 @@ Variant FieldCodec::decode(const DbfField& f, std::string_view b, const CodePage
         }
         case 'N':
         case 'F':
-            return decodeNumber(f, b, bad);
+            return decodeNumber(f, b, note);
         case 'D':
             return decodeDate(b, bad);
         case 'L':

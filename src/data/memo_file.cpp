@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "data/dataset.h"
+#include "regular_file.h"
 
 namespace data {
 
@@ -24,7 +25,7 @@ constexpr int64_t kMaxMemo = 64 * 1024 * 1024;  // a larger length is damage, no
 }  // namespace
 
 MemoFile::MemoFile(const std::string& path, bool foxpro) : path_(path), foxpro_(foxpro) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = openRegular(path, O_RDONLY, "The memo file");
     if (fd_ < 0) throw DatabaseError("The memo file " + path + " can't be opened.");
     struct stat st {};
     fstat(fd_, &st);

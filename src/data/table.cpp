@@ -1,9 +1,13 @@
 #include "data/table.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFileInfo>
 
 #include "data/field_codec.h"
+#include "regular_file.h"
 
 namespace data {
 
@@ -18,7 +22,7 @@ constexpr size_t kMaxReported = 100000;
 // there is none.
 QString findFile(const QDir& folder, const QString& name) {
     if (folder.exists(name)) return folder.filePath(name);
-    for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden))
+    for (const QString& entry : folder.entryList(QDir::Files | QDir::System | QDir::Hidden))
         if (entry.compare(name, Qt::CaseInsensitive) == 0) return folder.filePath(entry);
     return folder.filePath(name);
 }
@@ -28,9 +32,41 @@ QString withSuffix(const QString& path, const QString& suffix) {
     return info.dir().filePath(info.completeBaseName() + suffix);
 }
 
+std::string besideTable(const std::string& table, const char* suffix) {
+    const QString path = QString::fromStdString(table);
+    const QDir dir = QFileInfo(path).dir();
+    return findFile(dir, QFileInfo(withSuffix(path, suffix)).fileName()).toStdString();
+}
+
+// The first bytes of a small text file; empty when it can't be read.
+std::string readSmallFile(const std::string& path, const char* what) {
+    const int fd = openRegular(path, O_RDONLY, what);
+    if (fd < 0) return {};
+    char buf[64];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    ::close(fd);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
+
+std::string trimmed(const std::string& s) {
+    const size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+std::string_view withoutPadding(std::string_view s) {
+    const size_t b = s.find_first_not_of(std::string_view(" \0", 2));
+    if (b == std::string_view::npos) return {};
+    return s.substr(b, s.find_last_not_of(std::string_view(" \0", 2)) - b + 1);
+}
+
+// Raw bytes for a message: control characters and bytes outside ASCII show as '?'.
 std::string printable(std::string_view bytes) {
     std::string s;
-    for (char c : bytes) s.push_back(static_cast<unsigned char>(c) < 32 ? '?' : c);
+    for (char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        s.push_back(u < 32 || u >= 127 ? '?' : c);
+    }
     return s;
 }
 
@@ -85,48 +121,59 @@ std::string TTable::displayName() const {
 std::vector<TFieldDef> TTable::readStructure() {
     if (tableName_.isEmpty())
         throw DatabaseError(TDataSet::displayName() + ": no table name is set.");
-    DbfLayout layout = file_ ? file_->layout() : DbfFile::readLayout(FilePath());
     std::vector<TFieldDef> defs;
-    for (const DbfField& f : layout.fields) defs.push_back(f.def);
+    if (file_) {
+        for (const DbfField& f : file_->layout().fields) defs.push_back(f.def);
+        return defs;
+    }
+    const std::string path = FilePath();
+    DbfFile file(path, true);
+    file.decodeNames(*pickCodePage(path, file.layout().languageDriver));
+    for (const DbfField& f : file.layout().fields) defs.push_back(f.def);
     return defs;
 }
 
-std::unique_ptr<CodePage> TTable::pickCodePage(const std::string& path) const {
+std::unique_ptr<CodePage> TTable::pickCodePage(const std::string& path,
+                                               uint8_t languageDriver) const {
     if (!encoding_.isEmpty()) return std::make_unique<CodePage>(encoding_.toStdString());
-    QString cpg = findFile(QFileInfo(QString::fromStdString(path)).dir(),
-                           QFileInfo(withSuffix(QString::fromStdString(path), ".cpg")).fileName());
-    QFile f(cpg);
-    if (f.open(QIODevice::ReadOnly)) {
-        std::string name = f.read(64).trimmed().toStdString();
-        if (!name.empty()) {
-            // ".cpg" files hold names such as "1252", "UTF-8" or "cp850".
-            bool digits = name.find_first_not_of("0123456789") == std::string::npos;
-            if (digits) name = "cp" + name;
-            try {
-                return std::make_unique<CodePage>(name);
-            } catch (const DatabaseError&) {
-                warn("The code page file " + cpg.toStdString() + " names an unknown code page \"" +
-                     name + "\"; the header's code page is used.");
-            }
+    // ".cpg" files hold names such as "1252", "65001", "UTF-8" or "cp850".
+    const std::string cpg = besideTable(path, ".cpg");
+    const std::string name = trimmed(readSmallFile(cpg, "The code page file"));
+    if (!name.empty()) {
+        try {
+            return std::make_unique<CodePage>(name);
+        } catch (const DatabaseError&) {
+            warn("The code page file " + cpg + " names an unknown code page \"" + printable(name) +
+                 "\"; the header's code page is used.");
         }
     }
-    return std::make_unique<CodePage>(CodePage::forLanguageDriver(file_->layout().languageDriver));
+    return std::make_unique<CodePage>(CodePage::forLanguageDriver(languageDriver));
 }
 
 void TTable::openMemo(const std::string& path) {
     bool hasMemoField = false;
     for (const DbfField& f : file_->layout().fields) hasMemoField = hasMemoField || f.type == 'M';
     if (!hasMemoField) return;
-    QString base = QString::fromStdString(path);
-    QDir dir = QFileInfo(base).dir();
-    for (const char* suffix : {".fpt", ".dbt"}) {
-        QString candidate = findFile(dir, QFileInfo(withSuffix(base, suffix)).fileName());
-        if (!QFileInfo::exists(candidate)) continue;
+    // The table's version says which kind of memo file it has: FoxPro ".fpt" or dBase ".dbt".
+    const bool foxpro = file_->layout().foxpro;
+    const std::string memo = besideTable(path, foxpro ? ".fpt" : ".dbt");
+    const std::string other = besideTable(path, foxpro ? ".dbt" : ".fpt");
+    if (existsButIsNotRegular(memo))
+        throw DatabaseError("The memo file " + memo +
+                            " can't be opened: it is not a regular file.");
+    if (QFileInfo::exists(QString::fromStdString(memo))) {
         try {
-            memo_ = std::make_unique<MemoFile>(candidate.toStdString(), QString(suffix) == ".fpt");
+            memo_ = std::make_unique<MemoFile>(memo, foxpro);
         } catch (const DatabaseError& e) {
             warn(std::string(e.what()) + " Memo values read as empty.");
         }
+        return;
+    }
+    if (QFileInfo::exists(QString::fromStdString(other))) {
+        warn("The memo file of the table " + path + " is missing: as a " +
+             (foxpro ? "FoxPro" : "dBase") + " table it keeps its memos in " + memo + ", and " +
+             other + " beside it is a " + (foxpro ? "dBase" : "FoxPro") +
+             " memo file, which it does not use; memo values read as empty.");
         return;
     }
     warn("The memo file of the table " + path + " is missing; memo values read as empty.");
@@ -139,7 +186,9 @@ void TTable::openCursor() {
     reported_.clear();
     file_ = std::make_unique<DbfFile>(path, readOnly_);
     try {
-        codePage_ = pickCodePage(path);
+        codePage_ = pickCodePage(path, file_->layout().languageDriver);
+        file_->decodeNames(*codePage_);
+        roundingReported_.assign(file_->layout().fields.size(), false);
         for (const std::string& w : file_->layout().warnings) warn(w);
         openMemo(path);
     } catch (...) {
@@ -152,6 +201,7 @@ void TTable::closeCursor() {
     file_.reset();
     memo_.reset();
     codePage_.reset();
+    roundingReported_.clear();
     cursorBlock_ = RecordBlock{};
     gridBlock_ = RecordBlock{};
     current_ = nullptr;
@@ -190,7 +240,7 @@ Variant TTable::memoValue(const DbfField& f, int index, std::string_view bytes,
     if (!text) {
         warnValue(phys, index,
                   "The table " + file_->path() + ", record " + std::to_string(phys + 1) +
-                      ", field " + f.name + ": the memo lies outside the memo file " +
+                      ", field " + f.def.Name + ": the memo lies outside the memo file " +
                       memo_->path() + "; it reads as empty.");
         return Variant::null();
     }
@@ -202,14 +252,26 @@ Variant TTable::decode(int index, const char* record, int64_t phys) const {
     const DbfField& f = file_->layout().fields[static_cast<size_t>(index)];
     std::string_view bytes(record + f.offset, static_cast<size_t>(f.length));
     if (f.type == 'M') return memoValue(f, index, bytes, phys);
-    bool bad = false;
-    Variant v = FieldCodec::decode(f, bytes, *codePage_, bad);
-    if (bad)
+    DecodeNote note;
+    Variant v = FieldCodec::decode(f, bytes, *codePage_, note);
+    if (note.rounded) warnRounding(phys, index, bytes);
+    if (note.bad)
         warnValue(phys, index,
                   "The table " + file_->path() + ", record " + std::to_string(phys + 1) +
-                      ", field " + f.name + " holds \"" + printable(bytes) +
+                      ", field " + f.def.Name + " holds \"" + printable(bytes) +
                       "\", which is no valid value; it reads " + "as empty.");
     return v;
+}
+
+// Numbers a double can't hold exactly are reported once per field.
+void TTable::warnRounding(int64_t phys, int index, std::string_view bytes) const {
+    auto i = static_cast<size_t>(index);
+    if (i >= roundingReported_.size() || roundingReported_[i]) return;
+    roundingReported_[i] = true;
+    warn("The table " + file_->path() + ", field " + file_->layout().fields[i].def.Name +
+         " holds numbers of more than 15 significant digits, such as " +
+         printable(withoutPadding(bytes)) + " in record " + std::to_string(phys + 1) +
+         "; they are read rounded to the nearest double.");
 }
 
 Variant TTable::fieldValue(int index) const {
@@ -245,7 +307,7 @@ std::string TTable::encodeRecord(const std::vector<Variant>& values, bool append
             else if (cleared)
                 bytes = f.binaryMemo ? std::string(4, '\0') : std::string(10, ' ');
             else
-                throw DatabaseError("The table " + file_->path() + ": memo field " + f.name +
+                throw DatabaseError("The table " + file_->path() + ": memo field " + f.def.Name +
                                     " can't be given new text by this program.");
         } else {
             bytes = FieldCodec::encode(f, values[i], *codePage_);
@@ -292,6 +354,7 @@ void TTable::reread() {
     gridBlock_ = RecordBlock{};
     current_ = nullptr;
     file_->reload();
+    file_->decodeNames(*codePage_);
 }
 
 }  // namespace data

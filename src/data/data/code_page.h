@@ -12,7 +12,8 @@ namespace data {
 // table built once, so that reading a field costs no converter call.
 class CodePage {
   public:
-    // Opens the code page by its ICU name ("cp850", "cp1252"...); DatabaseError when unknown.
+    // Opens the code page by its ICU name ("cp850", "UTF-8"...) or its number ("850", "65001");
+    // DatabaseError when unknown. name() gives the name the number stands for ("cp850").
     explicit CodePage(const std::string& name);
     ~CodePage();
     CodePage(const CodePage&) = delete;
@@ -20,7 +21,7 @@ class CodePage {
 
     const std::string& name() const { return name_; }
 
-    // Appends the UTF-8 form of the bytes to out.
+    // Appends the UTF-8 form of the bytes to out; a character cut short at the end is left out.
     void decode(std::string_view bytes, std::string& out) const;
     std::string decode(std::string_view bytes) const;
     // The bytes of a UTF-8 text in this code page; false when a character has no byte here or

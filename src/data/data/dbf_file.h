@@ -21,14 +21,12 @@ struct RecordBlock {
 // skipped), reads through record blocks and in-place writes.
 class DbfFile {
   public:
-    // Opens path, for writing too unless readOnly or the file refuses it.
+    // Opens path, for writing too unless readOnly or the file refuses it; throws DatabaseError
+    // when it can't be opened or is not a regular file.
     DbfFile(const std::string& path, bool readOnly);
     ~DbfFile();
     DbfFile(const DbfFile&) = delete;
     DbfFile& operator=(const DbfFile&) = delete;
-
-    // The layout of the file at path, read from its header alone.
-    static DbfLayout readLayout(const std::string& path);
 
     const std::string& path() const { return path_; }
     const DbfLayout& layout() const { return layout_; }
@@ -48,12 +46,16 @@ class DbfFile {
     // Adds a record at the end, moves the end marker and updates the header's count and date.
     void append(std::string_view bytes);
     void markDeleted(int64_t phys);
-    // Reads the header and the deletion flags again.
+    // Reads the header and the deletion flags again; the names need decoding again after it.
     void reload();
+    // Gives the fields their names in UTF-8, decoded with the table's code page.
+    void decodeNames(const CodePage& cp);
 
   private:
     void load();
     void scanDeleted();
+    void noteUncounted();
+    int64_t countUncounted() const;
     void readExactly(int64_t offset, char* buf, size_t n) const;
     void writeExactly(int64_t offset, const char* buf, size_t n);
     void touchHeader(int64_t count);

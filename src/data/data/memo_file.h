@@ -10,7 +10,8 @@ namespace data {
 // one memo by its block number.
 class MemoFile {
   public:
-    // Opens path for reading; throws DatabaseError when it can't be opened or its header is short.
+    // Opens path for reading; throws DatabaseError when it can't be opened, is not a regular file
+    // or its header is short.
     MemoFile(const std::string& path, bool foxpro);
     ~MemoFile();
     MemoFile(const MemoFile&) = delete;

@@ -62,7 +62,7 @@ class TTable : public TDataSet {
 
   private:
     void requireClosed(const char* property) const;
-    std::unique_ptr<CodePage> pickCodePage(const std::string& path) const;
+    std::unique_ptr<CodePage> pickCodePage(const std::string& path, uint8_t languageDriver) const;
     void openMemo(const std::string& path);
     automation::Variant decode(int index, const char* record, int64_t phys) const;
     automation::Variant memoValue(const DbfField& f, int index, std::string_view bytes,
@@ -70,6 +70,7 @@ class TTable : public TDataSet {
     std::string encodeRecord(const std::vector<automation::Variant>& values, bool append) const;
     void warn(const std::string& message) const;
     void warnValue(int64_t phys, int index, const std::string& message) const;
+    void warnRounding(int64_t phys, int index, std::string_view bytes) const;
 
     QString databaseName_;
     QString tableName_;
@@ -85,6 +86,7 @@ class TTable : public TDataSet {
     mutable std::vector<std::string> warnings_;
     mutable int64_t warningCount_ = 0;
     mutable std::unordered_set<uint64_t> reported_;
+    mutable std::vector<bool> roundingReported_;  // per field
 };
 
 }  // namespace data
