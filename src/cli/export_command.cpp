@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "data/code_page.h"
 #include "data/table.h"
@@ -76,8 +77,9 @@ void quitSpreadsheet(exceldatos::TExceldatos& ed) {
     }
 }
 
-void printWarnings(const data::TTable& table) {
+void printWarnings(const data::TTable& table, const std::vector<std::string>& saveWarnings) {
     for (const std::string& w : table.Warnings()) std::fprintf(stderr, "warning: %s\n", w.c_str());
+    for (const std::string& w : saveWarnings) std::fprintf(stderr, "warning: %s\n", w.c_str());
     const int64_t more = table.WarningCount() - static_cast<int64_t>(table.Warnings().size());
     if (more > 0) std::fprintf(stderr, "warning: and %lld more problems\n", (long long)more);
 }
@@ -106,6 +108,9 @@ int ExportCommand::run() {
     spreadsheet::registerApplication();
     spreadsheet::setSavePrompt(
         [](const std::string&) { return spreadsheet::SaveAnswer::DontSave; });
+    std::vector<std::string> saveWarnings;
+    spreadsheet::setSaveWarningHandler(
+        [&](const std::string& warning) { saveWarnings.push_back(warning); });
 
     data::TTable table;
     exceldatos::TExceldatos ed;
@@ -128,7 +133,7 @@ int ExportCommand::run() {
     quitSpreadsheet(ed);
     if (!saved) return kFailed;
     if (!o.quiet) {
-        printWarnings(table);
+        printWarnings(table, saveWarnings);
         std::printf("%lld records exported from %s to %s\n",
                     static_cast<long long>(table.RecordCount()), o.table.c_str(), o.output.c_str());
     }

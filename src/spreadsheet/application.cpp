@@ -89,7 +89,9 @@ QMainWindow* Application::windowOf(const Workbook& book) const {
 
 void Application::saveAs(Workbook& book, const std::string& fileName) {
     if (fileName.empty()) fail("SaveAs needs a file name");
-    book.savedAs(saveWorkbookFile(book, fileName));
+    std::vector<std::string> warnings;
+    book.savedAs(saveWorkbookFile(book, fileName, &warnings));
+    for (const std::string& warning : warnings) reportSaveWarning(warning);
 }
 
 bool Application::confirmClose(Workbook& book, bool ask) {
