@@ -1,5 +1,7 @@
 #include "xlsx_writer.h"
 
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <xlsxwriter.h>
 
 #include <cerrno>
@@ -11,6 +13,7 @@
 #include "temp_file.h"
 #include "text_check.h"
 #include "text_encoding.h"
+#include "zip_check.h"
 
 namespace spreadsheet {
 
@@ -27,6 +30,22 @@ lxw_color_t lxwColor(uint32_t rgb) {
 std::string folderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+bool isWriteError(int error) {
+    return error == ENOSPC || error == EFBIG || error == EDQUOT || error == EIO;
+}
+
+// The likely error behind parts cut short, when libxlsxwriter kept none: a file size limit or a
+// disk with little room left mean the writes ran out of space.
+int incompleteFileError(int fd) {
+    constexpr unsigned long long kLowSpace = 1 << 20;
+    rlimit limit{};
+    struct statvfs disk {};
+    const bool limited = getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+    const bool full = fstatvfs(fd, &disk) == 0 &&
+                      static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize < kLowSpace;
+    return limited || full ? ENOSPC : EIO;
 }
 
 }  // namespace
@@ -56,9 +75,13 @@ void XlsxWriter::save(const std::string& path) {
     }
     errno = 0;
     const lxw_error error = workbook_close(workbook_);
+    const int closeError = errno;
     if (error != LXW_NO_ERROR) {
-        if (errno != 0) temp.fail(errno);
+        if (isWriteError(closeError)) temp.fail(closeError);
         throwSaveFailure(path, std::string(lxw_strerror(error)) + ".");
+    }
+    if (!xmlPartsComplete(temp.path())) {
+        temp.fail(isWriteError(closeError) ? closeError : incompleteFileError(temp.handle()));
     }
     temp.commit();
 }
