@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 
 #include "automation/error.h"
 #include "csv_writer.h"
@@ -42,6 +43,9 @@ void checkFolder(const std::string& path) {
     if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         throwSaveFailure(path, "the folder '" + folder + "' does not exist.");
     }
+    if (access(folder.c_str(), W_OK | X_OK) != 0 && (errno == EACCES || errno == EROFS)) {
+        throwSaveFailure(path, "the folder '" + folder + "' is not writable.");
+    }
 }
 
 // An existing file without write permission is kept, as the rename would replace it.
@@ -56,7 +60,8 @@ void checkNotReadOnly(const std::string& path) {
 template <typename Writer>
 void write(Writer writer, const std::string& path, std::vector<std::string>* warnings) {
     writer.save(path);
-    if (warnings) warnings->insert(warnings->end(), writer.warnings().begin(), writer.warnings().end());
+    if (warnings)
+        warnings->insert(warnings->end(), writer.warnings().begin(), writer.warnings().end());
 }
 
 }  // namespace

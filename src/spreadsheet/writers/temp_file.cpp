@@ -51,7 +51,8 @@ bool lock(int fd, short type) {
 
 // True when path still names the file open as fd.
 bool namesOpenFile(const std::string& path, int fd) {
-    struct stat named {}, open {};
+    struct stat named {
+    }, open{};
     return stat(path.c_str(), &named) == 0 && fstat(fd, &open) == 0 &&
            named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }

@@ -8,8 +8,9 @@ namespace spreadsheet {
 namespace {
 
 constexpr const char* kNotUtf8 = "is not valid UTF-8.";
-constexpr const char* kNonCharacter = "holds a character (U+FFFE or U+FFFF) that an .xlsx file "
-                                      "cannot hold.";
+constexpr const char* kNonCharacter =
+    "holds a character (U+FFFE or U+FFFF) that an .xlsx file "
+    "cannot hold.";
 
 // The fault of a name, or nullptr when it has none.
 const char* nameFault(const std::string& name, TextLimit limit) {

@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "csv_writer.h"
 #include "save_failure.h"
 #include "style_mapping.h"
-#include "csv_writer.h"
 #include "temp_file.h"
 #include "text_check.h"
 #include "text_encoding.h"

@@ -31,11 +31,13 @@ class Folder {
     }
     std::string path() const { return dir_.path().toStdString(); }
     QStringList entries() const {
-        return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                                           QDir::Name);
+        return QDir(dir_.path())
+            .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
     // The temporary files of saves in the folder.
-    QStringList tempFiles() const { return entries().filter(QRegularExpression("^\\.~exceldatos-")); }
+    QStringList tempFiles() const {
+        return entries().filter(QRegularExpression("^\\.~exceldatos-"));
+    }
     void write(const std::string& name, const std::string& bytes) const {
         QFile file(QString::fromStdString(path(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -187,8 +189,8 @@ TEST(FailedWrites, SmallFileOnAFullDiskIsAnErrorAndKeepsTheOldFile) {
                     error = e.what();
                 }
             }
-            EXPECT_EQ(error, "Cannot save the workbook as '" + folder.path(name) +
-                                 "': the disk is full.");
+            EXPECT_EQ(error,
+                      "Cannot save the workbook as '" + folder.path(name) + "': the disk is full.");
             EXPECT_EQ(readFile(folder.path(name)), "contenido anterior");
             EXPECT_EQ(folder.entries(), QStringList{QString::fromStdString(name)});
         }
