@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "data/code_page.h"
 #include "data/table.h"
@@ -88,8 +89,10 @@ void quitSpreadsheet(exceldatos::TExceldatos& ed) {
     }
 }
 
-void printWarnings(const data::TTable& table) {
+void printWarnings(const data::TTable& table, const std::vector<std::string>& saveWarnings) {
     for (const std::string& w : table.Warnings())
+        std::fprintf(stderr, "warning: %s\n", terminalText(w).c_str());
+    for (const std::string& w : saveWarnings)
         std::fprintf(stderr, "warning: %s\n", terminalText(w).c_str());
     const int64_t more = table.WarningCount() - static_cast<int64_t>(table.Warnings().size());
     if (more > 0) std::fprintf(stderr, "warning: and %lld more problems\n", (long long)more);
@@ -136,6 +139,9 @@ int ExportCommand::run() {
     spreadsheet::registerApplication();
     spreadsheet::setSavePrompt(
         [](const std::string&) { return spreadsheet::SaveAnswer::DontSave; });
+    std::vector<std::string> saveWarnings;
+    spreadsheet::setSaveWarningHandler(
+        [&](const std::string& warning) { saveWarnings.push_back(warning); });
 
     data::TTable table;
     exceldatos::TExceldatos ed;
@@ -159,7 +165,7 @@ int ExportCommand::run() {
     quitSpreadsheet(ed);
     if (!saved) return kFailed;
     if (o.quiet) return kSuccess;
-    printWarnings(table);
+    printWarnings(table, saveWarnings);
     return printResult(table, o) ? kSuccess : kFailed;
 }
 

@@ -91,7 +91,9 @@ void Application::saveAs(Workbook& book, const std::string& fileName) {
     if (fileName.empty()) fail("SaveAs needs a file name");
     SaveOptions options;
     options.csvFormulaGuard = csvFormulaGuard_;
-    book.savedAs(saveWorkbookFile(book, fileName, options));
+    std::vector<std::string> warnings;
+    book.savedAs(saveWorkbookFile(book, fileName, options, &warnings));
+    for (const std::string& warning : warnings) reportSaveWarning(warning);
 }
 
 bool Application::confirmClose(Workbook& book, bool ask) {

@@ -46,6 +46,11 @@ SaveFileNamePrompt& fileNamePrompt() {
     return prompt;
 }
 
+SaveWarningHandler& warningHandler() {
+    static SaveWarningHandler handler;
+    return handler;
+}
+
 }  // namespace
 
 void setSavePrompt(SavePrompt prompt) {
@@ -62,6 +67,14 @@ void setSaveFileNamePrompt(SaveFileNamePrompt prompt) {
 
 std::string askSaveFileName(const std::string& bookName) {
     return fileNamePrompt() ? fileNamePrompt()(bookName) : fileDialogPrompt(bookName);
+}
+
+void setSaveWarningHandler(SaveWarningHandler handler) {
+    warningHandler() = std::move(handler);
+}
+
+void reportSaveWarning(const std::string& warning) {
+    if (warningHandler()) warningHandler()(warning);
 }
 
 }  // namespace spreadsheet

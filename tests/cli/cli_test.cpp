@@ -462,4 +462,35 @@ TEST(TerminalText, EscapesControlsAndBytesThatAreNotUtf8) {
     for (const auto& [text, shown] : cases) EXPECT_EQ(cli::terminalText(text), shown);
 }
 
+// Dates before 1900 are text in a workbook file: the save's warning is printed, once per sheet,
+// and the run succeeds; a read-only OUTPUT is kept and the run fails.
+TEST_F(CliTest, EarlyDatesAreReportedAndReadOnlyOutputIsKept) {
+    DbfBuilder()
+        .field("ALTA", 'D', 8)
+        .record({"18500315"})
+        .record({"18991231"})
+        .write(path("antiguas.dbf").toStdString());
+    ToolRun r = run({"antiguas.dbf", "out.xls"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "warning: The sheet 'Hoja1' of 'out.xls' has dates before 1900, which the "
+              "file cannot hold as dates: they are written as text (yyyy-mm-dd).\n");
+    const std::string cells = readWorkbook(path("out.xls"));
+    EXPECT_NE(cells.find("A3|1850-03-15|"), std::string::npos) << cells;
+
+    QFile::setPermissions(path("out.xls"), QFileDevice::ReadOwner);
+    const QByteArray before = [&] {
+        QFile f(path("out.xls"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    r = run({"clientes.dbf", "out.xls"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "exceldatos-export: Cannot save the workbook as 'out.xls': the file is "
+              "read-only.\n");
+    QFile after(path("out.xls"));
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+}
+
 }  // namespace

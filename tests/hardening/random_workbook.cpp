@@ -92,7 +92,8 @@ double RandomWorkbook::date() {
     const double seconds = between(0, 86399) / 86400.0;
     switch (between(0, 3)) {
         case 0:
-            return seconds;  // a time of day alone
+            // A time of day alone; midnight alone would be the date 1899-12-30.
+            return seconds > 0 ? seconds : 0.5;
         case 1:
             return between(2, 70) + (chance(2) ? 0 : seconds);  // around the 1900 leap day
         default:

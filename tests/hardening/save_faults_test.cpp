@@ -166,6 +166,12 @@ TEST_P(SaveFaults, LeaveTheOldFileAsItWas) {
     });
     if (error.starts_with("skip: ")) GTEST_SKIP() << error.substr(6);
     EXPECT_NE(error.find(path), std::string::npos) << "the error does not name the file: " << error;
+    if (c.fault.dropPrivileges) {
+        EXPECT_EQ(error, "Cannot save the workbook as '" + path + "': the folder '" +
+                             folder.path().toStdString() + "' is not writable.");
+    } else {
+        EXPECT_TRUE(error.ends_with(": the disk is full.")) << error;
+    }
     EXPECT_TRUE(readFile(path) == old) << "the old file changed";
     EXPECT_EQ(entries(folder.path()), QStringList{QString("libro") + c.extension});
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -125,6 +126,39 @@ TEST_F(Lifecycle, SaveAsNamesTheWorkbookAfterItsFile) {
     EXPECT_EQ(wb.get("Name").toString(), "datos.xls");
     EXPECT_TRUE(wb.get("Saved").toBool());
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("datos.xls")));
+}
+
+TEST_F(Lifecycle, SaveAsRefusesAReadOnlyFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("datos.xlsx");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("anterior");
+    old.close();
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    addBook().put("Cells", 1, 1, 1);
+    Variant wb = app.get("ActiveWorkbook");
+    try {
+        wb.call("SaveAs", path.toStdString());
+        ADD_FAILURE() << "a read-only file was replaced";
+    } catch (const AutomationError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot save the workbook as '" + path.toStdString() +
+                                             "': the file is read-only.");
+    }
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "anterior");
+    EXPECT_FALSE(wb.get("Saved").toBool());
+}
+
+TEST_F(Lifecycle, SaveAsReportsItsWarnings) {
+    std::vector<std::string> warnings;
+    spreadsheet::setSaveWarningHandler([&](const std::string& w) { warnings.push_back(w); });
+    QTemporaryDir dir;
+    addBook().put("Cells", 1, 1, Variant::date(-18187.0));  // 1850-03-15
+    app.get("ActiveWorkbook").call("SaveAs", dir.filePath("datos.xls").toStdString());
+    spreadsheet::setSaveWarningHandler({});
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("dates before 1900"), std::string::npos) << warnings[0];
 }
 
 TEST_F(Lifecycle, ClosingAWorkbookLeavesTheOthers) {

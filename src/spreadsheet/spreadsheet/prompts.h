@@ -20,4 +20,10 @@ using SaveFileNamePrompt = std::function<std::string(const std::string& bookName
 void setSaveFileNamePrompt(SaveFileNamePrompt prompt);
 std::string askSaveFileName(const std::string& bookName);
 
+// Told each warning of a save: what the file holds differently from the workbook, as a
+// sentence. The default drops them. Passing an empty function restores the default.
+using SaveWarningHandler = std::function<void(const std::string& warning)>;
+void setSaveWarningHandler(SaveWarningHandler handler);
+void reportSaveWarning(const std::string& warning);
+
 }  // namespace spreadsheet

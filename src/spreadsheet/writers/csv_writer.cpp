@@ -1,12 +1,11 @@
 #include "csv_writer.h"
 
-#include <QSaveFile>
-#include <QString>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-#include "save_failure.h"
+#include "temp_file.h"
+#include "text_check.h"
 
 namespace spreadsheet {
 
@@ -14,12 +13,8 @@ namespace {
 
 constexpr size_t kFlushSize = 1 << 20;
 
-void flush(QSaveFile& file, std::string& out, const std::string& path) {
-    if (out.empty()) return;
-    if (file.write(out.data(), static_cast<qint64>(out.size())) !=
-        static_cast<qint64>(out.size())) {
-        throwSaveFailure(path, file.errorString().toStdString() + ".");
-    }
+void flush(TempFile& file, std::string& out) {
+    file.write(out);
     out.clear();
 }
 
@@ -115,26 +110,26 @@ std::string formatDateSerial(double serial) {
 }
 
 void CsvWriter::save(const std::string& path) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        throwSaveFailure(path, file.errorString().toStdString() + ".");
-    }
-    writeSheet(file, path);
-    if (!file.commit()) throwSaveFailure(path, file.errorString().toStdString() + ".");
+    path_ = path;
+    TempFile file(path);
+    writeSheet(file);
+    file.commit();
 }
 
-void CsvWriter::writeSheet(QSaveFile& file, const std::string& path) {
+void CsvWriter::writeSheet(TempFile& file) {
     const int sheet = book_.activeSheet();
+    const std::string sheetName = book_.sheetName(sheet);
     columns_ = book_.lastCol(sheet);
     out_ = "\xEF\xBB\xBF";
     book_.forEachCell(sheet, [&](const CellView& cell) {
+        if (cell.kind == CellKind::Text) checkCellText(cell, sheetName, path_, TextLimit::Utf8);
         endRowsBefore(cell.row);
         startField(cell.col);
         appendValue(cell);
-        if (out_.size() >= kFlushSize) flush(file, out_, path);
+        if (out_.size() >= kFlushSize) flush(file, out_);
     });
     endRowsBefore(book_.lastRow(sheet) + 1);
-    flush(file, out_, path);
+    flush(file, out_);
 }
 
 // Ends the rows before `row`, padding each to the sheet's width.

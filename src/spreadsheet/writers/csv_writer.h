@@ -4,9 +4,9 @@
 
 #include "spreadsheet/workbook_source.h"
 
-class QSaveFile;
-
 namespace spreadsheet {
+
+class TempFile;
 
 // Writes the active sheet as RFC 4180 text in UTF-8 (with a byte-order mark, CRLF line ends):
 // the rectangle from A1 to the sheet's last used row and column, one record per row. With
@@ -20,13 +20,14 @@ class CsvWriter {
     void save(const std::string& path);
 
   private:
-    void writeSheet(QSaveFile& file, const std::string& path);
+    void writeSheet(TempFile& file);
     void endRowsBefore(uint32_t row);
     void startField(uint32_t col);
     void appendValue(const CellView& cell);
 
     const WorkbookSource& book_;
     bool guardFormulas_;
+    std::string path_;
     std::string out_;
     uint32_t columns_ = 0;
     uint32_t row_ = 1;      // row being written

@@ -1,9 +1,11 @@
 #include "spreadsheet/save.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 
 #include "automation/error.h"
 #include "csv_writer.h"
@@ -41,12 +43,31 @@ void checkFolder(const std::string& path) {
     if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         throwSaveFailure(path, "the folder '" + folder + "' does not exist.");
     }
+    if (access(folder.c_str(), W_OK | X_OK) != 0 && (errno == EACCES || errno == EROFS)) {
+        throwSaveFailure(path, "the folder '" + folder + "' is not writable.");
+    }
+}
+
+// An existing file without write permission is kept, as the rename would replace it.
+void checkNotReadOnly(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    if ((info.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0) {
+        throwSaveFailure(path, "the file is read-only.");
+    }
+}
+
+template <typename Writer>
+void write(Writer writer, const std::string& path, std::vector<std::string>* warnings) {
+    writer.save(path);
+    if (warnings)
+        warnings->insert(warnings->end(), writer.warnings().begin(), writer.warnings().end());
 }
 
 }  // namespace
 
 std::string saveWorkbookFile(const WorkbookSource& book, const std::string& fileName,
-                             const SaveOptions& options) {
+                             const SaveOptions& options, std::vector<std::string>* warnings) {
     std::string path = fileName;
     Extension extension = extensionOf(path);
     if (!extension.present) {
@@ -61,10 +82,11 @@ std::string saveWorkbookFile(const WorkbookSource& book, const std::string& file
     }
     if (book.sheetCount() < 1) throwSaveFailure(path, "the workbook has no sheets.");
     checkFolder(path);
+    checkNotReadOnly(path);
     if (extension.text == "xlsx") {
-        XlsxWriter(book).save(path);
+        write(XlsxWriter(book), path, warnings);
     } else if (extension.text == "xls") {
-        XlsWriter(book).save(path);
+        write(XlsWriter(book), path, warnings);
     } else {
         CsvWriter(book, options.csvFormulaGuard).save(path);
     }

@@ -29,4 +29,10 @@ BorderLine borderLine(const BorderStyle& border) {
     return BorderLine::None;
 }
 
+std::string earlyDatesWarning(const std::string& path, const std::string& sheetName) {
+    return "The sheet '" + sheetName + "' of '" + path +
+           "' has dates before 1900, which the file cannot hold as dates: they are written as "
+           "text (yyyy-mm-dd).";
+}
+
 }  // namespace spreadsheet

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "spreadsheet/workbook_source.h"
 
@@ -37,5 +38,14 @@ inline constexpr uint16_t kShortDateFormat = 14;
 constexpr double fileDateSerial(double days) {
     return days >= 1 && days < 61 ? days - 1 : days;
 }
+
+// The files' dates start at 1900-01-01 (date value 2): earlier ones are written as text. A time
+// of day alone (a value between 0 and 1, on no day) is a serial below 1, which the files hold.
+constexpr bool fileHoldsDate(double days) {
+    return days >= 2 || (days > 0 && days < 1);
+}
+
+// The warning of a save that wrote a sheet's early dates as text.
+std::string earlyDatesWarning(const std::string& path, const std::string& sheetName);
 
 }  // namespace spreadsheet

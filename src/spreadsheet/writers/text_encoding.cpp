@@ -33,7 +33,53 @@ char32_t decodeUtf8(std::string_view text, size_t& pos) {
     return cp;
 }
 
+bool isAscii(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<uint8_t>(c) < 0x20 || static_cast<uint8_t>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
+void appendEscaped(std::string& out, uint8_t byte) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    out += "\\x";
+    out += kDigits[byte >> 4];
+    out += kDigits[byte & 0xF];
+}
+
 }  // namespace
+
+TextContent examine(std::string_view text) {
+    TextContent content;
+    if (isAscii(text)) return content;
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t start = pos;
+        const char32_t cp = decodeUtf8(text, pos);
+        if (cp == kReplacement && text.substr(start, pos - start) != "\xEF\xBF\xBD") {
+            content.valid = false;
+        }
+        if (cp < 0x20) content.control = true;
+        if (cp == 0xFFFE || cp == 0xFFFF) content.nonCharacter = true;
+    }
+    return content;
+}
+
+std::string printable(std::string_view text) {
+    std::string out;
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t start = pos;
+        const char32_t cp = decodeUtf8(text, pos);
+        const std::string_view bytes = text.substr(start, pos - start);
+        if (cp < 0x20) {
+            appendEscaped(out, static_cast<uint8_t>(cp));
+        } else if (cp == kReplacement && bytes != "\xEF\xBF\xBD") {
+            for (char c : bytes) appendEscaped(out, static_cast<uint8_t>(c));
+        } else {
+            out += bytes;
+        }
+    }
+    return out;
+}
 
 std::u16string utf8ToUtf16(std::string_view text) {
     std::u16string out;

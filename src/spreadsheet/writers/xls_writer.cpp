@@ -6,13 +6,15 @@
 #include <gsf/gsf-utils.h>
 #include <unistd.h>
 
-#include <QSaveFile>
-#include <QString>
 #include <cerrno>
 #include <cstdio>
 
 #include "biff_records.h"
+#include "csv_writer.h"
 #include "save_failure.h"
+#include "style_mapping.h"
+#include "temp_file.h"
+#include "text_check.h"
 #include "text_encoding.h"
 
 namespace spreadsheet {
@@ -22,17 +24,18 @@ namespace {
 constexpr uint32_t kMaxRows = 65536;
 constexpr uint32_t kMaxCols = 256;
 constexpr size_t kMaxSheetName = 31;
+constexpr size_t kMaxFontName = 255;
 constexpr uint64_t kMaxStreamSize = UINT32_MAX;
 // Excel expects a Workbook stream of at least 4096 bytes; readers ignore what follows the last
 // EOF record.
 constexpr uint64_t kMinStreamSize = 4096;
 
-// The compound file around the Workbook stream, written through a FILE on the save file's
+// The compound file around the Workbook stream, written through a FILE on the temporary file's
 // descriptor. Objects are released in reverse order; an unfinished container is abandoned
-// with its save file.
+// with its temporary file.
 class Container {
   public:
-    Container(QSaveFile& file, const std::string& path) : path_(path) {
+    Container(const TempFile& file, const std::string& path) : path_(path) {
         static const bool initialised = (gsf_init(), true);
         (void)initialised;
         const int fd = dup(file.handle());
@@ -96,11 +99,11 @@ XlsWriter::XlsWriter(const WorkbookSource& book) : book_(book), styles_(book) {}
 
 void XlsWriter::save(const std::string& path) {
     path_ = path;
+    checkNames(book_, path, TextLimit::Utf8);
     checkLimits();
     measure();
 
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) fail(file.errorString().toStdString() + ".");
+    TempFile file(path);
     {
         Container container(file, path);
         biff::RecordStream out([&](std::string_view bytes) { container.write(bytes); });
@@ -111,7 +114,7 @@ void XlsWriter::save(const std::string& path) {
         }
         container.finish();
     }
-    if (!file.commit()) fail(file.errorString().toStdString() + ".");
+    file.commit();
 }
 
 void XlsWriter::checkLimits() const {
@@ -123,6 +126,12 @@ void XlsWriter::checkLimits() const {
         }
         if (utf16Length(name) > kMaxSheetName) {
             fail("the sheet name '" + name + "' is longer than 31 characters.");
+        }
+    }
+    for (uint32_t style = 0; style < book_.styleCount(); ++style) {
+        const std::string& font = book_.style(style).font.name;
+        if (utf16Length(font) > kMaxFontName) {
+            fail("the font name '" + font + "' is longer than 255 characters.");
         }
     }
 }
@@ -139,6 +148,11 @@ void XlsWriter::measure() {
         sheets_[sheet].size = counter.position();
     }
     measuring_ = false;
+    for (int sheet = 0; sheet < book_.sheetCount(); ++sheet) {
+        if (sheets_[sheet].earlyDates) {
+            warnings_.push_back(earlyDatesWarning(path_, book_.sheetName(sheet)));
+        }
+    }
     if (styles_.xfCount() > biff::kMaxXfCount) {
         fail("the workbook uses more cell formats than an .xls file holds.");
     }
@@ -173,6 +187,7 @@ void XlsWriter::writeGlobals(biff::RecordStream& out) {
 
 void XlsWriter::writeSheet(biff::RecordStream& out, int sheet) {
     sheet_ = sheet;
+    sheetName_ = book_.sheetName(sheet);
     SheetInfo& info = sheets_[sheet];
     biff::writeBof(out, biff::Substream::Worksheet);
     if (info.empty) {
@@ -202,6 +217,10 @@ void XlsWriter::writeCell(biff::RecordStream& out, const CellView& cell) {
         info.firstCol = std::min(info.firstCol, uint32_t{col});
         info.lastCol = std::max(info.lastCol, uint32_t{col});
     }
+    if (cell.kind == CellKind::Date && !fileHoldsDate(cell.number)) {
+        writeEarlyDate(out, row, col, cell);
+        return;
+    }
     const uint16_t xf = styles_.xfIndex(cell.style, cell.kind == CellKind::Date);
     switch (cell.kind) {
         case CellKind::Empty:
@@ -212,7 +231,7 @@ void XlsWriter::writeCell(biff::RecordStream& out, const CellView& cell) {
             if (cell.text.empty()) {
                 biff::writeBlank(out, row, col, xf);
             } else {
-                biff::writeLabelSst(out, row, col, xf, stringIndex(cell));
+                biff::writeLabelSst(out, row, col, xf, stringIndex(cell, cell.text));
             }
             break;
         case CellKind::Number:
@@ -238,14 +257,21 @@ void XlsWriter::writeNumber(biff::RecordStream& out, uint16_t row, uint16_t col,
     }
 }
 
-uint32_t XlsWriter::stringIndex(const CellView& cell) {
-    if (!measuring_) return strings_.find(cell.text);
-    if (cell.text.size() > kMaxCellTextLength &&
-        utf16Length(cell.text) > kMaxCellTextLength) {
-        fail("a text in the sheet '" + book_.sheetName(sheet_) +
-             "' is longer than 32,767 characters.");
+// A date the file cannot hold as a date, as its text in the cell's style without the date format.
+void XlsWriter::writeEarlyDate(biff::RecordStream& out, uint16_t row, uint16_t col,
+                               const CellView& cell) {
+    if (measuring_) sheets_[sheet_].earlyDates = true;
+    const std::string text = formatDateSerial(cell.number);
+    biff::writeLabelSst(out, row, col, styles_.xfIndex(cell.style, false), stringIndex(cell, text));
+}
+
+uint32_t XlsWriter::stringIndex(const CellView& cell, std::string_view text) {
+    if (!measuring_) return strings_.find(text);
+    if (text.size() > kMaxCellTextLength && utf16Length(text) > kMaxCellTextLength) {
+        fail("a text in the sheet '" + sheetName_ + "' is longer than 32,767 characters.");
     }
-    return strings_.add(cell.text);
+    checkCellText(cell, sheetName_, path_, TextLimit::Utf8);
+    return strings_.add(text);
 }
 
 void XlsWriter::fail(const std::string& reason) const {

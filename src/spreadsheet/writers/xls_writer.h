@@ -19,6 +19,8 @@ class XlsWriter {
   public:
     explicit XlsWriter(const WorkbookSource& book);
     void save(const std::string& path);
+    // Warnings of the last save: sheets whose early dates were written as text.
+    const std::vector<std::string>& warnings() const { return warnings_; }
 
   private:
     struct SheetInfo {
@@ -27,6 +29,7 @@ class XlsWriter {
         bool empty = true;
         uint64_t size = 0;
         uint64_t position = 0;
+        bool earlyDates = false;  // dates the file cannot hold, written as text
     };
 
     void checkLimits() const;
@@ -37,7 +40,8 @@ class XlsWriter {
     void writeCell(biff::RecordStream& out, const CellView& cell);
     static void writeNumber(biff::RecordStream& out, uint16_t row, uint16_t col, uint16_t xf,
                             double value);
-    uint32_t stringIndex(const CellView& cell);
+    void writeEarlyDate(biff::RecordStream& out, uint16_t row, uint16_t col, const CellView& cell);
+    uint32_t stringIndex(const CellView& cell, std::string_view text);
     [[noreturn]] void fail(const std::string& reason) const;
 
     const WorkbookSource& book_;
@@ -47,6 +51,8 @@ class XlsWriter {
     std::vector<SheetInfo> sheets_;
     bool measuring_ = false;
     int sheet_ = 0;  // sheet being written
+    std::string sheetName_;
+    std::vector<std::string> warnings_;
 };
 
 }  // namespace spreadsheet

@@ -1,14 +1,19 @@
 #include "xlsx_writer.h"
 
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <xlsxwriter.h>
 
 #include <cerrno>
 #include <cstdio>
 
+#include "csv_writer.h"
 #include "save_failure.h"
 #include "style_mapping.h"
-#include "temp_path.h"
+#include "temp_file.h"
+#include "text_check.h"
 #include "text_encoding.h"
+#include "zip_check.h"
 
 namespace spreadsheet {
 
@@ -27,12 +32,20 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? "." : path.substr(0, slash + 1);
 }
 
-std::string cellName(uint32_t row, uint32_t col) {
-    std::string letters;
-    for (uint32_t n = col; n > 0; n = (n - 1) / 26) {
-        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
-    }
-    return letters + std::to_string(row);
+bool isWriteError(int error) {
+    return error == ENOSPC || error == EFBIG || error == EDQUOT || error == EIO;
+}
+
+// The likely error behind parts cut short, when libxlsxwriter kept none: a file size limit or a
+// disk with little room left mean the writes ran out of space.
+int incompleteFileError(int fd) {
+    constexpr unsigned long long kLowSpace = 1 << 20;
+    rlimit limit{};
+    struct statvfs disk {};
+    const bool limited = getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+    const bool full = fstatvfs(fd, &disk) == 0 &&
+                      static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize < kLowSpace;
+    return limited || full ? ENOSPC : EIO;
 }
 
 }  // namespace
@@ -45,7 +58,8 @@ void XlsxWriter::save(const std::string& path) {
                                        "' has more than 1,048,576 rows or 16,384 columns.");
         }
     }
-    TempPath temp(path);
+    checkNames(book_, path, TextLimit::Xml);
+    TempFile temp(path);
     // libxlsxwriter's own temporary files go beside the target, on the disk that receives it.
     std::string folder = folderOf(path);
     lxw_workbook_options options{};
@@ -59,9 +73,15 @@ void XlsxWriter::save(const std::string& path) {
         lxw_workbook_free(workbook_);
         throw;
     }
+    errno = 0;
     const lxw_error error = workbook_close(workbook_);
+    const int closeError = errno;
     if (error != LXW_NO_ERROR) {
+        if (isWriteError(closeError)) temp.fail(closeError);
         throwSaveFailure(path, std::string(lxw_strerror(error)) + ".");
+    }
+    if (!xmlPartsComplete(temp.path())) {
+        temp.fail(isWriteError(closeError) ? closeError : incompleteFileError(temp.handle()));
     }
     temp.commit();
 }
@@ -78,8 +98,10 @@ void XlsxWriter::writeSheet(lxw_workbook* workbook, int sheet) {
     if (!worksheet) throwSaveFailure(path_, "the sheet name '" + name + "' is not valid.");
     if (sheet == book_.activeSheet()) worksheet_activate(worksheet);
     sheetName_ = name;
+    earlyDates_ = false;
     book_.forEachCell(sheet, [&](const CellView& cell) { writeCell(worksheet, cell); });
     checkRowFile(worksheet);
+    if (earlyDates_) warnings_.push_back(earlyDatesWarning(path_, name));
 }
 
 // In constant-memory mode the rows go to a temporary file whose write errors libxlsxwriter does
@@ -96,8 +118,7 @@ void XlsxWriter::checkRowFile(lxw_worksheet* worksheet) {
 }
 
 void XlsxWriter::failCell(const CellView& cell, const std::string& reason) {
-    throwSaveFailure(path_, "cell " + cellName(cell.row, cell.col) + " of sheet '" + sheetName_ +
-                                "': " + reason);
+    spreadsheet::failCell(cell, sheetName_, path_, reason);
 }
 
 void XlsxWriter::writeCell(lxw_worksheet* worksheet, const CellView& cell) {
@@ -113,6 +134,10 @@ void XlsxWriter::writeCell(lxw_worksheet* worksheet, const CellView& cell) {
             error = worksheet_write_number(worksheet, row, col, cell.number, cellFormat);
             break;
         case CellKind::Date:
+            if (!fileHoldsDate(cell.number)) {
+                writeEarlyDate(worksheet, cell);
+                break;
+            }
             error = worksheet_write_number(worksheet, row, col, fileDateSerial(cell.number),
                                            cellFormat);
             break;
@@ -124,10 +149,21 @@ void XlsxWriter::writeCell(lxw_worksheet* worksheet, const CellView& cell) {
                 utf16Length(cell.text) > kMaxCellTextLength) {
                 failCell(cell, "the text is longer than 32,767 characters.");
             }
+            checkCellText(cell, sheetName_, path_, TextLimit::Xml);
             text_.assign(cell.text);
             error = worksheet_write_string(worksheet, row, col, text_.c_str(), cellFormat);
             break;
     }
+    if (error != LXW_NO_ERROR) failCell(cell, std::string(lxw_strerror(error)) + ".");
+}
+
+// A date the file cannot hold as a date, as its text in the cell's style without the date format.
+void XlsxWriter::writeEarlyDate(lxw_worksheet* worksheet, const CellView& cell) {
+    earlyDates_ = true;
+    text_ = formatDateSerial(cell.number);
+    const lxw_error error =
+        worksheet_write_string(worksheet, cell.row - 1, static_cast<lxw_col_t>(cell.col - 1),
+                               text_.c_str(), format(cell.style, false));
     if (error != LXW_NO_ERROR) failCell(cell, std::string(lxw_strerror(error)) + ".");
 }
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDate>
 #include <QDir>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -623,6 +624,138 @@ TEST(CsvFile, EmptySheetIsAnEmptyText) {
     book.addSheet("Hoja1");
     TempFolder folder;
     EXPECT_EQ(readFile(saveWorkbookFile(book, folder.path("vacio.csv"))), "\xEF\xBB\xBF");
+}
+
+// ---- Text a file cannot hold ----
+
+struct BadTextCase {
+    const char* extension;
+    const char* what;  // "sheet", "font" or "cell"
+    std::string text;
+    std::string reason;
+};
+
+const BadTextCase kBadTexts[] = {
+    {".xlsx", "sheet", "Hoja\x01", "the sheet name 'Hoja\\x01' contains a control character."},
+    {".xls", "sheet", "Hoja\tuno", "the sheet name 'Hoja\\x09uno' contains a control character."},
+    {".xlsx", "sheet", "A\xC3o", "the sheet name 'A\\xC3o' is not valid UTF-8."},
+    {".xlsx", "font",
+     "Ari\x02"
+     "al",
+     "the font name 'Ari\\x02al' contains a control character."},
+    {".xls", "font", "Ari\x1B[31mal",
+     "the font name 'Ari\\x1B[31mal' contains a control character."},
+    {".xls", "font", "Arial\xFF", "the font name 'Arial\\xFF' is not valid UTF-8."},
+    {".xls", "font", std::string(256, 'F'),
+     "the font name '" + std::string(256, 'F') + "' is longer than 255 characters."},
+    {".xlsx", "cell", "caf\xE9", "cell B1 of sheet 'Hoja1': the text is not valid UTF-8."},
+    {".xls", "cell", "caf\xE9", "cell B1 of sheet 'Hoja1': the text is not valid UTF-8."},
+    {".csv", "cell", "caf\xE9", "cell B1 of sheet 'Hoja1': the text is not valid UTF-8."},
+    {".xlsx", "cell", "\xED\xA0\x80", "cell B1 of sheet 'Hoja1': the text is not valid UTF-8."},
+    {".xlsx", "cell", "fin \xEF\xBF\xBE",
+     "cell B1 of sheet 'Hoja1': the text holds a character (U+FFFE or U+FFFF) that an .xlsx file "
+     "cannot hold."},
+};
+
+// Such texts made files that no reader opens (bytes that are not UTF-8 inside the XML, control
+// characters in a sheet or font name) or mojibake: the save fails naming them and writes nothing.
+TEST(BadText, TextTheFormatCannotHoldIsAnErrorAndWritesNothing) {
+    for (const BadTextCase& c : kBadTexts) {
+        SCOPED_TRACE(std::string(c.extension) + " " + c.what + " " + c.reason);
+        MemoryWorkbook book;
+        const std::string what = c.what;
+        CellStyle style;
+        if (what == "font") style.font.name = c.text;
+        const int s = book.addSheet(what == "sheet" ? c.text : "Hoja1");
+        book.text(s, 1, 1, "bien", what == "font" ? book.addStyle(style) : 0);
+        book.text(s, 1, 2, what == "cell" ? c.text : "bien");
+        TempFolder folder;
+        const std::string path = folder.path(std::string("texto") + c.extension);
+        try {
+            saveWorkbookFile(book, path);
+            ADD_FAILURE() << "saved";
+        } catch (const automation::AutomationError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Cannot save the workbook as '" + path + "': " + c.reason);
+        }
+        EXPECT_TRUE(folder.entries().isEmpty());
+    }
+}
+
+// Control characters inside a cell's text are kept: the format holds them.
+TEST(BadText, ControlCharactersInACellAreKept) {
+    MemoryWorkbook book;
+    book.text(book.addSheet("Hoja1"), 1, 1, "uno\tdos\x01tres");
+    TempFolder folder;
+    const std::string path = saveWorkbookFile(book, folder.path("c.xls"));
+    const QJsonObject read = readWithPython("read_xls.py", path);
+    EXPECT_EQ(read["sheets"][0]["cells"][0]["v"].toString().toStdString(), "uno\tdos\x01tres");
+}
+
+// ---- Dates before 1900 ----
+
+double daysOf(int year, int month, int day) {
+    return static_cast<double>(QDate(1899, 12, 30).daysTo(QDate(year, month, day)));
+}
+
+// The 1900 date system has no day before 1900-01-01: .xlsx wrote serial 0 or negative ones
+// (1899-12-31 read as the time 00:00:00) and .xls shifted 1850-03-15 to 1850-03-16. Those dates
+// are their text, with one warning for each sheet that has them; .csv writes them as before.
+TEST(EarlyDates, DatesBefore1900AreWrittenAsTheirText) {
+    MemoryWorkbook book;
+    const int old = book.addSheet("Antiguas");
+    const int recent = book.addSheet("Recientes");
+    const int other = book.addSheet("Otras");
+    const struct {
+        double days;
+        const char* text;  // empty: read as a date
+    } dates[] = {
+        {daysOf(1850, 3, 15), "1850-03-15"},
+        {daysOf(1899, 12, 30), "1899-12-30"},
+        {daysOf(1899, 12, 31), "1899-12-31"},
+        {daysOf(1899, 12, 31) + 0.5, "1899-12-31 12:00:00"},
+        {daysOf(1600, 2, 29), "1600-02-29"},
+        {daysOf(1900, 1, 1), ""},
+        {daysOf(1900, 2, 28), ""},
+        {daysOf(1900, 3, 1), ""},
+    };
+    uint32_t row = 1;
+    for (const auto& d : dates) book.date(old, row++, 1, d.days);
+    book.date(recent, 1, 1, daysOf(1850, 1, 1));
+    book.date(other, 1, 1, daysOf(2024, 1, 1));
+
+    for (const char* extension : {".xlsx", ".xls"}) {
+        SCOPED_TRACE(extension);
+        TempFolder folder;
+        const std::string path = folder.path(std::string("fechas") + extension);
+        std::vector<std::string> warnings;
+        saveWorkbookFile(book, path, {}, &warnings);
+        const std::string what = std::string("' of '") + path +
+                                 "' has dates before 1900, which the file cannot hold as dates: "
+                                 "they are written as text (yyyy-mm-dd).";
+        EXPECT_EQ(warnings, (std::vector<std::string>{"The sheet 'Antiguas" + what,
+                                                      "The sheet 'Recientes" + what}));
+        const bool xls = std::string(extension) == ".xls";
+        const QJsonObject read = readWithPython(xls ? "read_xls.py" : "read_xlsx.py", path);
+        const QJsonArray cells = read["sheets"][0]["cells"].toArray();
+        ASSERT_EQ(cells.size(), int(std::size(dates)));
+        for (size_t i = 0; i < std::size(dates); ++i) {
+            const QJsonObject cell = cells[int(i)].toObject();
+            if (*dates[i].text) {
+                EXPECT_EQ(cell["t"].toString(), "s") << dates[i].text;
+                EXPECT_EQ(cell["v"].toString().toStdString(), dates[i].text);
+            } else {
+                EXPECT_EQ(cell["t"].toString(), "d") << dates[i].days;
+                EXPECT_NEAR(cell["v"].toDouble(), dates[i].days, 1e-9);
+            }
+        }
+    }
+    book.setActive(old);
+    TempFolder folder;
+    std::vector<std::string> warnings;
+    const std::string csv = readFile(saveWorkbookFile(book, folder.path("fechas.csv"), {}, &warnings));
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(csv.substr(3, 36), "1850-03-15\r\n1899-12-30\r\n1899-12-31\r\n");
 }
 
 }  // namespace
