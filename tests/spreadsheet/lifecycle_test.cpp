@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -125,6 +126,35 @@ TEST_F(Lifecycle, SaveAsNamesTheWorkbookAfterItsFile) {
     EXPECT_EQ(wb.get("Name").toString(), "datos.xls");
     EXPECT_TRUE(wb.get("Saved").toBool());
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("datos.xls")));
+}
+
+// Workbooks and their windows are found by name: two open workbooks named "a.xlsx" would send
+// a selection to the wrong one.
+TEST_F(Lifecycle, SaveAsUnderTheNameOfAnotherOpenWorkbookIsRefused) {
+    QTemporaryDir first, second;
+    addBook().put("Cells", 1, 1, 1);
+    Variant a = app.get("ActiveWorkbook");
+    a.call("SaveAs", first.filePath("a.xlsx").toStdString());
+    addBook().put("Cells", 1, 1, 2);
+    Variant wb = app.get("ActiveWorkbook");
+    for (const char* name : {"a.xlsx", "A.XLSX", "a", " a.xlsx"}) {
+        SCOPED_TRACE(name);
+        try {
+            wb.call("SaveAs", second.filePath(name).toStdString());
+            ADD_FAILURE() << "saved";
+        } catch (const AutomationError& e) {
+            EXPECT_NE(std::string(e.what()).find("'a.xlsx' is already open"), std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(wb.get("Name").toString(), "Libro2");
+        EXPECT_FALSE(wb.get("Saved").toBool());
+        EXPECT_TRUE(QDir(second.path()).isEmpty());
+    }
+    // Another name is free; a workbook may keep its own name in another folder.
+    wb.call("SaveAs", second.filePath("b.xls").toStdString());
+    a.call("SaveAs", second.filePath("A.xlsx").toStdString());
+    EXPECT_EQ(app.get("Workbooks", "a.xlsx").get("FullName").toString(),
+              second.filePath("A.xlsx").toStdString());
 }
 
 TEST_F(Lifecycle, ClosingAWorkbookLeavesTheOthers) {
