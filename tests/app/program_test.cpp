@@ -1,12 +1,14 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "app/Form1.h"
 #include "app/program.h"
 #include "app_fixture.h"
+#include "automation/registry.h"
 #include "exceldatos/ExcelDatos.h"
 #include "forms/application.h"
 #include "forms/message.h"
@@ -94,6 +96,8 @@ TEST_F(ProgramStartTest, CancellingTheSaveQuestionKeepsTheMainWindowOpen) {
         }
         answerSaveQuestion("No guardar");
         form->close();
+        // A program that runs on with no window fails instead of hanging the run.
+        QTimer::singleShot(5000, form, [] { QCoreApplication::exit(2); });
     });
     auto& application = static_cast<forms::TApplication&>(*QApplication::instance());
     EXPECT_EQ(app::Run(application), 0);

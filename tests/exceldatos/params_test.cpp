@@ -136,10 +136,10 @@ TEST(ProgressWindow, NoRecordsShowAnEmptyBarNotTheBusyAnimation) {
     pb.PB->setValue(0);
     const QImage empty = pb.PB->grab().toImage();
     pb.PB->setValue(50);
-    EXPECT_NE(pb.PB->grab().toImage(), empty);
+    EXPECT_FALSE(pb.PB->grab().toImage() == empty);
     pb.PB->setRange(0, 0);
     pb.PB->setValue(0);
-    EXPECT_EQ(pb.PB->grab().toImage(), empty);
+    EXPECT_TRUE(pb.PB->grab().toImage() == empty) << "the busy animation is drawn";
 }
 
 class ShowParams : public ::testing::Test {
