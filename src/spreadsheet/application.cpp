@@ -32,6 +32,12 @@ std::string savedName(const std::string& fileName) {
     std::string name = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
     return name.find('.') == std::string::npos ? name + ".xlsx" : name;
 }
+
+// Every application of this process that has not ended, oldest first.
+std::vector<Application*>& runningApplications() {
+    static std::vector<Application*> apps;
+    return apps;
+}
 }  // namespace
 
 const automation::MemberTable& Application::table() {
@@ -40,14 +46,6 @@ const automation::MemberTable& Application::table() {
         "ActiveSheet", "ActiveCell", "Windows",       "Worksheets", "Sheets"};
     return t;
 }
-
-namespace {
-// Every application of this process that has not ended, oldest first.
-std::vector<Application*>& runningApplications() {
-    static std::vector<Application*> apps;
-    return apps;
-}
-}  // namespace
 
 Application::Application() : TableObject(table()) {
     automation::registerActiveObject(kProgId, this);
