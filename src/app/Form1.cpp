@@ -288,14 +288,28 @@ void TForm1::showEvent(QShowEvent* e) {
     move(frame.topLeft());
 }
 
-// The window stays open while an export runs: the export holds the table and the component.
+// The window stays open while an export runs (the export holds the table and the component) and
+// when the user answers "Cancelar" to a question about an unsaved workbook: nothing is lost, and
+// closing again asks again.
 void TForm1::closeEvent(QCloseEvent* e) {
-    if (edDatos->Running()) {
+    if (edDatos->Running() || !CanClose()) {
         e->ignore();
         return;
     }
     e->accept();
     emit closed();
+}
+
+bool TForm1::CanClose() {
+    bool close = false;
+    forms::RunHandler([&] { close = edDatos->CloseExcel() && (!OnCloseQuery || OnCloseQuery()); });
+    return close;
+}
+
+// The status bar runs along the bottom edge.
+void TForm1::resizeEvent(QResizeEvent* e) {
+    forms::TForm::resizeEvent(e);
+    if (st1) st1->setGeometry(0, height() - st1->height(), width(), st1->height());
 }
 
 }  // namespace app

@@ -22,9 +22,11 @@ int Run(forms::TApplication& application) {
     spreadsheet::registerApplication();
     std::unique_ptr<TForm1> form = CreateMainWindow();
     if (!form) return 1;
-    // The spreadsheet's own windows may stay open: the program ends with the main window.
+    // The program ends with the main window, which closes once every spreadsheet of the process
+    // has closed: ending does not wait for the other top-level windows to agree.
     application.setQuitOnLastWindowClosed(false);
-    QObject::connect(form.get(), &TForm1::closed, &application, &QApplication::quit);
+    form->OnCloseQuery = [] { return spreadsheet::quitAll(); };
+    QObject::connect(form.get(), &TForm1::closed, &application, [] { QCoreApplication::exit(0); });
     form->show();
     const int status = application.exec();
     form.reset();

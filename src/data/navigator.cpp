@@ -32,7 +32,6 @@ TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent) {
         auto* b = new QToolButton(this);
         b->setObjectName(kButtons[i].name);
         b->setText(QString::fromUtf8(kButtons[i].glyph));
-        b->setToolTip(QString::fromUtf8(kButtons[i].hint));
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         b->setFocusPolicy(Qt::NoFocus);
         layout->addWidget(b);
@@ -42,6 +41,12 @@ TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent) {
     }
     resize(240, 25);
     updateButtons();
+}
+
+void TDBNavigator::SetShowHint(bool on) {
+    showHint_ = on;
+    for (int i = 0; i < 10; ++i)
+        buttons_[i]->setToolTip(on ? QString::fromUtf8(kButtons[i].hint) : QString());
 }
 
 TDataSet* TDBNavigator::dataSet() const {

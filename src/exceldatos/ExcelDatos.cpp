@@ -95,6 +95,23 @@ TExceldatos::~TExceldatos() {
     excelApp_ = Variant::null();
 }
 
+// The spreadsheet answers Quit with false when the user cancelled one of its questions; an
+// application that answers nothing, or has already ended, counts as closed.
+bool TExceldatos::CloseExcel() {
+    if (running_) return false;
+    if (!connected_ || formaAper_ != xoNewExcel || !startedExcel_) return true;
+    try {
+        excelApp_.put(excel::Application.DisplayAlerts, true);
+        const Variant ended = excelApp_.call(excel::Application.Quit);
+        if (ended.type() == automation::VarType::Boolean && !ended.asBool()) return false;
+    } catch (const automation::AutomationError& e) {
+        if (e.code() != automation::ErrorCode::Disconnected) throw;
+    }
+    connected_ = false;
+    ReleaseExcel();
+    return true;
+}
+
 TfrmParam* TExceldatos::ParamForm() const {
     return ui_->ParamForm();
 }

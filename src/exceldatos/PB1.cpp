@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QScreen>
+#include <QStyleOptionProgressBar>
 
 #include "forms/color.h"
 #include "forms/font.h"
@@ -14,10 +15,20 @@ namespace {
 // QProgressBar formats its text on every change of value to decide whether to repaint, which is
 // most of what setting the position costs; the export sets it once per record. This bar's text
 // is hidden, so it is not formatted while hidden.
+// An empty range (an export of no records) is drawn as an empty bar, not as the style's busy
+// animation.
 class HiddenTextBar : public QProgressBar {
   public:
     using QProgressBar::QProgressBar;
     QString text() const override { return isTextVisible() ? QProgressBar::text() : QString(); }
+
+  protected:
+    void initStyleOption(QStyleOptionProgressBar* option) const override {
+        QProgressBar::initStyleOption(option);
+        if (option->minimum < option->maximum) return;
+        option->maximum = option->minimum + 1;
+        option->progress = option->minimum;
+    }
 };
 
 }  // namespace

@@ -24,6 +24,20 @@ namespace {
 bool haveWidgets() {
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
+
+// The name a workbook takes when saved under fileName: the file's name, with ".xlsx" added when
+// it has no extension, as the writers do.
+std::string savedName(const std::string& fileName) {
+    const auto slash = fileName.find_last_of('/');
+    std::string name = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+    return name.find('.') == std::string::npos ? name + ".xlsx" : name;
+}
+
+// Every application of this process that has not ended, oldest first.
+std::vector<Application*>& runningApplications() {
+    static std::vector<Application*> apps;
+    return apps;
+}
 }  // namespace
 
 const automation::MemberTable& Application::table() {
@@ -35,10 +49,14 @@ const automation::MemberTable& Application::table() {
 
 Application::Application() : TableObject(table()) {
     automation::registerActiveObject(kProgId, this);
+    runningApplications().push_back(this);
 }
 
 Application::~Application() {
-    if (running_) automation::revokeActiveObject(kProgId, this);
+    if (running_) {
+        automation::revokeActiveObject(kProgId, this);
+        std::erase(runningApplications(), this);
+    }
     viewer_.reset();
 }
 
@@ -87,8 +105,15 @@ QMainWindow* Application::windowOf(const Workbook& book) const {
     return viewer_ ? viewer_->windowOf(book) : nullptr;
 }
 
+// Two open workbooks never share a name: the name is how workbooks and windows are found.
 void Application::saveAs(Workbook& book, const std::string& fileName) {
     if (fileName.empty()) fail("SaveAs needs a file name");
+    const std::string name = savedName(fileName);
+    for (const auto& other : books_)
+        if (other.get() != &book && sameName(other->name(), name))
+            fail("Cannot save the workbook '" + book.name() + "' as '" + fileName +
+                 "': a workbook named '" + other->name() +
+                 "' is already open. Close it or choose another name.");
     SaveOptions options;
     options.csvFormulaGuard = csvFormulaGuard_;
     std::vector<std::string> warnings;
@@ -147,6 +172,7 @@ void Application::end() {
     Ref<Application> keep(this);
     running_ = false;
     automation::revokeActiveObject(kProgId, this);
+    std::erase(runningApplications(), this);
     viewer_.reset();
     while (!books_.empty()) discard(*books_.back());
     visible_ = false;
@@ -176,8 +202,7 @@ Variant Application::invoke(DispId id, InvokeKind kind, Args args) {
         case Quit:
             if (kind != InvokeKind::Call) automation::unsupported(kind, member);
             automation::expectArgs(args, 0, 0, member);
-            quit(displayAlerts_);
-            return Variant();
+            return Variant(quit(displayAlerts_));
         case Visible:
         case DisplayAlerts:
             if (kind == InvokeKind::Put) {
@@ -210,6 +235,14 @@ Variant Application::invoke(DispId id, InvokeKind kind, Args args) {
         default:
             return activeSheetMember(id, args);
     }
+}
+
+bool quitAll() {
+    std::vector<Ref<Application>> apps;
+    for (Application* app : runningApplications()) apps.emplace_back(app);
+    for (auto it = apps.rbegin(); it != apps.rend(); ++it)
+        if ((*it)->running() && !(*it)->quit(true)) return false;
+    return true;
 }
 
 void registerApplication() {

@@ -34,7 +34,17 @@ void checkSheetName(std::string_view name) {
         fail("The sheet name " + quoted + " cannot start or end with an apostrophe");
 }
 
+namespace {
+std::string_view trimmedName(std::string_view name) {
+    while (!name.empty() && static_cast<unsigned char>(name.front()) <= 32) name.remove_prefix(1);
+    while (!name.empty() && static_cast<unsigned char>(name.back()) <= 32) name.remove_suffix(1);
+    return name;
+}
+}  // namespace
+
 bool sameName(std::string_view a, std::string_view b) {
+    a = trimmedName(a);
+    b = trimmedName(b);
     if (a == b) return true;
     return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
                .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())),

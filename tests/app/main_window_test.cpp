@@ -138,6 +138,15 @@ TEST_F(MainWindowTest, WindowHasTheDesignedGeometryCaptionsAndTabOrder) {
     EXPECT_EQ(chain, order);
 }
 
+TEST_F(MainWindowTest, StatusBarFollowsTheBottomEdgeWhenTheWindowIsResized) {
+    for (QSize size : {QSize(640, 500), QSize(400, 300), QSize(473, 376)}) {
+        SCOPED_TRACE(size.width());
+        form->resize(size);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(form->st1->geometry(), QRect(0, size.height() - 19, size.width(), 19));
+    }
+}
+
 TEST_F(MainWindowTest, HintsAreSetLineByLineWithLineFeeds) {
     const std::pair<QWidget*, const char*> hints[] = {
         {form->Button1, "Muestra la ventana de\nparámetros de exportación"},

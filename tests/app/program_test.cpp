@@ -1,12 +1,18 @@
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "app/Form1.h"
 #include "app/program.h"
 #include "app_fixture.h"
+#include "automation/registry.h"
+#include "exceldatos/ExcelDatos.h"
 #include "forms/application.h"
 #include "forms/message.h"
+#include "forms_test/answer_modal.h"
 
 namespace {
 
@@ -45,6 +51,77 @@ TEST_F(ProgramStartTest, RunsTheLoopUntilTheMainWindowCloses) {
     EXPECT_EQ(app::Run(application), 0);
     EXPECT_TRUE(messages.texts.empty());
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_NE(w->objectName(), "Form1");
+}
+
+app::TForm1* mainWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<app::TForm1*>(w)) return form;
+    return nullptr;
+}
+
+// Answers the next "¿Desea guardar los cambios en ...?" box: a click on a button, Escape, or its
+// close box.
+void answerSaveQuestion(const QString& how) {
+    forms_test::answerModal([how](QWidget& dialog) {
+        auto& box = dynamic_cast<QMessageBox&>(dialog);
+        EXPECT_TRUE(box.text().startsWith(QString::fromUtf8("¿Desea guardar los cambios en")));
+        if (how == "Escape") {
+            QTest::keyClick(&box, Qt::Key_Escape);
+        } else if (how == "close box") {
+            box.close();
+        } else {
+            for (QAbstractButton* b : box.buttons())
+                if (b->text() == how) QTest::mouseClick(b, Qt::LeftButton);
+        }
+    });
+}
+
+// Cancelling the spreadsheet's question used to leave the program running with the main window
+// gone; once the spreadsheet window was closed too, it ran on with no window at all.
+TEST_F(ProgramStartTest, CancellingTheSaveQuestionKeepsTheMainWindowOpen) {
+    writeClientes(path("Clientes.dbf"));
+    spreadsheet::setSavePrompt({});  // the real question
+    bool stayed = true;
+    QTimer::singleShot(0, [&] {
+        app::TForm1* form = mainWindow();
+        ASSERT_TRUE(form);
+        QTest::mouseClick(form->Button2, Qt::LeftButton);  // "Exportar": Libro1 is unsaved
+        automation::Variant excel = form->edDatos->ExcelApp();
+        for (const char* cancel : {"Cancelar", "Escape", "close box"}) {
+            SCOPED_TRACE(cancel);
+            answerSaveQuestion(cancel);
+            form->close();
+            stayed = stayed && form->isVisible() && form->edDatos->Connected() &&
+                     excel.get("Workbooks").get("Count").toInt() == 1;
+        }
+        answerSaveQuestion("No guardar");
+        form->close();
+        // A program that runs on with no window fails instead of hanging the run.
+        QTimer::singleShot(5000, form, [] { QCoreApplication::exit(2); });
+    });
+    auto& application = static_cast<forms::TApplication&>(*QApplication::instance());
+    EXPECT_EQ(app::Run(application), 0);
+    EXPECT_TRUE(stayed);
+    EXPECT_FALSE(mainWindow());
+}
+
+// A spreadsheet of the process that the component only attached to cannot outlive the program:
+// ending asks about its workbooks rather than losing them silently.
+TEST_F(ProgramStartTest, EndingAsksAboutTheWorkbooksOfAnAttachedSpreadsheet) {
+    writeClientes(path("Clientes.dbf"));
+    automation::Variant attached = automation::createObject("Excel.Application");
+    attached.put("Visible", true);
+    QTimer::singleShot(0, [&] {
+        app::TForm1* form = mainWindow();
+        ASSERT_TRUE(form);
+        form->edDatos->SetFormaAper(exceldatos::TExceldatos::xoNewWorkBook);
+        QTest::mouseClick(form->Button2, Qt::LeftButton);  // "Exportar" into a new Libro1
+        form->close();
+    });
+    auto& application = static_cast<forms::TApplication&>(*QApplication::instance());
+    EXPECT_EQ(app::Run(application), 0);
+    EXPECT_EQ(asked, std::vector<std::string>{"Libro1"});
+    EXPECT_THROW(attached.get("Workbooks"), automation::AutomationError);
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QHelpEvent>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "data/db_grid.h"
 #include "data/navigator.h"
@@ -189,6 +191,28 @@ TEST_F(Controls, NavigatorButtonsActOnTheDataSet) {
     EXPECT_EQ(table.RecordCount(), 5);
     click(nbRefresh);
     EXPECT_EQ(table.Fields(0).AsString(), "Otro");
+}
+
+// The main window has hints off; its navigator showed "Primer registro"... all the same.
+TEST_F(Controls, NavigatorShowsHintsOnlyWhenAskedLikeAWindowWithHintsOff) {
+    TDBNavigator nav;
+    nav.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&nav));
+    EXPECT_FALSE(nav.ShowHint());
+    auto hover = [&](TNavigateBtn which) {
+        QToolButton* b = nav.button(which);
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), b->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(b, &help);
+        const QString shown = help.isAccepted() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        return shown.toStdString();
+    };
+    for (TNavigateBtn b : {nbFirst, nbPost, nbRefresh}) EXPECT_EQ(hover(b), "") << b;
+    nav.SetShowHint(true);
+    EXPECT_EQ(hover(nbFirst), "Primer registro");
+    EXPECT_EQ(hover(nbRefresh), "Refrescar datos");
+    nav.SetShowHint(false);
+    EXPECT_EQ(hover(nbFirst), "");
 }
 
 TEST_F(Controls, NavigatorOnAReadOnlyOrClosedTable) {

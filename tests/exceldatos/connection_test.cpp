@@ -139,6 +139,52 @@ TEST_F(Connection, DestructionSurvivesAnExcelThatNoLongerAnswers) {
     EXPECT_NO_THROW(ed.reset());
 }
 
+// Closing the host's window asks the started application to quit; a "Cancelar" there must keep
+// the component (and the host) running rather than lose the user's workbooks.
+TEST_F(Connection, CloseExcelReportsAQuitTheUserCancelled) {
+    const struct {
+        const char* quit;
+        automation::Variant answer;
+        bool ended;  // Quit throws: the application had already ended
+        bool closed;
+    } cases[] = {{"cancelled", automation::Variant(false), false, false},
+                 {"ended", automation::Variant(true), false, true},
+                 {"answers nothing", automation::Variant(), false, true},
+                 {"already ended", automation::Variant(), true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quit);
+        ed = std::make_unique<TExceldatos>();
+        connect(xoNewExcel);
+        excel.app->handle("Quit", [&c](automation::InvokeKind, automation::Args) {
+            if (c.ended)
+                throw automation::AutomationError(automation::ErrorCode::Disconnected, "gone");
+            return c.answer;
+        });
+        EXPECT_EQ(ed->CloseExcel(), c.closed);
+        EXPECT_EQ(*excel.journal, (Lines{"app: put DisplayAlerts(True)", "app: call Quit()"}));
+        EXPECT_EQ(ed->Connected(), !c.closed);
+        EXPECT_EQ(ed->ExcelApp().isNull(), c.closed);
+        excel.journal->clear();
+        excel.app->answer("Quit", automation::Variant());
+        ed.reset();
+        // Closed: destruction has nothing left to do; cancelled: it asks again.
+        EXPECT_EQ(excel.journal->size(), c.closed ? 0u : 2u);
+    }
+}
+
+TEST_F(Connection, CloseExcelLeavesAnAttachedExcelAndPassesOtherErrorsOn) {
+    connect(xoActiveSheet);
+    EXPECT_TRUE(ed->CloseExcel());
+    EXPECT_TRUE(excel.journal->empty());
+
+    ed = std::make_unique<TExceldatos>();
+    connect(xoNewExcel);
+    excel.app->fail("Quit", "the file could not be saved");
+    EXPECT_THROW(ed->CloseExcel(), automation::AutomationError);
+    EXPECT_TRUE(ed->Connected());
+    excel.app->answer("Quit", automation::Variant());
+}
+
 TEST_F(Connection, FailedOpenings) {
     // Nothing can be started.
     automation::unregisterClass("Excel.Application");

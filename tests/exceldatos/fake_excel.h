@@ -59,8 +59,11 @@ class FakeExcel {
         activeCell->handle("Column", [this](automation::InvokeKind, automation::Args) {
             return automation::Variant(column);
         });
-        app->handle("Windows", [this](automation::InvokeKind, automation::Args) {
-            return automation::Variant(window);
+        app->handle("Windows", [this](automation::InvokeKind, automation::Args a) {
+            const std::string wanted = key(a[0].toString());
+            for (const Book& b : books_)
+                if (key(b.name) == wanted) return automation::Variant(window);
+            throw automation::AutomationError(automation::ErrorCode::Failed, "no such window");
         });
         range->answer("Font", automation::Variant(font));
         range->answer("Borders", automation::Variant(border));
@@ -157,12 +160,15 @@ class FakeExcel {
         });
     }
 
-    // Sheets are found by name without regard to blanks around it or ASCII case.
-    static std::string key(std::string name) {
-        while (!name.empty() && name.back() == ' ') name.pop_back();
-        return automation::asciiUpper(name.substr(name.find_first_not_of(' ') == std::string::npos
-                                                      ? name.size()
-                                                      : name.find_first_not_of(' ')));
+    // Windows and sheets are found by name as the in-process spreadsheet finds them: without
+    // the characters of code 32 or below around the names, and without regard to case (ASCII
+    // case here: the component asks only for names it has matched that way).
+    static std::string key(std::string_view name) {
+        while (!name.empty() && static_cast<unsigned char>(name.front()) <= 32)
+            name.remove_prefix(1);
+        while (!name.empty() && static_cast<unsigned char>(name.back()) <= 32)
+            name.remove_suffix(1);
+        return automation::asciiUpper(std::string(name));
     }
 
     std::vector<Book> books_;

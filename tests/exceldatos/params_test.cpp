@@ -128,6 +128,20 @@ TEST(ProgressWindow, OnTopFixedWithoutCloseBox) {
     EXPECT_EQ(pb.PB->maximum(), 100);
 }
 
+// An export of no records sets minimum = maximum = 0, which a progress bar draws as its busy
+// animation.
+TEST(ProgressWindow, NoRecordsShowAnEmptyBarNotTheBusyAnimation) {
+    TPB1 pb;
+    pb.PB->setRange(0, 100);
+    pb.PB->setValue(0);
+    const QImage empty = pb.PB->grab().toImage();
+    pb.PB->setValue(50);
+    EXPECT_FALSE(pb.PB->grab().toImage() == empty);
+    pb.PB->setRange(0, 0);
+    pb.PB->setValue(0);
+    EXPECT_TRUE(pb.PB->grab().toImage() == empty) << "the busy animation is drawn";
+}
+
 class ShowParams : public ::testing::Test {
   protected:
     ShowParams() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "automation/registry.h"
 #include "exceldatos/ExcelDatos.h"
 #include "memory_dataset.h"
@@ -165,6 +167,27 @@ TEST_F(WithSpreadsheet, NavigationFollowsTheApplication) {
     ed->SelectSheet("hoja3");
     EXPECT_EQ(ed->WorkSheet().get("Name").toString(), "Hoja3");
     EXPECT_EQ(ed->SheetName(), "hoja3");
+}
+
+// "Ver hojas" lists " Datos" as "Datos"; selecting it asks the spreadsheet for Sheets("Datos").
+TEST_F(WithSpreadsheet, SheetWithBlanksAroundItsNameCanBeSelected) {
+    ed->SetConnected(true);
+    ed->WorkBook().get("Worksheets", 2).put("Name", " Datos\t");
+    ed->GetBooks();
+    const auto sheets = ed->GetSheets().Items();
+    EXPECT_EQ(sheets, (std::vector<std::string>{"Hoja1", "Datos", "Hoja3"}));
+    ed->SelectSheet(sheets[1]);
+    EXPECT_EQ(ed->WorkSheet().get("Name").toString(), " Datos\t");
+    EXPECT_EQ(ed->SheetName(), "Datos");
+
+    // The same for a workbook saved under a name with blanks around it.
+    QTemporaryDir dir;
+    ed->WorkBook().call("SaveAs", dir.filePath(" informe.xlsx").toStdString());
+    app().addWorkbook();
+    ed->GetBooks();
+    ed->SelectBook("informe.xlsx");
+    EXPECT_EQ(ed->WorkBook().get("Name").toString(), " informe.xlsx");
+    EXPECT_EQ(ed->BookName(), "informe.xlsx");
 }
 
 }  // namespace

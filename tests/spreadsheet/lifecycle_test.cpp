@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -159,6 +160,35 @@ TEST_F(Lifecycle, SaveAsReportsItsWarnings) {
     spreadsheet::setSaveWarningHandler({});
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("dates before 1900"), std::string::npos) << warnings[0];
+}
+
+// Workbooks and their windows are found by name: two open workbooks named "a.xlsx" would send
+// a selection to the wrong one.
+TEST_F(Lifecycle, SaveAsUnderTheNameOfAnotherOpenWorkbookIsRefused) {
+    QTemporaryDir first, second;
+    addBook().put("Cells", 1, 1, 1);
+    Variant a = app.get("ActiveWorkbook");
+    a.call("SaveAs", first.filePath("a.xlsx").toStdString());
+    addBook().put("Cells", 1, 1, 2);
+    Variant wb = app.get("ActiveWorkbook");
+    for (const char* name : {"a.xlsx", "A.XLSX", "a", " a.xlsx"}) {
+        SCOPED_TRACE(name);
+        try {
+            wb.call("SaveAs", second.filePath(name).toStdString());
+            ADD_FAILURE() << "saved";
+        } catch (const AutomationError& e) {
+            EXPECT_NE(std::string(e.what()).find("'a.xlsx' is already open"), std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(wb.get("Name").toString(), "Libro2");
+        EXPECT_FALSE(wb.get("Saved").toBool());
+        EXPECT_TRUE(QDir(second.path()).isEmpty());
+    }
+    // Another name is free; a workbook may keep its own name in another folder.
+    wb.call("SaveAs", second.filePath("b.xls").toStdString());
+    a.call("SaveAs", second.filePath("A.xlsx").toStdString());
+    EXPECT_EQ(app.get("Workbooks", "a.xlsx").get("FullName").toString(),
+              second.filePath("A.xlsx").toStdString());
 }
 
 TEST_F(Lifecycle, ClosingAWorkbookLeavesTheOthers) {

@@ -85,6 +85,26 @@ TEST_F(ObjectModel, ActivateMovesActiveSheetAndActiveCellPerSheetAndWorkbook) {
     EXPECT_EQ(app.get("Windows", " libro2 ").get("Caption").toString(), "Libro2");
 }
 
+// Sheets, workbooks and windows are found by one rule: blanks around either name and case
+// aside. A sheet stored as " Datos" is listed and asked for as "Datos".
+TEST_F(ObjectModel, SheetsAndWorkbooksWithBlanksAroundTheirNamesAreFound) {
+    Variant sheet = addBook();
+    sheet.put("Name", " Datos\t");
+    Variant wb = app.get("ActiveWorkbook");
+    for (const char* asked : {"Datos", " datos ", "\tDATOS", " Datos\t"}) {
+        SCOPED_TRACE(asked);
+        for (const char* collection : {"Sheets", "Worksheets"})
+            EXPECT_EQ(wb.get(collection, asked).get("Name").toString(), " Datos\t");
+        EXPECT_EQ(app.get("Worksheets", asked).get("Name").toString(), " Datos\t");
+        for (const char* collection : {"Workbooks", "Windows"})
+            EXPECT_NO_THROW(app.get(collection, " libro1\n")) << collection;
+    }
+    EXPECT_THROW(wb.get("Sheets", "Da tos"), AutomationError);
+    // The same rule keeps two sheets from differing by blanks only.
+    EXPECT_THROW(wb.get("Worksheets", 2).put("Name", "Datos"), AutomationError);
+    EXPECT_NO_THROW(sheet.put("Name", "Datos"));
+}
+
 TEST_F(ObjectModel, CellsStoreValuesByType) {
     Variant sheet = addBook();
     sheet.put("Cells", 1, 1, "00123");

@@ -63,6 +63,8 @@ TEST(Rules, NamesAndAddresses) {
     EXPECT_TRUE(sameName("Hoja1", "HOJA1"));
     EXPECT_TRUE(sameName("Año", "AÑO"));
     EXPECT_FALSE(sameName("Hoja1", "Hoja 1"));
+    EXPECT_TRUE(sameName(" Datos\t", "datos"));
+    EXPECT_FALSE(sameName(" ", "x"));
     EXPECT_EQ(columnName(1), "A");
     EXPECT_EQ(columnName(26), "Z");
     EXPECT_EQ(columnName(27), "AA");

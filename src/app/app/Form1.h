@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <string>
 
 #include "automation/variant.h"
@@ -65,7 +66,7 @@ class TForm1 : public forms::TForm {
     QPushButton* Button2;
     QPushButton* Button6;
     QPushButton* Button7;
-    TStatusBar* st1;
+    TStatusBar* st1 = nullptr;
 
     void FormCreate();
 
@@ -80,18 +81,23 @@ class TForm1 : public forms::TForm {
     void SpeedButton2Click();
     void SpeedButton3Click();
 
+    // Asked when the window is about to close, after the spreadsheet edDatos started has closed;
+    // false keeps the window open.
+    std::function<bool()> OnCloseQuery;
+
     void edDatosExportTitleBarField(QObject* Sender, const std::string& FieldName,
                                     automation::Variant& Fielddata, bool& cancel);
     void edDatosExportDataField(QObject* Sender, const std::string& FieldName,
                                 automation::Variant& Fielddata, bool& cancel);
 
   signals:
-    // The window was closed by the user or by close().
+    // The window was closed by the user or by close(), the spreadsheets having agreed.
     void closed();
 
   protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
   private:
     void createComponents();
@@ -107,6 +113,7 @@ class TForm1 : public forms::TForm {
     void SetSheetPanel();
     static void CopyItems(QListWidget* list, const forms::TStringList& items);
     void SetControlsEnabled(bool on);
+    bool CanClose();
 
     bool centred_ = false;
 };

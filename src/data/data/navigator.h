@@ -27,11 +27,13 @@ enum TNavigateBtn {
 
 // A bar of buttons that moves through and edits the dataset of a data source. Each button is a
 // child named after its kind ("nbFirst"...). Errors of the dataset are shown in a message box;
-// Delete asks first while ConfirmDelete is on.
+// Delete asks first while ConfirmDelete is on. Its buttons show their hints ("Primer
+// registro"...) only while ShowHint is on; it is off, as in a window whose hints are off.
 class TDBNavigator : public QWidget {
     Q_OBJECT
     Q_PROPERTY(data::TDataSource* DataSource READ DataSource WRITE SetDataSource)
     Q_PROPERTY(bool ConfirmDelete READ ConfirmDelete WRITE SetConfirmDelete)
+    Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
   public:
     explicit TDBNavigator(QWidget* parent = nullptr);
 
@@ -39,6 +41,8 @@ class TDBNavigator : public QWidget {
     void SetDataSource(TDataSource* source);
     bool ConfirmDelete() const { return confirmDelete_; }
     void SetConfirmDelete(bool on) { confirmDelete_ = on; }
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool on);
 
     QToolButton* button(TNavigateBtn which) const { return buttons_[which]; }
     // Does what the button does.
@@ -51,6 +55,7 @@ class TDBNavigator : public QWidget {
     QPointer<TDataSource> source_;
     std::array<QToolButton*, 10> buttons_{};
     bool confirmDelete_ = true;
+    bool showHint_ = false;
 };
 
 }  // namespace data

@@ -155,6 +155,11 @@ class TExceldatos : public TFieldsType {
 
     // Connects (true) or disconnects (false) by the mode in FormaAper.
     void SetConnected(bool Value);
+    // Before the host ends: closes an application the component started, as destruction would,
+    // the spreadsheet asking the user about unsaved workbooks, and disconnects. Returns false
+    // when the user cancelled (or an export runs): the component stays connected. An error of
+    // the spreadsheet other than having ended already reaches the caller.
+    bool CloseExcel();
     // Makes the application visible or hidden; does nothing while none is held.
     void SetVisible(bool Value);
     // Writes the records of Table into WorkSheet, renaming it when NewSheetName is not empty.

@@ -15,19 +15,10 @@ const automation::MemberTable& WindowsObject::table() {
     return t;
 }
 
-namespace {
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
-    return s;
-}
-}  // namespace
-
 Variant WindowsObject::item(const automation::Ref<Application>& app, Args args) {
-    // A caption given with surrounding blanks still finds its window.
     auto byCaption = [&app](std::string_view caption) {
         for (int i = 0; i < app->workbookCount(); ++i)
-            if (sameName(app->workbook(i).name(), trimmed(caption))) return i;
+            if (sameName(app->workbook(i).name(), caption)) return i;
         return -1;
     };
     int index = itemIndex(args, "Windows", app->workbookCount(), byCaption, "window");

@@ -19,6 +19,8 @@ class Viewer;
 // and revokes itself when it ends: on Quit, or when the last reference goes while it is not
 // visible (a visible application keeps itself alive until it is hidden or quits). Once ended,
 // every call on it or on any object it handed out throws an AutomationError (Disconnected).
+// Quit answers true when the application ended, false when the user cancelled a question about
+// an unsaved workbook (the application then keeps running).
 class Application : public automation::TableObject {
   public:
     static constexpr const char* kProgId = "Excel.Application";
@@ -102,6 +104,12 @@ class Application : public automation::TableObject {
     automation::Ref<Application> self_;  // held while visible
     std::unique_ptr<Viewer> viewer_;
 };
+
+// Asks every application of this process that is still running to quit, newest first, asking
+// the user about each unsaved workbook whatever DisplayAlerts says: none of them outlives the
+// process, and one left running would lose its workbooks silently. Returns false when the user
+// cancelled; that application and the older ones keep running.
+bool quitAll();
 
 // Registers the factory of "Excel.Application" in the automation registry. Idempotent.
 void registerApplication();

@@ -19,7 +19,9 @@ void checkCell(int32_t row, int32_t col);
 void checkText(std::string_view text);
 void checkSheetName(std::string_view name);
 
-// Names of workbooks and sheets compare without regard to case (Unicode case folding).
+// Names of workbooks, windows and sheets compare without the characters of code 32 or below
+// around them and without regard to case (Unicode case folding): a sheet listed as "Datos" is
+// found under that name although it is stored as " Datos".
 bool sameName(std::string_view a, std::string_view b);
 
 // "A", "Z", "AA", ... "XFD".
