@@ -4,6 +4,7 @@
 #include <functional>
 #include <string_view>
 
+#include "automation/member_table.h"
 #include "automation/variant.h"
 #include "spreadsheet/application.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/member_table.h"
 #include "automation/variant.h"
 #include "spreadsheet/workbook.h"
 
@@ -19,7 +20,7 @@ class Viewer;
 // and revokes itself when it ends: on Quit, or when the last reference goes while it is not
 // visible (a visible application keeps itself alive until it is hidden or quits). Once ended,
 // every call on it or on any object it handed out throws an AutomationError (Disconnected).
-class Application : public automation::TableObject {
+class Application : public automation::TableObject<Application> {
   public:
     static constexpr const char* kProgId = "Excel.Application";
 
@@ -27,8 +28,7 @@ class Application : public automation::TableObject {
     ~Application() override;
 
     std::string className() const override { return "Application"; }
-    automation::Variant invoke(automation::DispId id, automation::InvokeKind kind,
-                               automation::Args args) override;
+    void checkAvailable() const { checkRunning(); }
 
     bool running() const { return running_; }
     // Throws when the application has ended, or the workbook has been closed.
@@ -66,22 +66,20 @@ class Application : public automation::TableObject {
     QMainWindow* windowOf(const Workbook& book) const;
 
   private:
-    enum Member {
-        Name,
-        Visible,
-        DisplayAlerts,
-        Quit,
-        Workbooks,
-        ActiveWorkbook,
-        ActiveSheet,
-        ActiveCell,
-        Windows,
-        Worksheets,
-        Sheets
-    };
-    static const automation::MemberTable& table();
+    static const automation::MemberTable<Application>& table();
+    automation::Variant name(automation::Args, std::string_view);
+    automation::Variant visibleMember(automation::Args, std::string_view);
+    void setVisibleMember(automation::Args args, std::string_view member);
+    automation::Variant displayAlertsMember(automation::Args, std::string_view);
+    void setDisplayAlertsMember(automation::Args args, std::string_view member);
+    automation::Variant quitMember(automation::Args, std::string_view);
+    automation::Variant workbooks(automation::Args args, std::string_view member);
+    automation::Variant activeWorkbook(automation::Args, std::string_view);
+    automation::Variant activeSheet(automation::Args args, std::string_view member);
+    automation::Variant activeCell(automation::Args args, std::string_view member);
+    automation::Variant windows(automation::Args args, std::string_view);
+    automation::Variant sheets(automation::Args args, std::string_view member);
     [[noreturn]] void bookGone(const Workbook& book) const;
-    automation::Variant activeSheetMember(automation::DispId id, automation::Args args);
     bool confirmClose(Workbook& book, bool ask);
     void discard(Workbook& book);
     void syncViewer();
