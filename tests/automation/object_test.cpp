@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "automation/member_table.h"
 #include "automation/registry.h"
 #include "automation/variant.h"
@@ -104,6 +106,12 @@ TEST(ObjectCalls, MisuseIsAnAutomationErrorNamingTheMember) {
             EXPECT_STREQ(e.what(), c.message) << c.label;
         }
     }
+}
+
+TEST(MemberTables, ANameDeclaredTwiceWithoutRegardToCaseIsRefused) {
+    using Table = automation::MemberTable<Counter>;
+    EXPECT_THROW(Table({{.name = "Count"}, {.name = "Value"}, {.name = "COUNT"}}),
+                 std::logic_error);
 }
 
 TEST(ObjectCalls, CachedNameResolvesPerObjectType) {
