@@ -27,8 +27,8 @@ bool haveWidgets() {
 const automation::MemberTable<Application>& Application::table() {
     using A = Application;
     constexpr automation::Arity any = automation::kAnyArgs;
-    // The members that reach the active workbook give Nothing without one, whatever their
-    // arguments, and check them themselves.
+    // Members taking an optional item, and those that give Nothing without an active workbook
+    // whatever their arguments, check their arguments themselves.
     static const automation::MemberTable<Application> t{
         {.name = "Name", .get = &A::name},
         {.name = "Visible", .get = &A::visibleMember, .put = &A::setVisibleMember},
