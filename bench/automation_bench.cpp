@@ -3,6 +3,7 @@
 // work. The ratio bounds what late binding can cost an export.
 #include <benchmark/benchmark.h>
 
+#include "automation/member_table.h"
 #include "automation/variant.h"
 
 using namespace automation;
@@ -13,61 +14,50 @@ struct Cell {
     int32_t row = 0, col = 0, size = 0;
 };
 
-class FontObj : public TableObject {
+class FontObj : public TableObject<FontObj> {
   public:
     explicit FontObj(Cell& cell) : TableObject(table()), cell_(cell) {}
-    static const MemberTable& table() {
-        static const MemberTable t{"_Default", "Size"};
+    static const MemberTable<FontObj>& table() {
+        static const MemberTable<FontObj> t{{.name = "_Default"},
+                                            {.name = "Size", .put = &FontObj::setSize}};
         return t;
     }
-    Variant invoke(DispId id, InvokeKind kind, Args args) override {
-        if (id == 1 && kind == InvokeKind::Put) {
-            expectArgs(args, 1, 1, "Size");
-            cell_.size = intArg(args, 0, "Size");
-            return Variant();
-        }
-        unsupported(kind, memberName(id));
-    }
+    void checkAvailable() const {}
+    void setSize(Args args, std::string_view member) { cell_.size = intArg(args, 0, member); }
 
   private:
     Cell& cell_;
 };
 
-class RangeObj : public TableObject {
+class RangeObj : public TableObject<RangeObj> {
   public:
     RangeObj() : TableObject(table()), font_(makeRef<FontObj>(cell)) {}
-    static const MemberTable& table() {
-        static const MemberTable t{"_Default", "Font"};
+    static const MemberTable<RangeObj>& table() {
+        static const MemberTable<RangeObj> t{{.name = "_Default"},
+                                             {.name = "Font", .get = &RangeObj::font}};
         return t;
     }
-    Variant invoke(DispId id, InvokeKind kind, Args args) override {
-        if (id == 1 && kind == InvokeKind::Get) {
-            expectArgs(args, 0, 0, "Font");
-            return Variant(font_);
-        }
-        unsupported(kind, memberName(id));
-    }
+    void checkAvailable() const {}
+    Variant font(Args, std::string_view) { return Variant(font_); }
     Cell cell;
 
   private:
     Ref<FontObj> font_;
 };
 
-class SheetObj : public TableObject {
+class SheetObj : public TableObject<SheetObj> {
   public:
     SheetObj() : TableObject(table()), range_(makeRef<RangeObj>()) {}
-    static const MemberTable& table() {
-        static const MemberTable t{"_Default", "Cells"};
+    static const MemberTable<SheetObj>& table() {
+        static const MemberTable<SheetObj> t{
+            {.name = "_Default"}, {.name = "Cells", .get = &SheetObj::cells, .getArgs = {2, 2}}};
         return t;
     }
-    Variant invoke(DispId id, InvokeKind kind, Args args) override {
-        if (id == 1 && kind == InvokeKind::Get) {
-            expectArgs(args, 2, 2, "Cells");
-            range_->cell.row = intArg(args, 0, "Cells");
-            range_->cell.col = intArg(args, 1, "Cells");
-            return Variant(range_);
-        }
-        unsupported(kind, memberName(id));
+    void checkAvailable() const {}
+    Variant cells(Args args, std::string_view member) {
+        range_->cell.row = intArg(args, 0, member);
+        range_->cell.col = intArg(args, 1, member);
+        return Variant(range_);
     }
 
   private:

@@ -1,5 +1,7 @@
 #include "automation/object.h"
 
+#include <stdexcept>
+
 #include "automation/variant.h"
 
 namespace automation {
@@ -11,15 +13,13 @@ std::string asciiUpper(std::string_view s) {
     return out;
 }
 
-MemberTable::MemberTable(std::initializer_list<std::string_view> names) {
-    names_.reserve(names.size());
-    for (std::string_view n : names) {
-        byUpper_.emplace(asciiUpper(n), static_cast<DispId>(names_.size()));
-        names_.emplace_back(n);
-    }
+void NameIndex::add(std::string_view name) {
+    auto id = static_cast<DispId>(byUpper_.size());
+    if (!byUpper_.emplace(asciiUpper(name), id).second)
+        throw std::logic_error("The member '" + std::string(name) + "' is declared twice");
 }
 
-DispId MemberTable::find(std::string_view name) const {
+DispId NameIndex::find(std::string_view name) const {
     if (name.empty()) return kDefaultMember;
     char buf[64];
     if (name.size() > sizeof buf) return kUnknownMember;
@@ -31,11 +31,6 @@ DispId MemberTable::find(std::string_view name) const {
     return it == byUpper_.end() ? kUnknownMember : it->second;
 }
 
-const std::string& MemberTable::name(DispId id) const {
-    static const std::string unknown = "?";
-    return id >= 0 && static_cast<size_t>(id) < names_.size() ? names_[id] : unknown;
-}
-
 DispId Name::resolveSlow(const Object& obj, const void* key) const {
     id_ = obj.memberId(text_);
     key_ = key;
@@ -45,6 +40,11 @@ DispId Name::resolveSlow(const Object& obj, const void* key) const {
 void unknownMember(const Object& obj, const Name& name) {
     throw AutomationError(ErrorCode::MemberNotFound, "Unknown member '" + std::string(name.text()) +
                                                          "' of " + obj.className());
+}
+
+void unknownMember(const Object& obj, DispId id) {
+    throw AutomationError(ErrorCode::MemberNotFound,
+                          "Unknown member " + std::to_string(id) + " of " + obj.className());
 }
 
 void badArgCount(const Args& args, size_t min, size_t max, std::string_view member) {

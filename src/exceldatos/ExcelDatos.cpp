@@ -99,7 +99,7 @@ TExceldatos::~TExceldatos() {
 // application that answers nothing, or has already ended, counts as closed.
 bool TExceldatos::CloseExcel() {
     if (running_) return false;
-    if (!connected_ || formaAper_ != xoNewExcel || !startedExcel_) return true;
+    if (!connected_ || !HoldsStartedExcel()) return true;
     try {
         excelApp_.put(excel::Application.DisplayAlerts, true);
         const Variant ended = excelApp_.call(excel::Application.Quit);

@@ -15,8 +15,6 @@
 namespace spreadsheet {
 
 using automation::Args;
-using automation::DispId;
-using automation::InvokeKind;
 using automation::Ref;
 using automation::Variant;
 
@@ -40,10 +38,26 @@ std::vector<Application*>& runningApplications() {
 }
 }  // namespace
 
-const automation::MemberTable& Application::table() {
-    static const automation::MemberTable t{
-        "Name",        "Visible",    "DisplayAlerts", "Quit",       "Workbooks", "ActiveWorkbook",
-        "ActiveSheet", "ActiveCell", "Windows",       "Worksheets", "Sheets"};
+const automation::MemberTable<Application>& Application::table() {
+    using A = Application;
+    constexpr automation::Arity any = automation::kAnyArgs;
+    // Members taking an optional item, and those that give Nothing without an active workbook
+    // whatever their arguments, check their arguments themselves.
+    static const automation::MemberTable<Application> t{
+        {.name = "Name", .get = &A::name},
+        {.name = "Visible", .get = &A::visibleMember, .put = &A::setVisibleMember},
+        {.name = "DisplayAlerts",
+         .get = &A::displayAlertsMember,
+         .put = &A::setDisplayAlertsMember},
+        {.name = "Quit", .call = &A::quitMember},
+        {.name = "Workbooks", .get = &A::workbooks, .getArgs = any},
+        {.name = "ActiveWorkbook", .get = &A::activeWorkbook},
+        {.name = "ActiveSheet", .get = &A::activeSheet, .getArgs = any},
+        {.name = "ActiveCell", .get = &A::activeCell, .getArgs = any},
+        {.name = "Windows", .get = &A::windows, .getArgs = any},
+        {.name = "Worksheets", .get = &A::sheets, .getArgs = any},
+        {.name = "Sheets", .get = &A::sheets, .getArgs = any},
+    };
     return t;
 }
 
@@ -179,62 +193,66 @@ void Application::end() {
     self_ = Ref<Application>();
 }
 
-Variant Application::activeSheetMember(DispId id, Args args) {
-    if (!active_) return automation::Variant(automation::ObjectRef());
-    Ref<Application> self(this);
-    Workbook& book = *active_;
-    if (id == Worksheets || id == Sheets) {
-        if (args.count == 0) return Variant(automation::makeRef<WorksheetsObject>(self, book));
-        return WorksheetsObject::item(self, book,
-                                      WorksheetsObject::indexArg(book, args, table().name(id)));
-    }
-    automation::expectArgs(args, 0, 0, table().name(id));
-    if (id == ActiveSheet) return WorksheetsObject::item(self, book, book.activeSheet());
-    Sheet& sheet = book.sheet(book.activeSheet());
-    return Variant(automation::makeRef<RangeObject>(
-        CellRef{self, &book, &sheet, sheet.activeRow(), sheet.activeCol()}));
+Variant Application::name(Args, std::string_view) {
+    return Variant("Excel");
 }
 
-Variant Application::invoke(DispId id, InvokeKind kind, Args args) {
-    const std::string& member = table().name(id);
-    checkRunning();
-    switch (id) {
-        case Quit:
-            if (kind != InvokeKind::Call) automation::unsupported(kind, member);
-            automation::expectArgs(args, 0, 0, member);
-            return Variant(quit(displayAlerts_));
-        case Visible:
-        case DisplayAlerts:
-            if (kind == InvokeKind::Put) {
-                bool on = flagArg(args, member);
-                id == Visible ? setVisible(on) : setDisplayAlerts(on);
-                return Variant();
-            }
-            expectGet(kind, member);
-            automation::expectArgs(args, 0, 0, member);
-            return Variant(id == Visible ? visible_ : displayAlerts_);
-        default:
-            break;
-    }
-    expectGet(kind, member);
+Variant Application::visibleMember(Args, std::string_view) {
+    return Variant(visible_);
+}
+
+void Application::setVisibleMember(Args args, std::string_view member) {
+    setVisible(automation::boolArg(args, 0, member));
+}
+
+Variant Application::displayAlertsMember(Args, std::string_view) {
+    return Variant(displayAlerts_);
+}
+
+void Application::setDisplayAlertsMember(Args args, std::string_view member) {
+    setDisplayAlerts(automation::boolArg(args, 0, member));
+}
+
+Variant Application::quitMember(Args, std::string_view) {
+    return Variant(quit(displayAlerts_));
+}
+
+Variant Application::workbooks(Args args, std::string_view member) {
     Ref<Application> self(this);
-    switch (id) {
-        case Workbooks:
-            if (args.count == 0) return Variant(automation::makeRef<WorkbooksObject>(self));
-            return WorkbooksObject::item(self,
-                                         workbook(WorkbooksObject::indexArg(*this, args, member)));
-        case Windows:
-            if (args.count == 0) return Variant(automation::makeRef<WindowsObject>(self));
-            return WindowsObject::item(self, args);
-        case ActiveWorkbook:
-            automation::expectArgs(args, 0, 0, member);
-            return active_ ? WorkbooksObject::item(self, *active_) : nothing();
-        case Name:
-            automation::expectArgs(args, 0, 0, member);
-            return Variant("Excel");
-        default:
-            return activeSheetMember(id, args);
-    }
+    if (args.count == 0) return Variant(automation::makeRef<WorkbooksObject>(self));
+    return WorkbooksObject::item(self, workbook(WorkbooksObject::indexArg(*this, args, member)));
+}
+
+Variant Application::activeWorkbook(Args, std::string_view) {
+    return active_ ? WorkbooksObject::item(Ref<Application>(this), *active_) : nothing();
+}
+
+Variant Application::activeSheet(Args args, std::string_view member) {
+    if (!active_) return nothing();
+    automation::expectArgs(args, 0, 0, member);
+    return WorksheetsObject::item(Ref<Application>(this), *active_, active_->activeSheet());
+}
+
+Variant Application::activeCell(Args args, std::string_view member) {
+    if (!active_) return nothing();
+    automation::expectArgs(args, 0, 0, member);
+    Sheet& sheet = active_->sheet(active_->activeSheet());
+    return Variant(automation::makeRef<RangeObject>(
+        CellRef{Ref<Application>(this), active_, &sheet, sheet.activeRow(), sheet.activeCol()}));
+}
+
+Variant Application::windows(Args args, std::string_view) {
+    Ref<Application> self(this);
+    if (args.count == 0) return Variant(automation::makeRef<WindowsObject>(self));
+    return WindowsObject::item(self, args);
+}
+
+Variant Application::sheets(Args args, std::string_view member) {
+    if (!active_) return nothing();
+    Ref<Application> self(this);
+    Workbook& book = *active_;
+    if (args.count == 0) return Variant(automation::makeRef<WorksheetsObject>(self, book));
+    return WorksheetsObject::item(self, book, WorksheetsObject::indexArg(book, args, member));
 }
 
 bool quitAll() {

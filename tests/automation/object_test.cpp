@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "automation/member_table.h"
 #include "automation/registry.h"
 #include "automation/variant.h"
 #include "recording_object.h"
@@ -13,41 +16,42 @@ namespace {
 
 // A minimal object with a read-only member, a writable member and a method with a by-reference
 // argument.
-class Counter : public automation::TableObject {
+class Counter : public automation::TableObject<Counter> {
   public:
-    enum Id { Item, Count, Value, Bump };
     Counter() : TableObject(table()) {}
-    static const automation::MemberTable& table() {
-        static const automation::MemberTable t{"Item", "Count", "Value", "Bump"};
+    static const automation::MemberTable<Counter>& table() {
+        static const automation::MemberTable<Counter> t{
+            {.name = "Item",
+             .get = &Counter::item,
+             .getArgs = {1, 1},
+             .call = &Counter::item,
+             .callArgs = {1, 1}},
+            {.name = "Count", .get = &Counter::getCount},
+            {.name = "Value",
+             .get = &Counter::getValue,
+             .getArgs = automation::kAnyArgs,
+             .put = &Counter::setValue},
+            {.name = "Bump", .call = &Counter::bump, .callArgs = {1, 1}},
+        };
         return t;
     }
     std::string className() const override { return "Counter"; }
-    Variant invoke(automation::DispId id, automation::InvokeKind kind,
-                   automation::Args args) override {
-        using automation::InvokeKind;
-        switch (id) {
-            case Item:
-                automation::expectArgs(args, 1, 1, "Item");
-                return Variant(automation::intArg(args, 0, "Item") * 10);
-            case Count:
-                if (kind != InvokeKind::Get) automation::unsupported(kind, "Count");
-                automation::expectArgs(args, 0, 0, "Count");
-                return Variant(count);
-            case Value:
-                if (kind == InvokeKind::Put) {
-                    automation::expectArgs(args, 1, 1, "Value");
-                    value = automation::stringArg(args, 0, "Value");
-                    return Variant();
-                }
-                return Variant(value);
-            case Bump:
-                automation::expectArgs(args, 1, 1, "Bump");
-                ++count;
-                if (args.isByRef(0)) args[0] = Variant(args[0].toInt() + 1);
-                return Variant(count);
-        }
-        automation::unsupported(kind, memberName(id));
+    void checkAvailable() const {}
+
+    Variant item(automation::Args args, std::string_view member) {
+        return Variant(automation::intArg(args, 0, member) * 10);
     }
+    Variant getCount(automation::Args, std::string_view) { return Variant(count); }
+    Variant getValue(automation::Args, std::string_view) { return Variant(value); }
+    void setValue(automation::Args args, std::string_view member) {
+        value = automation::stringArg(args, 0, member);
+    }
+    Variant bump(automation::Args args, std::string_view) {
+        ++count;
+        if (args.isByRef(0)) args[0] = Variant(args[0].toInt() + 1);
+        return Variant(count);
+    }
+
     int32_t count = 0;
     std::string value;
 };
@@ -102,6 +106,12 @@ TEST(ObjectCalls, MisuseIsAnAutomationErrorNamingTheMember) {
             EXPECT_STREQ(e.what(), c.message) << c.label;
         }
     }
+}
+
+TEST(MemberTables, ANameDeclaredTwiceWithoutRegardToCaseIsRefused) {
+    using Table = automation::MemberTable<Counter>;
+    EXPECT_THROW(Table({{.name = "Count"}, {.name = "Value"}, {.name = "COUNT"}}),
+                 std::logic_error);
 }
 
 TEST(ObjectCalls, CachedNameResolvesPerObjectType) {

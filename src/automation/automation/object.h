@@ -105,30 +105,16 @@ using ObjectRef = Ref<Object>;
 // Folds ASCII letters only; every other byte is kept.
 std::string asciiUpper(std::string_view s);
 
-// A fixed list of member names for an Object subclass: the id of a name is its position.
-// Position 0 is the default member.
-class MemberTable {
+// The member names of an object class, found without regard to ASCII case. The id of a name is
+// the position it was added at; position 0 is the default member.
+class NameIndex {
   public:
-    MemberTable(std::initializer_list<std::string_view> names);
+    // Throws std::logic_error for a name added twice: two members cannot share a name.
+    void add(std::string_view name);
     DispId find(std::string_view name) const;
-    const std::string& name(DispId id) const;
-    size_t size() const { return names_.size(); }
 
   private:
-    std::vector<std::string> names_;
     std::unordered_map<std::string, DispId> byUpper_;
-};
-
-// Base for objects served from a MemberTable; typeKey is the table.
-class TableObject : public Object {
-  public:
-    explicit TableObject(const MemberTable& table) : table_(table) {}
-    const void* typeKey() const override { return &table_; }
-    DispId memberId(std::string_view name) const override { return table_.find(name); }
-    std::string memberName(DispId id) const override { return table_.name(id); }
-
-  protected:
-    const MemberTable& table_;
 };
 
 // A member name as written by a caller, with a cache of its id for the last object type it was
@@ -155,6 +141,7 @@ class Name {
 };
 
 [[noreturn]] void unknownMember(const Object& obj, const Name& name);
+[[noreturn]] void unknownMember(const Object& obj, DispId id);
 
 // Calls a member by name; an unknown name is an AutomationError naming the member.
 inline Variant invoke(Object& obj, const Name& name, InvokeKind kind, Args args);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "automation/variant.h"
 
@@ -26,72 +29,89 @@ automation::Variant CreateApplication();
 // The running instance of the application; throws AutomationError when none runs.
 automation::Variant GetActiveApplication();
 
-// Member names, one object per kind of object they are called on, so that each name keeps the
-// id it resolved to for that kind and is looked up once rather than on every call.
-struct ApplicationMembers {
-    automation::Name Visible{"Visible"};
-    automation::Name DisplayAlerts{"DisplayAlerts"};
-    automation::Name Quit{"Quit"};
-    automation::Name Workbooks{"Workbooks"};
-    automation::Name ActiveWorkbook{"ActiveWorkbook"};
-    automation::Name ActiveCell{"ActiveCell"};
-    automation::Name Windows{"Windows"};
-};
-struct WorkbooksMembers {
-    automation::Name Add{"Add"};
-    automation::Name Count{"Count"};
-};
-struct WorkbookMembers {
-    automation::Name Name{"Name"};
-    automation::Name ActiveSheet{"ActiveSheet"};
-    automation::Name Worksheets{"Worksheets"};
-    automation::Name Sheets{"Sheets"};
-    automation::Name SaveAs{"SaveAs"};
-};
-struct WorksheetsMembers {
-    automation::Name Add{"Add"};
-    automation::Name Count{"Count"};
-};
-struct WindowMembers {
-    automation::Name Activate{"Activate"};
-};
-struct WorksheetMembers {
-    automation::Name Name{"Name"};
-    automation::Name Cells{"Cells"};
-    automation::Name Activate{"Activate"};
-};
-struct RangeMembers {
-    automation::Name Row{"Row"};
-    automation::Name Column{"Column"};
-    automation::Name Font{"Font"};
-    automation::Name Interior{"Interior"};
-    automation::Name Borders{"Borders"};
-};
-struct FontMembers {
-    automation::Name Size{"Size"};
-    automation::Name Color{"Color"};
-    automation::Name Bold{"Bold"};
-    automation::Name Italic{"Italic"};
-    automation::Name Underline{"Underline"};
-    automation::Name Name{"Name"};
-};
-struct BorderMembers {
-    automation::Name LineStyle{"LineStyle"};
-    automation::Name Weight{"Weight"};
-};
-struct InteriorMembers {
-    automation::Name ColorIndex{"ColorIndex"};
+// The names a members struct declares, in the order declared, so that they can be listed.
+class MemberNames {
+  public:
+    const std::string_view* begin() const { return names_.data(); }
+    const std::string_view* end() const { return names_.data() + count_; }
+
+  protected:
+    constexpr automation::Name listed(const char* text) {
+        names_[count_++] = text;
+        return automation::Name(text);
+    }
+
+  private:
+    std::array<std::string_view, 12> names_{};
+    size_t count_ = 0;
 };
 
-inline ApplicationMembers Application;
-inline WorkbooksMembers Workbooks;
-inline WorkbookMembers Workbook;
-inline WorksheetsMembers Worksheets;
-inline WindowMembers Window;
-inline WorksheetMembers Worksheet;
-inline RangeMembers Range;
-inline FontMembers Font;
-inline BorderMembers Border;
-inline InteriorMembers Interior;
+// Member names, one object per kind of object they are called on, so that each name keeps the
+// id it resolved to for that kind and is looked up once rather than on every call.
+struct ApplicationMembers : MemberNames {
+    automation::Name Visible{listed("Visible")};
+    automation::Name DisplayAlerts{listed("DisplayAlerts")};
+    automation::Name Quit{listed("Quit")};
+    automation::Name Workbooks{listed("Workbooks")};
+    automation::Name ActiveWorkbook{listed("ActiveWorkbook")};
+    automation::Name ActiveCell{listed("ActiveCell")};
+    automation::Name Windows{listed("Windows")};
+};
+struct WorkbooksMembers : MemberNames {
+    automation::Name Add{listed("Add")};
+    automation::Name Count{listed("Count")};
+};
+struct WorkbookMembers : MemberNames {
+    automation::Name Name{listed("Name")};
+    automation::Name ActiveSheet{listed("ActiveSheet")};
+    automation::Name Worksheets{listed("Worksheets")};
+    automation::Name Sheets{listed("Sheets")};
+    automation::Name SaveAs{listed("SaveAs")};
+};
+struct WorksheetsMembers : MemberNames {
+    automation::Name Add{listed("Add")};
+    automation::Name Count{listed("Count")};
+};
+struct WindowMembers : MemberNames {
+    automation::Name Activate{listed("Activate")};
+};
+struct WorksheetMembers : MemberNames {
+    automation::Name Name{listed("Name")};
+    automation::Name Cells{listed("Cells")};
+    automation::Name Activate{listed("Activate")};
+};
+struct RangeMembers : MemberNames {
+    automation::Name Row{listed("Row")};
+    automation::Name Column{listed("Column")};
+    automation::Name Font{listed("Font")};
+    automation::Name Interior{listed("Interior")};
+    automation::Name Borders{listed("Borders")};
+};
+struct FontMembers : MemberNames {
+    automation::Name Size{listed("Size")};
+    automation::Name Color{listed("Color")};
+    automation::Name Bold{listed("Bold")};
+    automation::Name Italic{listed("Italic")};
+    automation::Name Underline{listed("Underline")};
+    automation::Name Name{listed("Name")};
+};
+struct BorderMembers : MemberNames {
+    automation::Name LineStyle{listed("LineStyle")};
+    automation::Name Weight{listed("Weight")};
+};
+struct InteriorMembers : MemberNames {
+    automation::Name ColorIndex{listed("ColorIndex")};
+};
+
+inline constinit ApplicationMembers Application;
+inline constinit WorkbooksMembers Workbooks;
+inline constinit WorkbookMembers Workbook;
+inline constinit WorksheetsMembers Worksheets;
+inline constinit WindowMembers Window;
+inline constinit WorksheetMembers Worksheet;
+inline constinit RangeMembers Range;
+inline constinit FontMembers Font;
+inline constinit BorderMembers Border;
+inline constinit InteriorMembers Interior;
 
 }  // namespace exceldatos::excel

@@ -5,8 +5,6 @@
 namespace spreadsheet {
 
 using automation::Args;
-using automation::DispId;
-using automation::InvokeKind;
 using automation::Variant;
 
 namespace {
@@ -45,8 +43,12 @@ StyleProp edgeProp(StyleProp base, Edge edge) {
 
 }  // namespace
 
-const automation::MemberTable& BorderObject::table() {
-    static const automation::MemberTable t{"LineStyle", "Weight"};
+const automation::MemberTable<BorderObject>& BorderObject::table() {
+    using B = BorderObject;
+    static const automation::MemberTable<BorderObject> t{
+        {.name = "LineStyle", .get = &B::lineStyle, .put = &B::setLineStyle},
+        {.name = "Weight", .get = &B::weight, .put = &B::setWeight},
+    };
     return t;
 }
 
@@ -66,13 +68,23 @@ Edge BorderObject::edgeOf(int32_t index) {
     }
 }
 
-void BorderObject::setLineStyle(int32_t code) {
+Variant BorderObject::lineStyle(Args, std::string_view) {
+    return Variant(codeOf(kLineStyles, uint8_t(cell_.style().borders[size_t(edge_)].lineStyle)));
+}
+
+void BorderObject::setLineStyle(Args args, std::string_view member) {
+    int32_t code = automation::intArg(args, 0, member);
     int i = findCode(kLineStyles, code);
     if (i < 0) fail("LineStyle takes 1, -4115, -4118, -4119 or -4142, not " + std::to_string(code));
     cell_.set(edgeProp(StyleProp::LineStyle, edge_), kLineStyles[i].value);
 }
 
-void BorderObject::setWeight(int32_t code) {
+Variant BorderObject::weight(Args, std::string_view) {
+    return Variant(codeOf(kWeights, uint8_t(cell_.style().borders[size_t(edge_)].weight)));
+}
+
+void BorderObject::setWeight(Args args, std::string_view member) {
+    int32_t code = automation::intArg(args, 0, member);
     int i = findCode(kWeights, code);
     if (i < 0) fail("Weight takes 1, 2, -4138 or 4, not " + std::to_string(code));
     // A weight makes an edge without a line visible, as a spreadsheet does.
@@ -80,24 +92,6 @@ void BorderObject::setWeight(int32_t code) {
         cell_.set(edgeProp(StyleProp::LineStyle, edge_),
                   uint8_t(spreadsheet::LineStyle::Continuous));
     cell_.set(edgeProp(StyleProp::Weight, edge_), kWeights[i].value);
-}
-
-Variant BorderObject::invoke(DispId id, InvokeKind kind, Args args) {
-    const std::string& member = table().name(id);
-    cell_.check();
-    if (kind == InvokeKind::Get) {
-        automation::expectArgs(args, 0, 0, member);
-        const BorderStyle& b = cell_.style().borders[size_t(edge_)];
-        return Variant(id == LineStyle ? codeOf(kLineStyles, uint8_t(b.lineStyle))
-                                       : codeOf(kWeights, uint8_t(b.weight)));
-    }
-    if (kind != InvokeKind::Put) automation::unsupported(kind, member);
-    int32_t code = codeArg(args, member);
-    if (id == LineStyle)
-        setLineStyle(code);
-    else
-        setWeight(code);
-    return Variant();
 }
 
 }  // namespace spreadsheet

@@ -9,8 +9,6 @@
 namespace spreadsheet {
 
 using automation::Args;
-using automation::DispId;
-using automation::InvokeKind;
 using automation::Variant;
 
 namespace {
@@ -25,9 +23,23 @@ constexpr uint32_t kSystemColors[] = {
 
 }  // namespace
 
-const automation::MemberTable& FontObject::table() {
-    static const automation::MemberTable t{"Name",      "Size",          "Bold", "Italic",
-                                           "Underline", "Strikethrough", "Color"};
+const automation::MemberTable<FontObject>& FontObject::table() {
+    using F = FontObject;
+    static const automation::MemberTable<FontObject> t{
+        {.name = "Name", .get = &F::name, .put = &F::setName},
+        {.name = "Size", .get = &F::size, .put = &F::setSize},
+        {.name = "Bold", .get = &F::flag<&FontStyle::bold>, .put = &F::setFlag<StyleProp::Bold>},
+        {.name = "Italic",
+         .get = &F::flag<&FontStyle::italic>,
+         .put = &F::setFlag<StyleProp::Italic>},
+        {.name = "Underline",
+         .get = &F::flag<&FontStyle::underline>,
+         .put = &F::setFlag<StyleProp::Underline>},
+        {.name = "Strikethrough",
+         .get = &F::flag<&FontStyle::strikeOut>,
+         .put = &F::setFlag<StyleProp::StrikeOut>},
+        {.name = "Color", .get = &F::color, .put = &F::setColor},
+    };
     return t;
 }
 
@@ -45,68 +57,43 @@ uint32_t FontObject::resolveColor(const Variant& value) {
     fail(std::string("The value ") + hex + " (hexadecimal) is not a colour");
 }
 
-Variant FontObject::get(DispId id) const {
-    const FontStyle& f = cell_.style().font;
-    switch (id) {
-        case Name:
-            return Variant(f.name);
-        case Size:
-            return Variant(f.size);
-        case Bold:
-            return Variant(f.bold);
-        case Italic:
-            return Variant(f.italic);
-        case Underline:
-            return Variant(f.underline);
-        case Strikethrough:
-            return Variant(f.strikeOut);
-        default:
-            return Variant(static_cast<int32_t>(f.color));
-    }
+Variant FontObject::name(Args, std::string_view) {
+    return Variant(cell_.style().font.name);
 }
 
-Variant FontObject::invoke(DispId id, InvokeKind kind, Args args) {
-    const std::string& member = table().name(id);
-    cell_.check();
-    if (kind == InvokeKind::Get) {
-        automation::expectArgs(args, 0, 0, member);
-        return get(id);
-    }
-    if (kind != InvokeKind::Put) automation::unsupported(kind, member);
-    switch (id) {
-        case Name: {
-            automation::expectArgs(args, 1, 1, member);
-            std::string name = automation::stringArg(args, 0, member);
-            if (name.empty() || name.size() > 255) fail("'" + name + "' is not a font name");
-            cell_.set(StyleProp::FontName, cell_.book->styles().fontNameId(name));
-            break;
-        }
-        case Size: {
-            automation::expectArgs(args, 1, 1, member);
-            double size = automation::doubleArg(args, 0, member);
-            if (!(size >= 1 && size <= 409))
-                fail("A font size must be between 1 and 409 points, not " + args[0].toString());
-            cell_.set(StyleProp::FontSize, StyleTable::sizeCode(size));
-            break;
-        }
-        case Bold:
-            cell_.set(StyleProp::Bold, flagArg(args, member));
-            break;
-        case Italic:
-            cell_.set(StyleProp::Italic, flagArg(args, member));
-            break;
-        case Underline:
-            cell_.set(StyleProp::Underline, flagArg(args, member));
-            break;
-        case Strikethrough:
-            cell_.set(StyleProp::StrikeOut, flagArg(args, member));
-            break;
-        default:
-            automation::expectArgs(args, 1, 1, member);
-            cell_.set(StyleProp::FontColor, resolveColor(args[0]));
-            break;
-    }
-    return Variant();
+void FontObject::setName(Args args, std::string_view member) {
+    std::string name = automation::stringArg(args, 0, member);
+    if (name.empty() || name.size() > 255) fail("'" + name + "' is not a font name");
+    cell_.set(StyleProp::FontName, cell_.book->styles().fontNameId(name));
+}
+
+Variant FontObject::size(Args, std::string_view) {
+    return Variant(cell_.style().font.size);
+}
+
+void FontObject::setSize(Args args, std::string_view member) {
+    double size = automation::doubleArg(args, 0, member);
+    if (!(size >= 1 && size <= 409))
+        fail("A font size must be between 1 and 409 points, not " + args[0].toString());
+    cell_.set(StyleProp::FontSize, StyleTable::sizeCode(size));
+}
+
+template <bool FontStyle::*field>
+Variant FontObject::flag(Args, std::string_view) {
+    return Variant(cell_.style().font.*field);
+}
+
+template <StyleProp prop>
+void FontObject::setFlag(Args args, std::string_view member) {
+    cell_.set(prop, automation::boolArg(args, 0, member));
+}
+
+Variant FontObject::color(Args, std::string_view) {
+    return Variant(static_cast<int32_t>(cell_.style().font.color));
+}
+
+void FontObject::setColor(Args args, std::string_view) {
+    cell_.set(StyleProp::FontColor, resolveColor(args[0]));
 }
 
 }  // namespace spreadsheet

@@ -5,7 +5,7 @@
 namespace spreadsheet {
 
 // The font of one cell. Color takes 0x00BBGGRR or a system colour reference (0x80000000 + index).
-class FontObject : public automation::TableObject {
+class FontObject : public automation::TableObject<FontObject> {
   public:
     explicit FontObject(const CellRef& cell) : TableObject(table()), cell_(cell) {}
     void moveTo(int32_t row, int32_t col) {
@@ -13,16 +13,23 @@ class FontObject : public automation::TableObject {
         cell_.col = col;
     }
     std::string className() const override { return "Font"; }
-    automation::Variant invoke(automation::DispId id, automation::InvokeKind kind,
-                               automation::Args args) override;
+    void checkAvailable() const { cell_.check(); }
 
     // The colour a Color value stands for; throws for a value that is none.
     static uint32_t resolveColor(const automation::Variant& value);
 
   private:
-    enum Member { Name, Size, Bold, Italic, Underline, Strikethrough, Color };
-    static const automation::MemberTable& table();
-    automation::Variant get(automation::DispId id) const;
+    static const automation::MemberTable<FontObject>& table();
+    automation::Variant name(automation::Args, std::string_view);
+    void setName(automation::Args args, std::string_view member);
+    automation::Variant size(automation::Args, std::string_view);
+    void setSize(automation::Args args, std::string_view member);
+    template <bool FontStyle::*field>
+    automation::Variant flag(automation::Args, std::string_view);
+    template <StyleProp prop>
+    void setFlag(automation::Args args, std::string_view member);
+    automation::Variant color(automation::Args, std::string_view);
+    void setColor(automation::Args args, std::string_view member);
 
     CellRef cell_;
 };

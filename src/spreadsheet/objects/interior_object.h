@@ -5,19 +5,20 @@
 namespace spreadsheet {
 
 // The fill of one cell: ColorIndex 1..56 from the default palette, or none (-4142).
-class InteriorObject : public automation::TableObject {
+class InteriorObject : public automation::TableObject<InteriorObject> {
   public:
     static constexpr int32_t kNone = -4142;
     static constexpr int32_t kAutomatic = -4105;
 
     explicit InteriorObject(const CellRef& cell) : TableObject(table()), cell_(cell) {}
     std::string className() const override { return "Interior"; }
-    automation::Variant invoke(automation::DispId id, automation::InvokeKind kind,
-                               automation::Args args) override;
+    void checkAvailable() const { cell_.check(); }
 
   private:
-    enum Member { ColorIndex, Color };
-    static const automation::MemberTable& table();
+    static const automation::MemberTable<InteriorObject>& table();
+    automation::Variant colorIndex(automation::Args, std::string_view);
+    void setColorIndex(automation::Args args, std::string_view member);
+    automation::Variant color(automation::Args, std::string_view);
 
     CellRef cell_;
 };

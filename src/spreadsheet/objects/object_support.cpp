@@ -23,14 +23,4 @@ int itemIndex(const Args& args, std::string_view member, int count,
     return n - 1;
 }
 
-int32_t codeArg(const Args& args, std::string_view member) {
-    automation::expectArgs(args, 1, 1, member);
-    return automation::intArg(args, 0, member);
-}
-
-bool flagArg(const Args& args, std::string_view member) {
-    automation::expectArgs(args, 1, 1, member);
-    return automation::boolArg(args, 0, member);
-}
-
 }  // namespace spreadsheet

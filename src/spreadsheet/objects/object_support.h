@@ -4,6 +4,7 @@
 #include <functional>
 #include <string_view>
 
+#include "automation/member_table.h"
 #include "automation/variant.h"
 #include "spreadsheet/application.h"
 
@@ -32,17 +33,9 @@ inline bool isMissing(const automation::Variant& v) {
     return v.isEmpty() || v.isNull();
 }
 
-inline void expectGet(automation::InvokeKind kind, std::string_view member) {
-    if (kind != automation::InvokeKind::Get) automation::unsupported(kind, member);
-}
-
 // The 0-based position of the item that argument 0 names: a number counted from 1, or a name
 // that findByName looks up (-1 when none). Throws "Subscript out of range" otherwise.
 int itemIndex(const automation::Args& args, std::string_view member, int count,
               const std::function<int(std::string_view)>& findByName, const char* what);
-
-// A property value given as a 32-bit integer code.
-int32_t codeArg(const automation::Args& args, std::string_view member);
-bool flagArg(const automation::Args& args, std::string_view member);
 
 }  // namespace spreadsheet

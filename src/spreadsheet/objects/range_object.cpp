@@ -8,14 +8,23 @@
 namespace spreadsheet {
 
 using automation::Args;
-using automation::DispId;
-using automation::InvokeKind;
 using automation::makeRef;
 using automation::Variant;
 
-const automation::MemberTable& RangeObject::table() {
-    static const automation::MemberTable t{"Value",   "Row",    "Column",   "Font",    "Interior",
-                                           "Borders", "Select", "Activate", "Address", "Text"};
+const automation::MemberTable<RangeObject>& RangeObject::table() {
+    using R = RangeObject;
+    static const automation::MemberTable<RangeObject> t{
+        {.name = "Value", .get = &R::value, .put = &R::setValue},
+        {.name = "Row", .get = &R::row},
+        {.name = "Column", .get = &R::column},
+        {.name = "Font", .get = &R::font},
+        {.name = "Interior", .get = &R::interior},
+        {.name = "Borders", .get = &R::borders, .getArgs = {1, 1}},
+        {.name = "Select", .call = &R::select},
+        {.name = "Activate", .call = &R::select},
+        {.name = "Address", .get = &R::address},
+        {.name = "Text", .get = &R::text},
+    };
     return t;
 }
 
@@ -35,7 +44,23 @@ Variant RangeObject::valueOf(const CellView& cell) {
     return Variant();
 }
 
-Variant RangeObject::font() {
+Variant RangeObject::value(Args, std::string_view) {
+    return valueOf(cell_.sheet->cells().view(cell_.row, cell_.col));
+}
+
+void RangeObject::setValue(Args args, std::string_view) {
+    cell_.book->setValue(*cell_.sheet, cell_.row, cell_.col, args[0]);
+}
+
+Variant RangeObject::row(Args, std::string_view) {
+    return Variant(cell_.row);
+}
+
+Variant RangeObject::column(Args, std::string_view) {
+    return Variant(cell_.col);
+}
+
+Variant RangeObject::font(Args, std::string_view) {
     // The export sets six font properties per cell, each through its own chain: keep one font
     // object and move it instead of allocating one per call.
     if (font_ && font_->refCount() == 1)
@@ -45,44 +70,28 @@ Variant RangeObject::font() {
     return Variant(font_);
 }
 
-Variant RangeObject::invoke(DispId id, InvokeKind kind, Args args) {
-    const std::string& member = table().name(id);
-    cell_.check();
-    if (id == Value && kind == InvokeKind::Put) {
-        automation::expectArgs(args, 1, 1, member);
-        cell_.book->setValue(*cell_.sheet, cell_.row, cell_.col, args[0]);
-        return Variant();
-    }
-    if (id == Select || id == Activate) {
-        if (kind != InvokeKind::Call) automation::unsupported(kind, member);
-        automation::expectArgs(args, 0, 0, member);
-        cell_.sheet->setActiveCell(cell_.row, cell_.col);
-        cell_.book->notify();
-        return Variant(true);
-    }
-    expectGet(kind, member);
-    if (id == Borders) {
-        Edge edge = BorderObject::edgeOf(codeArg(args, member));
-        return Variant(makeRef<BorderObject>(cell_, edge));
-    }
-    automation::expectArgs(args, 0, 0, member);
-    switch (id) {
-        case Row:
-            return Variant(cell_.row);
-        case Column:
-            return Variant(cell_.col);
-        case Font:
-            return font();
-        case Interior:
-            return Variant(makeRef<InteriorObject>(cell_));
-        case Address:
-            return Variant(cellAddress(cell_.row, cell_.col, true));
-        case Text:
-            return Variant(
-                formatCell(cell_.sheet->cells().view(cell_.row, cell_.col), cell_.style()));
-        default:
-            return valueOf(cell_.sheet->cells().view(cell_.row, cell_.col));
-    }
+Variant RangeObject::interior(Args, std::string_view) {
+    return Variant(makeRef<InteriorObject>(cell_));
+}
+
+Variant RangeObject::borders(Args args, std::string_view member) {
+    Edge edge = BorderObject::edgeOf(automation::intArg(args, 0, member));
+    return Variant(makeRef<BorderObject>(cell_, edge));
+}
+
+// Select and Activate: the cell becomes the active cell of its sheet.
+Variant RangeObject::select(Args, std::string_view) {
+    cell_.sheet->setActiveCell(cell_.row, cell_.col);
+    cell_.book->notify();
+    return Variant(true);
+}
+
+Variant RangeObject::address(Args, std::string_view) {
+    return Variant(cellAddress(cell_.row, cell_.col, true));
+}
+
+Variant RangeObject::text(Args, std::string_view) {
+    return Variant(formatCell(cell_.sheet->cells().view(cell_.row, cell_.col), cell_.style()));
 }
 
 }  // namespace spreadsheet

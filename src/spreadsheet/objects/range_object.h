@@ -6,7 +6,7 @@
 namespace spreadsheet {
 
 // One cell of a worksheet. Its default member is Value.
-class RangeObject : public automation::TableObject {
+class RangeObject : public automation::TableObject<RangeObject> {
   public:
     explicit RangeObject(const CellRef& cell) : TableObject(table()), cell_(cell) {}
     // Reused for another cell of the same sheet while nobody else holds it.
@@ -15,16 +15,23 @@ class RangeObject : public automation::TableObject {
         cell_.col = col;
     }
     std::string className() const override { return "Range"; }
-    automation::Variant invoke(automation::DispId id, automation::InvokeKind kind,
-                               automation::Args args) override;
+    void checkAvailable() const { cell_.check(); }
 
     // The value of a stored cell as an automation value.
     static automation::Variant valueOf(const CellView& cell);
 
   private:
-    enum Member { Value, Row, Column, Font, Interior, Borders, Select, Activate, Address, Text };
-    static const automation::MemberTable& table();
-    automation::Variant font();
+    static const automation::MemberTable<RangeObject>& table();
+    automation::Variant value(automation::Args, std::string_view);
+    void setValue(automation::Args args, std::string_view);
+    automation::Variant row(automation::Args, std::string_view);
+    automation::Variant column(automation::Args, std::string_view);
+    automation::Variant font(automation::Args, std::string_view);
+    automation::Variant interior(automation::Args, std::string_view);
+    automation::Variant borders(automation::Args args, std::string_view member);
+    automation::Variant select(automation::Args, std::string_view);
+    automation::Variant address(automation::Args, std::string_view);
+    automation::Variant text(automation::Args, std::string_view);
 
     CellRef cell_;
     automation::Ref<FontObject> font_;

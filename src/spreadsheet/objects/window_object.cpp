@@ -3,26 +3,24 @@
 namespace spreadsheet {
 
 using automation::Args;
-using automation::DispId;
-using automation::InvokeKind;
 using automation::Variant;
 
-const automation::MemberTable& WindowObject::table() {
-    static const automation::MemberTable t{"Caption", "Activate"};
+const automation::MemberTable<WindowObject>& WindowObject::table() {
+    using W = WindowObject;
+    static const automation::MemberTable<WindowObject> t{
+        {.name = "Caption", .get = &W::caption},
+        {.name = "Activate", .call = &W::activate},
+    };
     return t;
 }
 
-Variant WindowObject::invoke(DispId id, InvokeKind kind, Args args) {
-    const std::string& member = table().name(id);
-    app_->checkBook(book_);
-    automation::expectArgs(args, 0, 0, member);
-    if (id == Activate) {
-        if (kind != InvokeKind::Call) automation::unsupported(kind, member);
-        app_->activate(book_);
-        return Variant();
-    }
-    expectGet(kind, member);
+Variant WindowObject::caption(Args, std::string_view) {
     return Variant(book_.name());
+}
+
+Variant WindowObject::activate(Args, std::string_view) {
+    app_->activate(book_);
+    return Variant();
 }
 
 }  // namespace spreadsheet

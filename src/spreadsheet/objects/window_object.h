@@ -5,17 +5,17 @@
 namespace spreadsheet {
 
 // The window of a workbook; its caption is the workbook's name.
-class WindowObject : public automation::TableObject {
+class WindowObject : public automation::TableObject<WindowObject> {
   public:
     WindowObject(automation::Ref<Application> app, Workbook& book)
         : TableObject(table()), app_(std::move(app)), book_(book) {}
     std::string className() const override { return "Window"; }
-    automation::Variant invoke(automation::DispId id, automation::InvokeKind kind,
-                               automation::Args args) override;
+    void checkAvailable() const { app_->checkBook(book_); }
 
   private:
-    enum Member { Caption, Activate };
-    static const automation::MemberTable& table();
+    static const automation::MemberTable<WindowObject>& table();
+    automation::Variant caption(automation::Args, std::string_view);
+    automation::Variant activate(automation::Args, std::string_view);
 
     automation::Ref<Application> app_;
     Workbook& book_;

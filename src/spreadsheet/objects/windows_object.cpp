@@ -6,12 +6,15 @@
 namespace spreadsheet {
 
 using automation::Args;
-using automation::DispId;
-using automation::InvokeKind;
 using automation::Variant;
 
-const automation::MemberTable& WindowsObject::table() {
-    static const automation::MemberTable t{"Item", "Count"};
+const automation::MemberTable<WindowsObject>& WindowsObject::table() {
+    using W = WindowsObject;
+    static const automation::MemberTable<WindowsObject> t{
+        // Item checks its argument itself: its messages name the Windows collection.
+        {.name = "Item", .get = &W::itemMember, .getArgs = automation::kAnyArgs},
+        {.name = "Count", .get = &W::count},
+    };
     return t;
 }
 
@@ -25,15 +28,12 @@ Variant WindowsObject::item(const automation::Ref<Application>& app, Args args) 
     return Variant(automation::makeRef<WindowObject>(app, app->workbook(index)));
 }
 
-Variant WindowsObject::invoke(DispId id, InvokeKind kind, Args args) {
-    const std::string& member = table().name(id);
-    app_->checkRunning();
-    expectGet(kind, member);
-    if (id == Count) {
-        automation::expectArgs(args, 0, 0, member);
-        return Variant(app_->workbookCount());
-    }
+Variant WindowsObject::itemMember(Args args, std::string_view) {
     return item(app_, args);
+}
+
+Variant WindowsObject::count(Args, std::string_view) {
+    return Variant(app_->workbookCount());
 }
 
 }  // namespace spreadsheet

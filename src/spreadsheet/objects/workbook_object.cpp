@@ -6,14 +6,22 @@
 namespace spreadsheet {
 
 using automation::Args;
-using automation::DispId;
-using automation::InvokeKind;
 using automation::Variant;
 
-const automation::MemberTable& WorkbookObject::table() {
-    static const automation::MemberTable t{"Name",   "ActiveSheet", "Worksheets",
-                                           "Sheets", "SaveAs",      "Saved",
-                                           "Close",  "Activate",    "FullName"};
+const automation::MemberTable<WorkbookObject>& WorkbookObject::table() {
+    using W = WorkbookObject;
+    static const automation::MemberTable<WorkbookObject> t{
+        {.name = "Name", .get = &W::name},
+        {.name = "ActiveSheet", .get = &W::activeSheet},
+        // Without an argument the collection, with one its item, which checks the argument.
+        {.name = "Worksheets", .get = &W::sheets, .getArgs = automation::kAnyArgs},
+        {.name = "Sheets", .get = &W::sheets, .getArgs = automation::kAnyArgs},
+        {.name = "SaveAs", .call = &W::saveAs, .callArgs = {1, 12}},
+        {.name = "Saved", .get = &W::saved, .put = &W::setSaved},
+        {.name = "Close", .call = &W::close, .callArgs = {0, 3}},
+        {.name = "Activate", .call = &W::activate},
+        {.name = "FullName", .get = &W::fullName},
+    };
     return t;
 }
 
@@ -22,57 +30,45 @@ Variant WorkbookObject::sheets(Args args, std::string_view member) {
     return WorksheetsObject::item(app_, book_, WorksheetsObject::indexArg(book_, args, member));
 }
 
-Variant WorkbookObject::close(Args args) {
-    automation::expectArgs(args, 0, 3, "Close");
+Variant WorkbookObject::close(Args args, std::string_view member) {
     std::optional<bool> saveChanges;
-    if (args.count >= 1 && !isMissing(args[0])) saveChanges = automation::boolArg(args, 0, "Close");
+    if (args.count >= 1 && !isMissing(args[0])) saveChanges = automation::boolArg(args, 0, member);
     if (args.count >= 2 && !isMissing(args[1]) && saveChanges.value_or(false)) {
-        app_->saveAs(book_, automation::stringArg(args, 1, "Close"));
+        app_->saveAs(book_, automation::stringArg(args, 1, member));
         saveChanges = false;
     }
     app_->closeWorkbook(book_, saveChanges, app_->displayAlerts());
     return Variant();
 }
 
-Variant WorkbookObject::invoke(DispId id, InvokeKind kind, Args args) {
-    const std::string& member = table().name(id);
-    app_->checkBook(book_);
-    switch (id) {
-        case SaveAs:
-            if (kind != InvokeKind::Call) automation::unsupported(kind, member);
-            automation::expectArgs(args, 1, 12, member);
-            app_->saveAs(book_, automation::stringArg(args, 0, member));
-            return Variant();
-        case Close:
-            if (kind != InvokeKind::Call) automation::unsupported(kind, member);
-            return close(args);
-        case Activate:
-            if (kind != InvokeKind::Call) automation::unsupported(kind, member);
-            automation::expectArgs(args, 0, 0, member);
-            app_->activate(book_);
-            return Variant();
-        case Saved:
-            if (kind == InvokeKind::Put) {
-                book_.setSaved(flagArg(args, member));
-                return Variant();
-            }
-            break;
-        default:
-            break;
-    }
-    expectGet(kind, member);
-    if (id == Worksheets || id == Sheets) return sheets(args, member);
-    automation::expectArgs(args, 0, 0, member);
-    switch (id) {
-        case ActiveSheet:
-            return WorksheetsObject::item(app_, book_, book_.activeSheet());
-        case Saved:
-            return Variant(book_.saved());
-        case FullName:
-            return Variant(book_.path().empty() ? book_.name() : book_.path());
-        default:
-            return Variant(book_.name());
-    }
+Variant WorkbookObject::name(Args, std::string_view) {
+    return Variant(book_.name());
+}
+
+Variant WorkbookObject::activeSheet(Args, std::string_view) {
+    return WorksheetsObject::item(app_, book_, book_.activeSheet());
+}
+
+Variant WorkbookObject::saveAs(Args args, std::string_view member) {
+    app_->saveAs(book_, automation::stringArg(args, 0, member));
+    return Variant();
+}
+
+Variant WorkbookObject::saved(Args, std::string_view) {
+    return Variant(book_.saved());
+}
+
+void WorkbookObject::setSaved(Args args, std::string_view member) {
+    book_.setSaved(automation::boolArg(args, 0, member));
+}
+
+Variant WorkbookObject::activate(Args, std::string_view) {
+    app_->activate(book_);
+    return Variant();
+}
+
+Variant WorkbookObject::fullName(Args, std::string_view) {
+    return Variant(book_.path().empty() ? book_.name() : book_.path());
 }
 
 }  // namespace spreadsheet

@@ -5,19 +5,24 @@
 namespace spreadsheet {
 
 // One workbook.
-class WorkbookObject : public automation::TableObject {
+class WorkbookObject : public automation::TableObject<WorkbookObject> {
   public:
     WorkbookObject(automation::Ref<Application> app, Workbook& book)
         : TableObject(table()), app_(std::move(app)), book_(book) {}
     std::string className() const override { return "Workbook"; }
-    automation::Variant invoke(automation::DispId id, automation::InvokeKind kind,
-                               automation::Args args) override;
+    void checkAvailable() const { app_->checkBook(book_); }
 
   private:
-    enum Member { Name, ActiveSheet, Worksheets, Sheets, SaveAs, Saved, Close, Activate, FullName };
-    static const automation::MemberTable& table();
+    static const automation::MemberTable<WorkbookObject>& table();
+    automation::Variant name(automation::Args, std::string_view);
+    automation::Variant activeSheet(automation::Args, std::string_view);
     automation::Variant sheets(automation::Args args, std::string_view member);
-    automation::Variant close(automation::Args args);
+    automation::Variant saveAs(automation::Args args, std::string_view member);
+    automation::Variant saved(automation::Args, std::string_view);
+    void setSaved(automation::Args args, std::string_view member);
+    automation::Variant close(automation::Args args, std::string_view member);
+    automation::Variant activate(automation::Args, std::string_view);
+    automation::Variant fullName(automation::Args, std::string_view);
 
     automation::Ref<Application> app_;
     Workbook& book_;

@@ -6,12 +6,19 @@
 namespace spreadsheet {
 
 using automation::Args;
-using automation::DispId;
-using automation::InvokeKind;
 using automation::Variant;
 
-const automation::MemberTable& WorkbooksObject::table() {
-    static const automation::MemberTable t{"Item", "Count", "Add"};
+const automation::MemberTable<WorkbooksObject>& WorkbooksObject::table() {
+    using W = WorkbooksObject;
+    static const automation::MemberTable<WorkbooksObject> t{
+        {.name = "Item",
+         .get = &W::itemMember,
+         .getArgs = {1, 1},
+         .call = &W::itemMember,
+         .callArgs = {1, 1}},
+        {.name = "Count", .get = &W::count, .call = &W::count},
+        {.name = "Add", .call = &W::add, .callArgs = {0, 1}},
+    };
     return t;
 }
 
@@ -28,20 +35,16 @@ int WorkbooksObject::indexArg(Application& app, Args args, std::string_view memb
     return itemIndex(args, member, app.workbookCount(), byName, "workbook");
 }
 
-Variant WorkbooksObject::invoke(DispId id, InvokeKind kind, Args args) {
-    const std::string& member = table().name(id);
-    app_->checkRunning();
-    if (id == Add) {
-        if (kind != InvokeKind::Call) automation::unsupported(kind, member);
-        automation::expectArgs(args, 0, 1, member);
-        return item(app_, app_->addWorkbook());
-    }
-    if (kind == InvokeKind::Put) automation::unsupported(kind, member);
-    if (id == Count) {
-        automation::expectArgs(args, 0, 0, member);
-        return Variant(app_->workbookCount());
-    }
+Variant WorkbooksObject::itemMember(Args args, std::string_view member) {
     return item(app_, app_->workbook(indexArg(*app_, args, member)));
+}
+
+Variant WorkbooksObject::count(Args, std::string_view) {
+    return Variant(app_->workbookCount());
+}
+
+Variant WorkbooksObject::add(Args, std::string_view) {
+    return item(app_, app_->addWorkbook());
 }
 
 }  // namespace spreadsheet

@@ -5,20 +5,21 @@
 namespace spreadsheet {
 
 // The open workbooks of the application; the default member is Item, by number or name.
-class WorkbooksObject : public automation::TableObject {
+class WorkbooksObject : public automation::TableObject<WorkbooksObject> {
   public:
     explicit WorkbooksObject(automation::Ref<Application> app)
         : TableObject(table()), app_(std::move(app)) {}
     std::string className() const override { return "Workbooks"; }
-    automation::Variant invoke(automation::DispId id, automation::InvokeKind kind,
-                               automation::Args args) override;
+    void checkAvailable() const { app_->checkRunning(); }
 
     static automation::Variant item(const automation::Ref<Application>& app, Workbook& book);
     static int indexArg(Application& app, automation::Args args, std::string_view member);
 
   private:
-    enum Member { Item, Count, Add };
-    static const automation::MemberTable& table();
+    static const automation::MemberTable<WorkbooksObject>& table();
+    automation::Variant itemMember(automation::Args args, std::string_view member);
+    automation::Variant count(automation::Args, std::string_view);
+    automation::Variant add(automation::Args, std::string_view);
 
     automation::Ref<Application> app_;
 };

@@ -6,21 +6,24 @@
 namespace spreadsheet {
 
 // One worksheet. Cells(row, column) reads a cell object; writing it stores a value.
-class WorksheetObject : public automation::TableObject {
+class WorksheetObject : public automation::TableObject<WorksheetObject> {
   public:
     WorksheetObject(automation::Ref<Application> app, Workbook& book, Sheet& sheet)
         : TableObject(table()), app_(std::move(app)), book_(book), sheet_(sheet) {}
     std::string className() const override { return "Worksheet"; }
-    automation::Variant invoke(automation::DispId id, automation::InvokeKind kind,
-                               automation::Args args) override;
+    void checkAvailable() const { app_->checkBook(book_); }
 
     Workbook& book() const { return book_; }
     Sheet& sheet() const { return sheet_; }
 
   private:
-    enum Member { Name, Cells, Activate, Select, Index };
-    static const automation::MemberTable& table();
-    automation::Variant cells(automation::InvokeKind kind, automation::Args args);
+    static const automation::MemberTable<WorksheetObject>& table();
+    automation::Variant name(automation::Args, std::string_view);
+    void rename(automation::Args args, std::string_view member);
+    automation::Variant cells(automation::Args args, std::string_view member);
+    void setCell(automation::Args args, std::string_view member);
+    automation::Variant activate(automation::Args, std::string_view);
+    automation::Variant index(automation::Args, std::string_view);
 
     automation::Ref<Application> app_;
     Workbook& book_;

@@ -6,12 +6,19 @@
 namespace spreadsheet {
 
 using automation::Args;
-using automation::DispId;
-using automation::InvokeKind;
 using automation::Variant;
 
-const automation::MemberTable& WorksheetsObject::table() {
-    static const automation::MemberTable t{"Item", "Count", "Add"};
+const automation::MemberTable<WorksheetsObject>& WorksheetsObject::table() {
+    using W = WorksheetsObject;
+    static const automation::MemberTable<WorksheetsObject> t{
+        {.name = "Item",
+         .get = &W::itemMember,
+         .getArgs = {1, 1},
+         .call = &W::itemMember,
+         .callArgs = {1, 1}},
+        {.name = "Count", .get = &W::count, .call = &W::count},
+        {.name = "Add", .call = &W::add, .callArgs = {0, 2}},
+    };
     return t;
 }
 
@@ -25,8 +32,7 @@ int WorksheetsObject::indexArg(Workbook& book, Args args, std::string_view membe
         "sheet");
 }
 
-Variant WorksheetsObject::add(Args args) {
-    automation::expectArgs(args, 0, 2, "Add");
+Variant WorksheetsObject::add(Args args, std::string_view) {
     // Before (argument 1) or After (argument 2), a sheet of this workbook; neither: before the
     // active sheet.
     int position = book_.activeSheet();
@@ -43,19 +49,12 @@ Variant WorksheetsObject::add(Args args) {
     return item(app_, book_, position);
 }
 
-Variant WorksheetsObject::invoke(DispId id, InvokeKind kind, Args args) {
-    const std::string& member = table().name(id);
-    app_->checkBook(book_);
-    if (id == Add) {
-        if (kind != InvokeKind::Call) automation::unsupported(kind, member);
-        return add(args);
-    }
-    if (kind == InvokeKind::Put) automation::unsupported(kind, member);
-    if (id == Count) {
-        automation::expectArgs(args, 0, 0, member);
-        return Variant(book_.sheetCount());
-    }
+Variant WorksheetsObject::itemMember(Args args, std::string_view member) {
     return item(app_, book_, indexArg(book_, args, member));
+}
+
+Variant WorksheetsObject::count(Args, std::string_view) {
+    return Variant(book_.sheetCount());
 }
 
 }  // namespace spreadsheet

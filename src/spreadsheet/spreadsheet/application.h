@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/member_table.h"
 #include "automation/variant.h"
 #include "spreadsheet/workbook.h"
 
@@ -21,7 +22,7 @@ class Viewer;
 // every call on it or on any object it handed out throws an AutomationError (Disconnected).
 // Quit answers true when the application ended, false when the user cancelled a question about
 // an unsaved workbook (the application then keeps running).
-class Application : public automation::TableObject {
+class Application : public automation::TableObject<Application> {
   public:
     static constexpr const char* kProgId = "Excel.Application";
 
@@ -29,8 +30,7 @@ class Application : public automation::TableObject {
     ~Application() override;
 
     std::string className() const override { return "Application"; }
-    automation::Variant invoke(automation::DispId id, automation::InvokeKind kind,
-                               automation::Args args) override;
+    void checkAvailable() const { checkRunning(); }
 
     bool running() const { return running_; }
     // Throws when the application has ended, or the workbook has been closed.
@@ -72,22 +72,20 @@ class Application : public automation::TableObject {
     QMainWindow* windowOf(const Workbook& book) const;
 
   private:
-    enum Member {
-        Name,
-        Visible,
-        DisplayAlerts,
-        Quit,
-        Workbooks,
-        ActiveWorkbook,
-        ActiveSheet,
-        ActiveCell,
-        Windows,
-        Worksheets,
-        Sheets
-    };
-    static const automation::MemberTable& table();
+    static const automation::MemberTable<Application>& table();
+    automation::Variant name(automation::Args, std::string_view);
+    automation::Variant visibleMember(automation::Args, std::string_view);
+    void setVisibleMember(automation::Args args, std::string_view member);
+    automation::Variant displayAlertsMember(automation::Args, std::string_view);
+    void setDisplayAlertsMember(automation::Args args, std::string_view member);
+    automation::Variant quitMember(automation::Args, std::string_view);
+    automation::Variant workbooks(automation::Args args, std::string_view member);
+    automation::Variant activeWorkbook(automation::Args, std::string_view);
+    automation::Variant activeSheet(automation::Args args, std::string_view member);
+    automation::Variant activeCell(automation::Args args, std::string_view member);
+    automation::Variant windows(automation::Args args, std::string_view);
+    automation::Variant sheets(automation::Args args, std::string_view member);
     [[noreturn]] void bookGone(const Workbook& book) const;
-    automation::Variant activeSheetMember(automation::DispId id, automation::Args args);
     bool confirmClose(Workbook& book, bool ask);
     void discard(Workbook& book);
     void syncViewer();
