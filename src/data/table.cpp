@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "data/field_codec.h"
+#include "field_codec.h"
 
 namespace data {
 

@@ -1,4 +1,4 @@
-#include "data/navigator.h"
+#include "data_controls/navigator.h"
 
 #include <QHBoxLayout>
 #include <QMessageBox>

@@ -9,8 +9,8 @@
 #include "objects/worksheets_object.h"
 #include "spreadsheet/prompts.h"
 #include "spreadsheet/rules.h"
-#include "spreadsheet/save.h"
 #include "viewer/viewer.h"
+#include "writers/save.h"
 
 namespace spreadsheet {
 
@@ -89,7 +89,11 @@ QMainWindow* Application::windowOf(const Workbook& book) const {
 
 void Application::saveAs(Workbook& book, const std::string& fileName) {
     if (fileName.empty()) fail("SaveAs needs a file name");
-    book.savedAs(saveWorkbookFile(book, fileName));
+    try {
+        book.savedAs(saveWorkbookFile(book, fileName));
+    } catch (const WriteError& e) {
+        fail(e.what());
+    }
 }
 
 bool Application::confirmClose(Workbook& book, bool ask) {

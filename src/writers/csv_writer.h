@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "spreadsheet/workbook_source.h"
+#include "writers/workbook_source.h"
 
 class QSaveFile;
 

@@ -1,11 +1,10 @@
-#include "spreadsheet/save.h"
+#include "writers/save.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
 
-#include "automation/error.h"
 #include "csv_writer.h"
 #include "save_failure.h"
 #include "xls_writer.h"
@@ -53,10 +52,8 @@ std::string saveWorkbookFile(const WorkbookSource& book, const std::string& file
         extension = {true, "xlsx"};
     }
     if (extension.text != "xlsx" && extension.text != "xls" && extension.text != "csv") {
-        throw automation::AutomationError(automation::ErrorCode::Failed,
-                                          "Cannot save the workbook as '" + path +
-                                              "': the file type '." + extension.text +
-                                              "' is not supported (use .xlsx, .xls or .csv).");
+        throwSaveFailure(path, "the file type '." + extension.text +
+                                   "' is not supported (use .xlsx, .xls or .csv).");
     }
     if (book.sheetCount() < 1) throwSaveFailure(path, "the workbook has no sheets.");
     checkFolder(path);

@@ -3,13 +3,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "automation/error.h"
+#include "writers/write_error.h"
 
 namespace spreadsheet {
 
 void throwSaveFailure(const std::string& fileName, const std::string& reason) {
-    throw automation::AutomationError(automation::ErrorCode::Failed,
-                                      "Cannot save the workbook as '" + fileName + "': " + reason);
+    throw WriteError("Cannot save the workbook as '" + fileName + "': " + reason);
 }
 
 std::string systemReason(int error) {

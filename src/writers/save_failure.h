@@ -4,7 +4,7 @@
 
 namespace spreadsheet {
 
-// Throws the automation error for a save of fileName that failed for reason (a sentence).
+// Throws the WriteError for a save of fileName that failed for reason (a sentence).
 [[noreturn]] void throwSaveFailure(const std::string& fileName, const std::string& reason);
 
 // A sentence for a system error number (errno).

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "biff_records.h"
-#include "text_encoding.h"
+#include "writers/text_encoding.h"
 
 namespace spreadsheet::biff {
 

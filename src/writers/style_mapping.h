@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "spreadsheet/workbook_source.h"
+#include "writers/workbook_source.h"
 
 namespace spreadsheet {
 

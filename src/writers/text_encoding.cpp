@@ -1,4 +1,4 @@
-#include "text_encoding.h"
+#include "writers/text_encoding.h"
 
 #include <cstdint>
 

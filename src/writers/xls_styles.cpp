@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "text_encoding.h"
+#include "writers/text_encoding.h"
 
 namespace spreadsheet::biff {
 

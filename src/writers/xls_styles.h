@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "biff_records.h"
-#include "spreadsheet/workbook_source.h"
+#include "writers/workbook_source.h"
 
 namespace spreadsheet::biff {
 

@@ -13,7 +13,7 @@
 
 #include "biff_records.h"
 #include "save_failure.h"
-#include "text_encoding.h"
+#include "writers/text_encoding.h"
 
 namespace spreadsheet {
 

@@ -6,7 +6,7 @@
 
 #include "record_stream.h"
 #include "shared_strings.h"
-#include "spreadsheet/workbook_source.h"
+#include "writers/workbook_source.h"
 #include "xls_styles.h"
 
 namespace spreadsheet {

@@ -8,7 +8,7 @@
 #include "save_failure.h"
 #include "style_mapping.h"
 #include "temp_path.h"
-#include "text_encoding.h"
+#include "writers/text_encoding.h"
 
 namespace spreadsheet {
 

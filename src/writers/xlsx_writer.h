@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "spreadsheet/workbook_source.h"
+#include "writers/workbook_source.h"
 
 struct lxw_workbook;
 struct lxw_worksheet;

@@ -11,9 +11,9 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "data/db_grid.h"
-#include "data/navigator.h"
 #include "data/table.h"
+#include "data_controls/db_grid.h"
+#include "data_controls/navigator.h"
 #include "dbf_builder.h"
 
 using namespace data;

@@ -45,7 +45,7 @@ std::string freexlCell(const FreeXL_CellValue& cell) {
 QJsonObject readWithPython(const std::string& script, const std::string& path,
                            const std::string& mode) {
     QProcess process;
-    const QString dir = QStringLiteral(EXCELDATOS_SOURCE_DIR "/tests/spreadsheet/writers/");
+    const QString dir = QStringLiteral(EXCELDATOS_SOURCE_DIR "/tests/writers/");
     QStringList arguments{dir + QString::fromStdString(script), QString::fromStdString(path)};
     if (!mode.empty()) arguments << QString::fromStdString(mode);
     process.start("/usr/bin/python3", arguments);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "spreadsheet/workbook_source.h"
+#include "writers/workbook_source.h"
 
 namespace spreadsheet::testing {
 

@@ -6,7 +6,7 @@
 
 #include "file_readers.h"
 #include "memory_workbook.h"
-#include "spreadsheet/save.h"
+#include "writers/save.h"
 
 namespace spreadsheet::testing {
 namespace {

@@ -12,10 +12,9 @@
 #include <functional>
 #include <map>
 
-#include "automation/error.h"
 #include "file_readers.h"
 #include "memory_workbook.h"
-#include "spreadsheet/save.h"
+#include "writers/save.h"
 
 namespace spreadsheet::testing {
 namespace {
@@ -421,7 +420,7 @@ TEST_P(Limits, OverLimitSheetsWriteNoFile) {
         try {
             saveWorkbookFile(book, path);
             ADD_FAILURE() << "saved an over-limit sheet";
-        } catch (const automation::AutomationError& e) {
+        } catch (const WriteError& e) {
             EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find("Hoja1"), std::string::npos) << e.what();
         }
@@ -441,7 +440,7 @@ TEST(Limits, TextLongerThanACellHoldsIsRefused) {
         book.text(book.addSheet("Hoja1"), 1, 1, std::string(32768, 'x'));
         TempFolder folder;
         EXPECT_THROW(saveWorkbookFile(book, folder.path(std::string("largo") + extension)),
-                     automation::AutomationError)
+                     WriteError)
             << extension;
         EXPECT_TRUE(folder.entries().isEmpty()) << extension;
     }
@@ -480,7 +479,7 @@ TEST(SaveWorkbookFile, UnknownExtensionIsAnErrorAndWritesNothing) {
         try {
             saveWorkbookFile(book, folder.path(name));
             ADD_FAILURE() << name;
-        } catch (const automation::AutomationError& e) {
+        } catch (const WriteError& e) {
             EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
         }
     }
@@ -496,7 +495,7 @@ TEST(SaveWorkbookFile, MissingFolderIsAnError) {
         try {
             saveWorkbookFile(book, path);
             ADD_FAILURE() << path;
-        } catch (const automation::AutomationError& e) {
+        } catch (const WriteError& e) {
             EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find("does not exist"), std::string::npos);
         }
@@ -513,7 +512,7 @@ TEST(SaveWorkbookFile, ReadOnlyFolderIsAnError) {
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     for (const char* extension : {".xlsx", ".xls", ".csv"}) {
         const std::string path = folder.path(std::string("solo-lectura/datos") + extension);
-        EXPECT_THROW(saveWorkbookFile(book, path), automation::AutomationError) << extension;
+        EXPECT_THROW(saveWorkbookFile(book, path), WriteError) << extension;
     }
     EXPECT_TRUE(QDir(dir).entryList(QDir::Files | QDir::Hidden).isEmpty());
     QFile::setPermissions(dir,
@@ -560,7 +559,7 @@ TEST(SaveWorkbookFile, ExistingFileSurvivesAFailedSave) {
             try {
                 saveWorkbookFile(book, path);
                 ADD_FAILURE() << "a write past the size limit succeeded for " << extension;
-            } catch (const automation::AutomationError& e) {
+            } catch (const WriteError& e) {
                 EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
             }
         }

@@ -13,7 +13,7 @@
 #include "biff_records.h"
 #include "file_readers.h"
 #include "memory_workbook.h"
-#include "spreadsheet/save.h"
+#include "writers/save.h"
 
 namespace spreadsheet::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "spreadsheet/text_arena.h"
-#include "spreadsheet/workbook_source.h"
+#include "writers/workbook_source.h"
 
 namespace spreadsheet {
 

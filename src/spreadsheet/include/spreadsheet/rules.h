@@ -1,7 +1,5 @@
 #pragma once
 
-#include "text_encoding.h"  // utf16Length, shared with the file writers
-
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "spreadsheet/workbook_source.h"
+#include "writers/workbook_source.h"
 
 namespace spreadsheet {
 

@@ -8,7 +8,7 @@
 #include "automation/variant.h"
 #include "spreadsheet/sheet.h"
 #include "spreadsheet/style_table.h"
-#include "spreadsheet/workbook_source.h"
+#include "writers/workbook_source.h"
 
 namespace spreadsheet {
 
