@@ -14,7 +14,7 @@
 #include <string>
 
 #include "export_table.h"
-#include "spreadsheet/save.h"
+#include "writers/save.h"
 
 namespace {
 

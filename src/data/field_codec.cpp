@@ -1,4 +1,4 @@
-#include "data/field_codec.h"
+#include "field_codec.h"
 
 #include <charconv>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "data/field_codec.h"
+#include "field_codec.h"
 #include "regular_file.h"
 
 namespace data {

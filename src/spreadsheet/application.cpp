@@ -9,8 +9,8 @@
 #include "objects/worksheets_object.h"
 #include "spreadsheet/prompts.h"
 #include "spreadsheet/rules.h"
-#include "spreadsheet/save.h"
 #include "viewer/viewer.h"
+#include "writers/save.h"
 
 namespace spreadsheet {
 
@@ -131,7 +131,11 @@ void Application::saveAs(Workbook& book, const std::string& fileName) {
     SaveOptions options;
     options.csvFormulaGuard = csvFormulaGuard_;
     std::vector<std::string> warnings;
-    book.savedAs(saveWorkbookFile(book, fileName, options, &warnings));
+    try {
+        book.savedAs(saveWorkbookFile(book, fileName, options, &warnings));
+    } catch (const WriteError& e) {
+        fail(e.what());
+    }
     for (const std::string& warning : warnings) reportSaveWarning(warning);
 }
 

@@ -1,4 +1,4 @@
-#include "spreadsheet/cell_format.h"
+#include "cell_format.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "automation/error.h"
+#include "writers/text_encoding.h"
 
 namespace spreadsheet {
 

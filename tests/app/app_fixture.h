@@ -66,8 +66,7 @@ class WorkingFolder : public ::testing::Test {
 // cells it read, by "C10"-style address.
 inline QJsonObject readXlsCells(const QString& file) {
     QProcess python;
-    python.start("/usr/bin/python3",
-                 {EXCELDATOS_SOURCE_DIR "/tests/spreadsheet/writers/read_xls.py", file});
+    python.start("/usr/bin/python3", {EXCELDATOS_SOURCE_DIR "/tests/writers/read_xls.py", file});
     EXPECT_TRUE(python.waitForFinished(60000));
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     const QJsonObject doc = QJsonDocument::fromJson(python.readAllStandardOutput()).object();

@@ -19,8 +19,8 @@
 #include "automation/error.h"
 #include "data/table.h"
 #include "dbf_builder.h"
-#include "spreadsheet/save.h"
-#include "spreadsheet/workbook_source.h"
+#include "writers/save.h"
+#include "writers/workbook_source.h"
 
 namespace {
 

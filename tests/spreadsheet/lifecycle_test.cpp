@@ -119,6 +119,33 @@ TEST_F(Lifecycle, SaveAsFailureLeavesTheWorkbookAsItWas) {
     EXPECT_FALSE(wb.get("Saved").toBool());
 }
 
+// The file writers throw their own error; SaveAs hands it on as an automation error with the
+// same message.
+TEST_F(Lifecycle, SaveAsFailureReachesTheCallerAsAnAutomationErrorWordForWord) {
+    const struct {
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"/no-such-folder/datos.xls",
+         "Cannot save the workbook as '/no-such-folder/datos.xls': the folder '/no-such-folder' "
+         "does not exist."},
+        {"/no-such-folder/datos.txt",
+         "Cannot save the workbook as '/no-such-folder/datos.txt': the file type '.txt' is not "
+         "supported (use .xlsx, .xls or .csv)."},
+    };
+    addBook();
+    Variant wb = app.get("ActiveWorkbook");
+    for (const auto& c : cases) {
+        try {
+            wb.call("SaveAs", c.file);
+            ADD_FAILURE() << "saved " << c.file;
+        } catch (const AutomationError& e) {
+            EXPECT_EQ(e.code(), ErrorCode::Failed) << c.file;
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
 TEST_F(Lifecycle, SaveAsNamesTheWorkbookAfterItsFile) {
     QTemporaryDir dir;
     addBook().put("Cells", 1, 1, 1);

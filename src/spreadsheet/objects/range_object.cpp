@@ -1,8 +1,8 @@
 #include "objects/range_object.h"
 
+#include "cell_format.h"
 #include "objects/border_object.h"
 #include "objects/interior_object.h"
-#include "spreadsheet/cell_format.h"
 #include "spreadsheet/rules.h"
 
 namespace spreadsheet {

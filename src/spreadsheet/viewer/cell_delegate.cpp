@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-#include "spreadsheet/workbook_source.h"
 #include "viewer/sheet_model.h"
+#include "writers/workbook_source.h"
 
 namespace spreadsheet {
 

@@ -4,7 +4,7 @@
 #include <QFont>
 #include <algorithm>
 
-#include "spreadsheet/cell_format.h"
+#include "cell_format.h"
 #include "spreadsheet/rules.h"
 #include "spreadsheet/workbook.h"
 

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "spreadsheet/text_arena.h"
+#include "writers/workbook_source.h"
+
+namespace spreadsheet {
+
+// The cells of one worksheet, stored sparsely: one vector per row, sorted by column, of 16-byte
+// entries (column, kind, style, 8-byte payload: a number, a boolean or a text reference). A cell
+// exists while it holds a value or a non-default style. Rows and columns are 1-based and must be
+// checked by the caller.
+class CellStore {
+  public:
+    uint32_t style(uint32_t row, uint32_t col) const {
+        const Entry* e = find(row, col);
+        return e ? e->style : 0;
+    }
+    void setStyle(uint32_t row, uint32_t col, uint32_t style);
+
+    void setNumber(uint32_t row, uint32_t col, double value, CellKind kind = CellKind::Number);
+    void setBoolean(uint32_t row, uint32_t col, bool value);
+    void setText(uint32_t row, uint32_t col, std::string_view text);
+    void clearValue(uint32_t row, uint32_t col);
+
+    // The cell as it is stored; an Empty view with style 0 where there is none.
+    CellView view(uint32_t row, uint32_t col) const;
+    uint32_t lastRow() const;
+    uint32_t lastCol() const;
+    // The highest column ever stored: a cheap upper bound of lastCol().
+    uint32_t colHighWater() const { return colHigh_; }
+    size_t cellCount() const { return count_; }
+    // Heap bytes held by the rows (cells and row vectors), not counting texts.
+    size_t cellBytes() const;
+    size_t textBytes() const { return text_.bytes(); }
+
+    void forEach(const std::function<void(const CellView&)>& visit) const;
+    void clear();
+
+  private:
+    struct Entry {
+        uint16_t col;
+        CellKind kind;
+        uint8_t flag;  // the boolean value
+        uint32_t style;
+        uint64_t payload;
+    };
+    static_assert(sizeof(Entry) == 16);
+
+    const Entry* find(uint32_t row, uint32_t col) const;
+    Entry& findOrInsert(uint32_t row, uint32_t col);
+    void dropIfBlank(uint32_t row, uint32_t col);
+    void releaseText(const Entry& e);
+    void compactText();
+    CellView viewOf(uint32_t row, const Entry& e) const;
+
+    std::vector<std::vector<Entry>> rows_;
+    TextArena text_;
+    size_t count_ = 0;
+    uint32_t colHigh_ = 0;
+};
+
+}  // namespace spreadsheet

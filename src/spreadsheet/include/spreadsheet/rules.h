@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace spreadsheet {
+
+// The limits a worksheet enforces.
+inline constexpr int32_t kMaxRows = 1048576;
+inline constexpr int32_t kMaxCols = 16384;
+inline constexpr size_t kMaxTextLength = 32767;  // UTF-16 code units, as a spreadsheet counts
+inline constexpr size_t kMaxSheetNameLength = 31;
+
+// Each check throws an AutomationError with a message naming the value; nothing is changed.
+void checkCell(int32_t row, int32_t col);
+void checkText(std::string_view text);
+void checkSheetName(std::string_view name);
+
+// Names of workbooks, windows and sheets compare without the characters of code 32 or below
+// around them and without regard to case (Unicode case folding): a sheet listed as "Datos" is
+// found under that name although it is stored as " Datos".
+bool sameName(std::string_view a, std::string_view b);
+
+// "A", "Z", "AA", ... "XFD".
+std::string columnName(int32_t col);
+// "B7", or "$B$7" when absolute.
+std::string cellAddress(int32_t row, int32_t col, bool absolute = false);
+
+// An AutomationError with a generic code and this message.
+[[noreturn]] void fail(const std::string& message);
+
+}  // namespace spreadsheet

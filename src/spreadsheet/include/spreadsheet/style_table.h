@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "writers/workbook_source.h"
+
+namespace spreadsheet {
+
+// One formatting property of a cell; the value that goes with it is a 32-bit code (see with()).
+enum class StyleProp : uint8_t {
+    FontName,  // an id from fontNameId()
+    FontSize,  // the bits of the size as a float
+    Bold,      // 0 or 1, as the next three
+    Italic,
+    Underline,
+    StrikeOut,
+    FontColor,               // 0x00BBGGRR
+    Fill,                    // palette index 1..56, 0 for none
+    DateFormat,              // 0 or 1
+    LineStyle,               // + Edge: a LineStyle
+    Weight = LineStyle + 4,  // + Edge: a BorderWeight
+};
+
+// The interned styles of a workbook. Index 0 is the default style. Changing one property of a
+// style goes through a small direct-mapped cache of transitions, so that formatting many cells
+// the same way costs one probe per property instead of hashing whole styles.
+class StyleTable {
+  public:
+    static constexpr uint32_t kMaxStyles = 64000;
+
+    StyleTable();
+
+    uint32_t size() const { return static_cast<uint32_t>(styles_.size()); }
+    const CellStyle& at(uint32_t index) const { return styles_[index]; }
+
+    // The index of the style equal to `style` with one property changed; adds it when new.
+    uint32_t with(uint32_t style, StyleProp prop, uint32_t value);
+    uint32_t intern(const CellStyle& style);
+
+    uint32_t fontNameId(std::string_view name);
+    const std::string& fontName(uint32_t id) const { return fontNames_[id]; }
+    static uint32_t sizeCode(double points);
+
+  private:
+    struct Slot {
+        uint64_t key = ~uint64_t(0);
+        uint32_t result = 0;
+    };
+    struct StyleHash {
+        size_t operator()(const CellStyle& s) const;
+    };
+    void apply(CellStyle& style, StyleProp prop, uint32_t value) const;
+
+    std::vector<CellStyle> styles_;
+    std::unordered_map<CellStyle, uint32_t, StyleHash> index_;
+    std::vector<std::string> fontNames_;
+    std::array<Slot, 4096> cache_{};
+};
+
+}  // namespace spreadsheet

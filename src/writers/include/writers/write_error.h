@@ -1,0 +1,14 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace spreadsheet {
+
+// The one exception type of the file writers. Its message names the file and the reason and can be
+// shown to a user as it is.
+class WriteError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace spreadsheet

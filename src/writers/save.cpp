@@ -1,0 +1,93 @@
+#include "writers/save.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+
+#include "csv_writer.h"
+#include "save_failure.h"
+#include "xls_writer.h"
+#include "xlsx_writer.h"
+
+namespace spreadsheet {
+
+namespace {
+
+// The extension of the file name's last component, lower-cased, without the dot; nullopt-like
+// empty string with hasDot false when there is none.
+struct Extension {
+    bool present = false;
+    std::string text;
+};
+
+Extension extensionOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    const auto base = slash == std::string::npos ? 0 : slash + 1;
+    const auto dot = path.find_last_of('.');
+    if (dot == std::string::npos || dot < base) return {};
+    std::string text = path.substr(dot + 1);
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return {true, text};
+}
+
+void checkFolder(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return;
+    const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+    struct stat info {};
+    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        throwSaveFailure(path, "the folder '" + folder + "' does not exist.");
+    }
+    if (access(folder.c_str(), W_OK | X_OK) != 0 && (errno == EACCES || errno == EROFS)) {
+        throwSaveFailure(path, "the folder '" + folder + "' is not writable.");
+    }
+}
+
+// An existing file without write permission is kept, as the rename would replace it.
+void checkNotReadOnly(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    if ((info.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0) {
+        throwSaveFailure(path, "the file is read-only.");
+    }
+}
+
+template <typename Writer>
+void write(Writer writer, const std::string& path, std::vector<std::string>* warnings) {
+    writer.save(path);
+    if (warnings)
+        warnings->insert(warnings->end(), writer.warnings().begin(), writer.warnings().end());
+}
+
+}  // namespace
+
+std::string saveWorkbookFile(const WorkbookSource& book, const std::string& fileName,
+                             const SaveOptions& options, std::vector<std::string>* warnings) {
+    std::string path = fileName;
+    Extension extension = extensionOf(path);
+    if (!extension.present) {
+        path += ".xlsx";
+        extension = {true, "xlsx"};
+    }
+    if (extension.text != "xlsx" && extension.text != "xls" && extension.text != "csv") {
+        throwSaveFailure(path, "the file type '." + extension.text +
+                                   "' is not supported (use .xlsx, .xls or .csv).");
+    }
+    if (book.sheetCount() < 1) throwSaveFailure(path, "the workbook has no sheets.");
+    checkFolder(path);
+    checkNotReadOnly(path);
+    if (extension.text == "xlsx") {
+        write(XlsxWriter(book), path, warnings);
+    } else if (extension.text == "xls") {
+        write(XlsWriter(book), path, warnings);
+    } else {
+        CsvWriter(book, options.csvFormulaGuard).save(path);
+    }
+    return path;
+}
+
+}  // namespace spreadsheet

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace spreadsheet {
+
+// Throws the WriteError for a save of fileName that failed for reason (a sentence).
+[[noreturn]] void throwSaveFailure(const std::string& fileName, const std::string& reason);
+
+// A sentence for a system error number (errno).
+std::string systemReason(int error);
+
+}  // namespace spreadsheet

@@ -1,0 +1,281 @@
+#include "xls_writer.h"
+
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-stdio.h>
+#include <gsf/gsf-utils.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "biff_records.h"
+#include "csv_writer.h"
+#include "save_failure.h"
+#include "style_mapping.h"
+#include "temp_file.h"
+#include "text_check.h"
+#include "writers/text_encoding.h"
+
+namespace spreadsheet {
+
+namespace {
+
+constexpr uint32_t kMaxRows = 65536;
+constexpr uint32_t kMaxCols = 256;
+constexpr size_t kMaxSheetName = 31;
+constexpr size_t kMaxFontName = 255;
+constexpr uint64_t kMaxStreamSize = UINT32_MAX;
+// Excel expects a Workbook stream of at least 4096 bytes; readers ignore what follows the last
+// EOF record.
+constexpr uint64_t kMinStreamSize = 4096;
+
+// The compound file around the Workbook stream, written through a FILE on the temporary file's
+// descriptor. Objects are released in reverse order; an unfinished container is abandoned
+// with its temporary file.
+class Container {
+  public:
+    Container(const TempFile& file, const std::string& path) : path_(path) {
+        static const bool initialised = (gsf_init(), true);
+        (void)initialised;
+        const int fd = dup(file.handle());
+        file_ = fd < 0 ? nullptr : fdopen(fd, "wb");
+        if (!file_) {
+            if (fd >= 0) close(fd);
+            throwSaveFailure(path, systemReason(errno));
+        }
+        sink_ = gsf_output_stdio_new_FILE(path.c_str(), file_, TRUE);
+        outfile_ = gsf_outfile_msole_new(sink_);
+        stream_ = gsf_outfile_new_child(outfile_, "Workbook", FALSE);
+    }
+    ~Container() {
+        if (stream_) g_object_unref(stream_);
+        if (outfile_) g_object_unref(outfile_);
+        if (sink_) g_object_unref(sink_);
+        if (file_) fclose(file_);
+    }
+    Container(const Container&) = delete;
+    Container& operator=(const Container&) = delete;
+
+    void write(std::string_view bytes) {
+        errno = 0;
+        if (!gsf_output_write(stream_, bytes.size(),
+                              reinterpret_cast<const guint8*>(bytes.data()))) {
+            failed();
+        }
+    }
+
+    // Closes the stream and the container and flushes the file.
+    void finish() {
+        errno = 0;
+        // Closing the container also closes its sink.
+        const bool closed = gsf_output_close(stream_) && gsf_output_close(GSF_OUTPUT(outfile_)) &&
+                            (gsf_output_is_closed(sink_) || gsf_output_close(sink_));
+        if (!closed) failed();
+        FILE* file = file_;
+        file_ = nullptr;
+        errno = 0;
+        const bool flushed = fflush(file) == 0 && !ferror(file);
+        const int error = errno;
+        fclose(file);
+        if (!flushed) throwSaveFailure(path_, systemReason(error ? error : EIO));
+    }
+
+  private:
+    [[noreturn]] void failed() const {
+        throwSaveFailure(path_, errno ? systemReason(errno) : "the file could not be written.");
+    }
+
+    std::string path_;
+    FILE* file_ = nullptr;
+    GsfOutput* sink_ = nullptr;
+    GsfOutfile* outfile_ = nullptr;
+    GsfOutput* stream_ = nullptr;
+};
+
+}  // namespace
+
+XlsWriter::XlsWriter(const WorkbookSource& book) : book_(book), styles_(book) {}
+
+void XlsWriter::save(const std::string& path) {
+    path_ = path;
+    checkNames(book_, path, TextLimit::Utf8);
+    checkLimits();
+    measure();
+
+    TempFile file(path);
+    {
+        Container container(file, path);
+        biff::RecordStream out([&](std::string_view bytes) { container.write(bytes); });
+        writeStream(out);
+        out.flush();
+        if (out.position() < kMinStreamSize) {
+            container.write(std::string(kMinStreamSize - out.position(), '\0'));
+        }
+        container.finish();
+    }
+    file.commit();
+}
+
+void XlsWriter::checkLimits() const {
+    for (int sheet = 0; sheet < book_.sheetCount(); ++sheet) {
+        const std::string name = book_.sheetName(sheet);
+        if (book_.lastRow(sheet) > kMaxRows || book_.lastCol(sheet) > kMaxCols) {
+            fail("the sheet '" + name +
+                 "' has more than 65,536 rows or 256 columns, more than an .xls file holds.");
+        }
+        if (utf16Length(name) > kMaxSheetName) {
+            fail("the sheet name '" + name + "' is longer than 31 characters.");
+        }
+    }
+    for (uint32_t style = 0; style < book_.styleCount(); ++style) {
+        const std::string& font = book_.style(style).font.name;
+        if (utf16Length(font) > kMaxFontName) {
+            fail("the font name '" + font + "' is longer than 255 characters.");
+        }
+    }
+}
+
+// First pass: every substream into a counting stream.
+void XlsWriter::measure() {
+    sheets_.assign(static_cast<size_t>(book_.sheetCount()), {});
+    measuring_ = true;
+    for (int sheet = 0; sheet < book_.sheetCount(); ++sheet) {
+        sheets_[sheet].name = utf8ToUtf16(book_.sheetName(sheet));
+        biff::RecordStream counter;
+        writeSheet(counter, sheet);
+        counter.flush();
+        sheets_[sheet].size = counter.position();
+    }
+    measuring_ = false;
+    for (int sheet = 0; sheet < book_.sheetCount(); ++sheet) {
+        if (sheets_[sheet].earlyDates) {
+            warnings_.push_back(earlyDatesWarning(path_, book_.sheetName(sheet)));
+        }
+    }
+    if (styles_.xfCount() > biff::kMaxXfCount) {
+        fail("the workbook uses more cell formats than an .xls file holds.");
+    }
+    biff::RecordStream counter;
+    writeGlobals(counter);
+    counter.flush();
+    uint64_t position = counter.position();
+    for (SheetInfo& info : sheets_) {
+        info.position = position;
+        position += info.size;
+    }
+    if (position > kMaxStreamSize) fail("the workbook is too large for an .xls file.");
+}
+
+void XlsWriter::writeStream(biff::RecordStream& out) {
+    writeGlobals(out);
+    for (int sheet = 0; sheet < book_.sheetCount(); ++sheet) writeSheet(out, sheet);
+}
+
+void XlsWriter::writeGlobals(biff::RecordStream& out) {
+    biff::writeBof(out, biff::Substream::Globals);
+    biff::writeCodepage(out);
+    biff::writeWindow1(out, static_cast<uint16_t>(book_.activeSheet()));
+    biff::writeDatemode(out);
+    styles_.write(out);
+    for (const SheetInfo& info : sheets_) {
+        biff::writeBoundsheet(out, static_cast<uint32_t>(info.position), info.name);
+    }
+    strings_.write(out);
+    biff::writeEof(out);
+}
+
+void XlsWriter::writeSheet(biff::RecordStream& out, int sheet) {
+    sheet_ = sheet;
+    sheetName_ = book_.sheetName(sheet);
+    SheetInfo& info = sheets_[sheet];
+    biff::writeBof(out, biff::Substream::Worksheet);
+    if (info.empty) {
+        biff::writeDimensions(out, 0, 0, 0, 0);
+    } else {
+        biff::writeDimensions(out, info.firstRow, info.lastRow + 1,
+                              static_cast<uint16_t>(info.firstCol),
+                              static_cast<uint16_t>(info.lastCol + 1));
+    }
+    book_.forEachCell(sheet, [&](const CellView& cell) { writeCell(out, cell); });
+    biff::writeWindow2(out, sheet == book_.activeSheet());
+    biff::writeEof(out);
+}
+
+void XlsWriter::writeCell(biff::RecordStream& out, const CellView& cell) {
+    if (cell.row < 1 || cell.col < 1 || cell.row > kMaxRows || cell.col > kMaxCols) {
+        fail("the sheet '" + book_.sheetName(sheet_) +
+             "' has more than 65,536 rows or 256 columns, more than an .xls file holds.");
+    }
+    const auto row = static_cast<uint16_t>(cell.row - 1);
+    const auto col = static_cast<uint16_t>(cell.col - 1);
+    if (measuring_) {
+        SheetInfo& info = sheets_[sheet_];
+        info.empty = false;
+        info.firstRow = std::min(info.firstRow, uint32_t{row});
+        info.lastRow = std::max(info.lastRow, uint32_t{row});
+        info.firstCol = std::min(info.firstCol, uint32_t{col});
+        info.lastCol = std::max(info.lastCol, uint32_t{col});
+    }
+    if (cell.kind == CellKind::Date && !fileHoldsDate(cell.number)) {
+        writeEarlyDate(out, row, col, cell);
+        return;
+    }
+    const uint16_t xf = styles_.xfIndex(cell.style, cell.kind == CellKind::Date);
+    switch (cell.kind) {
+        case CellKind::Empty:
+            biff::writeBlank(out, row, col, xf);
+            break;
+        case CellKind::Text:
+            // An empty text is an empty cell, as in the spreadsheet itself.
+            if (cell.text.empty()) {
+                biff::writeBlank(out, row, col, xf);
+            } else {
+                biff::writeLabelSst(out, row, col, xf, stringIndex(cell, cell.text));
+            }
+            break;
+        case CellKind::Number:
+            writeNumber(out, row, col, xf, cell.number);
+            break;
+        case CellKind::Date:
+            writeNumber(out, row, col, xf, fileDateSerial(cell.number));
+            break;
+        case CellKind::Boolean:
+            biff::writeBoolErr(out, row, col, xf, cell.boolean);
+            break;
+    }
+}
+
+// A number as RK where that form holds it exactly, else as NUMBER.
+void XlsWriter::writeNumber(biff::RecordStream& out, uint16_t row, uint16_t col, uint16_t xf,
+                            double value) {
+    uint32_t rk = 0;
+    if (biff::encodeRk(value, rk)) {
+        biff::writeRk(out, row, col, xf, rk);
+    } else {
+        biff::writeNumber(out, row, col, xf, value);
+    }
+}
+
+// A date the file cannot hold as a date, as its text in the cell's style without the date format.
+void XlsWriter::writeEarlyDate(biff::RecordStream& out, uint16_t row, uint16_t col,
+                               const CellView& cell) {
+    if (measuring_) sheets_[sheet_].earlyDates = true;
+    const std::string text = formatDateSerial(cell.number);
+    biff::writeLabelSst(out, row, col, styles_.xfIndex(cell.style, false), stringIndex(cell, text));
+}
+
+uint32_t XlsWriter::stringIndex(const CellView& cell, std::string_view text) {
+    if (!measuring_) return strings_.find(text);
+    if (text.size() > kMaxCellTextLength && utf16Length(text) > kMaxCellTextLength) {
+        fail("a text in the sheet '" + sheetName_ + "' is longer than 32,767 characters.");
+    }
+    checkCellText(cell, sheetName_, path_, TextLimit::Utf8);
+    return strings_.add(text);
+}
+
+void XlsWriter::fail(const std::string& reason) const {
+    throwSaveFailure(path_, reason);
+}
+
+}  // namespace spreadsheet

@@ -1,0 +1,126 @@
+#include "file_readers.h"
+
+#include <freexl.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStandardPaths>
+#include <fstream>
+#include <sstream>
+
+namespace spreadsheet::testing {
+
+namespace {
+
+std::string formatDouble(double value) {
+    std::ostringstream out;
+    out.precision(17);
+    out << value;
+    return out.str();
+}
+
+std::string freexlCell(const FreeXL_CellValue& cell) {
+    switch (cell.type) {
+        case FREEXL_CELL_INT:
+            return "n:" + std::to_string(cell.value.int_value);
+        case FREEXL_CELL_DOUBLE:
+            return "n:" + formatDouble(cell.value.double_value);
+        case FREEXL_CELL_TEXT:
+        case FREEXL_CELL_SST_TEXT:
+            return std::string("s:") + cell.value.text_value;
+        case FREEXL_CELL_DATE:
+        case FREEXL_CELL_DATETIME:
+        case FREEXL_CELL_TIME:
+            return std::string("d:") + cell.value.text_value;
+        default:
+            return "";
+    }
+}
+
+}  // namespace
+
+QJsonObject readWithPython(const std::string& script, const std::string& path,
+                           const std::string& mode) {
+    QProcess process;
+    const QString dir = QStringLiteral(EXCELDATOS_SOURCE_DIR "/tests/writers/");
+    QStringList arguments{dir + QString::fromStdString(script), QString::fromStdString(path)};
+    if (!mode.empty()) arguments << QString::fromStdString(mode);
+    process.start("/usr/bin/python3", arguments);
+    process.waitForFinished(300000);
+    const QByteArray output = process.readAllStandardOutput();
+    if (process.exitCode() != 0 || process.exitStatus() != QProcess::NormalExit) {
+        ADD_FAILURE() << script << " could not read " << path << ":\n"
+                      << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return QJsonDocument::fromJson(output).object();
+}
+
+std::vector<FreexlSheet> readWithFreexl(const std::string& path, std::string& error) {
+    std::vector<FreexlSheet> sheets;
+    const void* handle = nullptr;
+    if (freexl_open(path.c_str(), &handle) != FREEXL_OK) {
+        error = "freexl_open failed";
+        return sheets;
+    }
+    unsigned count = 0;
+    if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) {
+        error = "freexl could not read the workbook";
+    }
+    for (unsigned s = 0; s < count; ++s) {
+        FreexlSheet sheet;
+        const char* name = nullptr;
+        freexl_get_worksheet_name(handle, static_cast<unsigned short>(s), &name);
+        sheet.name = name ? name : "";
+        freexl_select_active_worksheet(handle, static_cast<unsigned short>(s));
+        unsigned rows = 0;
+        unsigned short cols = 0;
+        freexl_worksheet_dimensions(handle, &rows, &cols);
+        for (unsigned r = 0; r < rows; ++r) {
+            for (unsigned short c = 0; c < cols; ++c) {
+                FreeXL_CellValue cell;
+                if (freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK) {
+                    error = "freexl_get_cell_value failed";
+                    continue;
+                }
+                const std::string value = freexlCell(cell);
+                if (!value.empty()) sheet.cells[{r + 1, c + 1u}] = value;
+            }
+        }
+        sheets.push_back(std::move(sheet));
+    }
+    freexl_close(handle);
+    return sheets;
+}
+
+bool sofficeAvailable() {
+    return !QStandardPaths::findExecutable("soffice").isEmpty();
+}
+
+std::string convertWithSoffice(const std::string& path, const std::string& outDir) {
+    QStringList args{"--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76",
+                     "--outdir", QString::fromStdString(outDir)};
+    // Our CSV is UTF-8; without a filter LibreOffice would read it in the locale's encoding.
+    if (QString::fromStdString(path).endsWith(".csv", Qt::CaseInsensitive))
+        args << "--infilter=CSV:44,34,76";
+    args << QString::fromStdString(path);
+    QProcess process;
+    process.start("soffice", args);
+    process.waitForFinished(300000);
+    const QString csv =
+        QDir(QString::fromStdString(outDir))
+            .filePath(QFileInfo(QString::fromStdString(path)).completeBaseName() + ".csv");
+    return readFile(csv.toStdString());
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+}  // namespace spreadsheet::testing
