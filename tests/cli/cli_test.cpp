@@ -408,7 +408,8 @@ TEST_F(CliTest, TableTextReachedTheTerminalRaw) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find_first_of("\x1B\x07\x9B"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("N\\x1B]0;x\\x07"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("\\x1B[2Jcp\\x9B1m"), std::string::npos) << r.err;
+    // The table shows the .cpg's bytes that are no text as '?' before they reach us.
+    EXPECT_NE(r.err.find("?[2Jcp?1m"), std::string::npos) << r.err;
 }
 
 // Text cells beginning with = + - @ reached a spreadsheet opening the .csv as formulas; numbers,

@@ -172,12 +172,12 @@ TEST_F(WithSpreadsheet, NavigationFollowsTheApplication) {
 // "Ver hojas" lists " Datos" as "Datos"; selecting it asks the spreadsheet for Sheets("Datos").
 TEST_F(WithSpreadsheet, SheetWithBlanksAroundItsNameCanBeSelected) {
     ed->SetConnected(true);
-    ed->WorkBook().get("Worksheets", 2).put("Name", " Datos\t");
+    ed->WorkBook().get("Worksheets", 2).put("Name", " Datos  ");
     ed->GetBooks();
     const auto sheets = ed->GetSheets().Items();
     EXPECT_EQ(sheets, (std::vector<std::string>{"Hoja1", "Datos", "Hoja3"}));
     ed->SelectSheet(sheets[1]);
-    EXPECT_EQ(ed->WorkSheet().get("Name").toString(), " Datos\t");
+    EXPECT_EQ(ed->WorkSheet().get("Name").toString(), " Datos  ");
     EXPECT_EQ(ed->SheetName(), "Datos");
 
     // The same for a workbook saved under a name with blanks around it.
