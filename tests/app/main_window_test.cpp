@@ -15,13 +15,13 @@
 #include "app/Form1.h"
 #include "app/save_dialog.h"
 #include "app/status_bar.h"
-#include "app_fixture.h"
 #include "data/table.h"
 #include "data_controls/db_grid.h"
 #include "data_controls/navigator.h"
 #include "exceldatos/ExcelDatos.h"
 #include "forms/message.h"
 #include "forms_test/answer_modal.h"
+#include "working_folder.h"
 
 namespace {
 

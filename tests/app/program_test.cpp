@@ -7,12 +7,12 @@
 
 #include "app/Form1.h"
 #include "app/program.h"
-#include "app_fixture.h"
 #include "automation/registry.h"
 #include "exceldatos/ExcelDatos.h"
 #include "forms/application.h"
 #include "forms/message.h"
 #include "forms_test/answer_modal.h"
+#include "working_folder.h"
 
 namespace {
 

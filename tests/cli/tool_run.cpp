@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "file_readers.h"
+
 ToolRun runTool(const QStringList& args, const QString& dir, std::function<void()> inChild) {
     QProcess p;
     p.setWorkingDirectory(dir);
@@ -52,9 +54,5 @@ std::optional<std::string> runToolOnTerminal(const QStringList& args, const QStr
 }
 
 std::string readWorkbook(const QString& path) {
-    QProcess p;
-    p.start("/usr/bin/python3", {READ_WORKBOOK_SCRIPT, path});
-    p.waitForFinished(60000);
-    if (p.exitCode() != 0) return {};
-    return p.readAllStandardOutput().toStdString();
+    return spreadsheet::testing::readWorkbookLines(path.toStdString());
 }

@@ -19,5 +19,6 @@ ToolRun runTool(const QStringList& args, const QString& dir, std::function<void(
 // Runs the tool in dir with standard error on a terminal; returns everything it printed there,
 // nothing when no pseudo-terminal can be had.
 std::optional<std::string> runToolOnTerminal(const QStringList& args, const QString& dir);
-// The cells of the workbook as lines, as read_workbook.py prints them; empty when unreadable.
+// The cells of the workbook's first sheet as lines (see readWorkbookLines); empty when
+// unreadable.
 std::string readWorkbook(const QString& path);

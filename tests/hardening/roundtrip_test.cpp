@@ -7,16 +7,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 
 #include "automation/error.h"
 #include "automation/registry.h"
 #include "container_check.h"
+#include "file_readers.h"
 #include "random_workbook.h"
 #include "spreadsheet/application.h"
 
@@ -26,35 +25,16 @@ using automation::Variant;
 using hardening::ExpectedBook;
 using hardening::ExpectedCell;
 using hardening::ExpectedSheet;
+using spreadsheet::testing::readFile;
 
 uint64_t fromEnvironment(const char* name, uint64_t fallback) {
     const char* value = std::getenv(name);
     return value && *value ? std::strtoull(value, nullptr, 10) : fallback;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Runs the batch reader once over every path; returns its JSON object keyed by path.
+// Reads every path in one Python process; returns the JSON object keyed by path.
 QJsonObject readAll(const std::vector<std::string>& paths) {
-    QProcess python;
-    python.start("/usr/bin/python3",
-                 {QString(EXCELDATOS_SOURCE_DIR) + "/tests/hardening/read_batch.py"});
-    std::string list;
-    for (const std::string& p : paths) list += p + "\n";
-    python.write(list.data(), static_cast<qint64>(list.size()));
-    python.closeWriteChannel();
-    python.waitForFinished(300000);
-    const QByteArray out = python.readAllStandardOutput();
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    QJsonParseError error;
-    const QJsonDocument json = QJsonDocument::fromJson(out, &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError)
-        << error.errorString().toStdString() << " at "
-        << out.mid(std::max(0, error.offset - 60), 120).toStdString();
-    return json.object();
+    return spreadsheet::testing::readWorkbooksWithPython(paths);
 }
 
 // Days since 1899-12-30 of a CSV date "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS".

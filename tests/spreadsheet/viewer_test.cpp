@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -86,6 +87,40 @@ TEST_F(Viewer, CellsWrittenWhileShownAppearInOneRefresh) {
     EXPECT_EQ(cell.data().toString(), "fila 200");
     EXPECT_TRUE(cell.data(Qt::FontRole).value<QFont>().bold());
     EXPECT_GE(grid()->model()->rowCount(), 200);
+}
+
+// The model behind the grid, checked by Qt's model tester (a failed check aborts the program)
+// while it grows with the used area, shows every cell format, switches sheets and loses its
+// workbook.
+TEST_F(Viewer, SheetModelPassesTheModelTester) {
+    Variant ws = addBook();
+    app.put("Visible", true);
+    settle();
+    QAbstractItemModel* sheet = grid()->model();
+    new QAbstractItemModelTester(sheet, QAbstractItemModelTester::FailureReportingMode::Fatal,
+                                 sheet);
+    const int rows = sheet->rowCount();
+    const int cols = sheet->columnCount();
+    Variant first = ws.get("Cells", 1, 1);
+    first.put("Value", "uno");
+    first.get("Font").put("Bold", true);
+    first.get("Interior").put("ColorIndex", 6);
+    first.get("Borders", 9).put("LineStyle", 1);
+    ws.put("Cells", 2, 1, true);
+    ws.put("Cells", rows + 10, cols + 3, 2.5);
+    settle();
+    EXPECT_GT(sheet->rowCount(), rows);
+    EXPECT_GT(sheet->columnCount(), cols);
+    EXPECT_EQ(sheet->index(rows + 9, cols + 2).data().toString(), "2,5");
+    EXPECT_TRUE(sheet->index(0, 0).data(Qt::BackgroundRole).isValid());
+
+    app.get("ActiveWorkbook").get("Sheets", "Hoja2").call("Activate");
+    settle();
+    EXPECT_EQ(sheet->rowCount(), rows);
+    EXPECT_EQ(sheet->index(0, 0).data().toString(), "");
+    app.get("ActiveWorkbook").get("Sheets", "Hoja1").call("Activate");
+    settle();
+    EXPECT_EQ(sheet->index(0, 0).data().toString(), "uno");
 }
 
 TEST_F(Viewer, ClosingTheLastWindowIsQuittingWithTheSavePrompt) {

@@ -307,8 +307,7 @@ TEST_P(RoundTrip, IndependentReadersSeeTheWorkbook) {
     const std::string path = folder.path(std::string(c.name) + extension);
     ASSERT_EQ(saveWorkbookFile(book, path), path);
     const bool xls = std::string(extension) == ".xls";
-    expectSameWorkbook(book, readWithPython(xls ? "read_xls.py" : "read_xlsx.py", path),
-                       xls ? Format::Xls : Format::Xlsx);
+    expectSameWorkbook(book, readWithPython(path), xls ? Format::Xls : Format::Xlsx);
     if (xls && c.freexl) {
         std::string error;
         const auto sheets = readWithFreexl(path, error);
@@ -385,7 +384,7 @@ TEST(XlsFile, PastSevenMegabytesWithExtraAllocationTables) {
     EXPECT_EQ(cells.at({rows, 7}), "s:Observación número 455000");
     EXPECT_EQ(cells.at({rows, 3}), "n:65000.123456788999");
 
-    const QJsonObject summary = readWithPython("read_xls.py", path, "summary");
+    const QJsonObject summary = readWithPython(path, "summary");
     const QJsonObject sheet = summary["sheets"][0].toObject();
     EXPECT_EQ(sheet["rows"].toInt(), int(rows));
     EXPECT_EQ(sheet["cols"].toInt(), 7);
@@ -687,7 +686,7 @@ TEST(BadText, ControlCharactersInACellAreKept) {
     book.text(book.addSheet("Hoja1"), 1, 1, "uno\tdos\x01tres");
     TempFolder folder;
     const std::string path = saveWorkbookFile(book, folder.path("c.xls"));
-    const QJsonObject read = readWithPython("read_xls.py", path);
+    const QJsonObject read = readWithPython(path);
     EXPECT_EQ(read["sheets"][0]["cells"][0]["v"].toString().toStdString(), "uno\tdos\x01tres");
 }
 
@@ -734,8 +733,7 @@ TEST(EarlyDates, DatesBefore1900AreWrittenAsTheirText) {
                                  "they are written as text (yyyy-mm-dd).";
         EXPECT_EQ(warnings, (std::vector<std::string>{"The sheet 'Antiguas" + what,
                                                       "The sheet 'Recientes" + what}));
-        const bool xls = std::string(extension) == ".xls";
-        const QJsonObject read = readWithPython(xls ? "read_xls.py" : "read_xlsx.py", path);
+        const QJsonObject read = readWithPython(path);
         const QJsonArray cells = read["sheets"][0]["cells"].toArray();
         ASSERT_EQ(cells.size(), int(std::size(dates)));
         for (size_t i = 0; i < std::size(dates); ++i) {
@@ -752,7 +750,8 @@ TEST(EarlyDates, DatesBefore1900AreWrittenAsTheirText) {
     book.setActive(old);
     TempFolder folder;
     std::vector<std::string> warnings;
-    const std::string csv = readFile(saveWorkbookFile(book, folder.path("fechas.csv"), {}, &warnings));
+    const std::string csv =
+        readFile(saveWorkbookFile(book, folder.path("fechas.csv"), {}, &warnings));
     EXPECT_TRUE(warnings.empty());
     EXPECT_EQ(csv.substr(3, 36), "1850-03-15\r\n1899-12-30\r\n1899-12-31\r\n");
 }

@@ -150,8 +150,7 @@ TEST_F(XlsRecords, FontColoursOutsideTheDefaultPaletteAddAPalette) {
     const uint32_t index = book.addStyle(custom);
     book.text(s, 2, 1, "propio", index);
     EXPECT_EQ(save(book).count(biff::record::kPalette), 1u);
-    const QJsonObject read =
-        readWithPython("read_xls.py", QDir(dir_.path()).filePath("libro.xls").toStdString());
+    const QJsonObject read = readWithPython(QDir(dir_.path()).filePath("libro.xls").toStdString());
     const QJsonObject cell = read["sheets"][0]["cells"][1].toObject();
     EXPECT_EQ(cell["color"].toString(), "563412");
     EXPECT_EQ(cell["fill"].toString(), "333333");

@@ -4,13 +4,12 @@
 
 #include <QDir>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <string>
 
 #include "dbf_builder.h"
+#include "file_readers.h"
 #include "spreadsheet/application.h"
 #include "spreadsheet/prompts.h"
 
@@ -62,14 +61,9 @@ class WorkingFolder : public ::testing::Test {
     QString previous_;
 };
 
-// Runs the xlrd reader of the workbook writers' tests with the system Python and returns the
-// cells it read, by "C10"-style address.
+// The cells of the sheet "Hoja1" of an .xls file as xlrd reads them, by "C10"-style address.
 inline QJsonObject readXlsCells(const QString& file) {
-    QProcess python;
-    python.start("/usr/bin/python3", {EXCELDATOS_SOURCE_DIR "/tests/writers/read_xls.py", file});
-    EXPECT_TRUE(python.waitForFinished(60000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    const QJsonObject doc = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    const QJsonObject doc = spreadsheet::testing::readWithPython(file.toStdString());
     QJsonObject cells;
     for (const QJsonValue& sheet : doc.value("sheets").toArray()) {
         if (sheet.toObject().value("name") != "Hoja1") continue;

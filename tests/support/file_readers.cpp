@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -40,23 +41,53 @@ std::string freexlCell(const FreeXL_CellValue& cell) {
     }
 }
 
+struct PythonRun {
+    bool ok = false;
+    QByteArray out;
+    std::string err;
+};
+
+PythonRun runReader(const QStringList& arguments, const std::string& input = {}) {
+    QProcess process;
+    process.start("/usr/bin/python3", QStringList{READ_WORKBOOK_SCRIPT} + arguments);
+    if (!input.empty()) process.write(input.data(), static_cast<qint64>(input.size()));
+    process.closeWriteChannel();
+    process.waitForFinished(300000);
+    PythonRun run;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError().toStdString();
+    run.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return run;
+}
+
 }  // namespace
 
-QJsonObject readWithPython(const std::string& script, const std::string& path,
-                           const std::string& mode) {
-    QProcess process;
-    const QString dir = QStringLiteral(EXCELDATOS_SOURCE_DIR "/tests/writers/");
-    QStringList arguments{dir + QString::fromStdString(script), QString::fromStdString(path)};
-    if (!mode.empty()) arguments << QString::fromStdString(mode);
-    process.start("/usr/bin/python3", arguments);
-    process.waitForFinished(300000);
-    const QByteArray output = process.readAllStandardOutput();
-    if (process.exitCode() != 0 || process.exitStatus() != QProcess::NormalExit) {
-        ADD_FAILURE() << script << " could not read " << path << ":\n"
-                      << process.readAllStandardError().toStdString();
+QJsonObject readWithPython(const std::string& path, const std::string& mode) {
+    const PythonRun run = runReader({QString::fromStdString(mode), QString::fromStdString(path)});
+    if (!run.ok) {
+        ADD_FAILURE() << "read_workbook.py " << mode << " could not read " << path << ":\n"
+                      << run.err;
         return {};
     }
-    return QJsonDocument::fromJson(output).object();
+    return QJsonDocument::fromJson(run.out).object();
+}
+
+std::string readWorkbookLines(const std::string& path) {
+    const PythonRun run = runReader({"lines", QString::fromStdString(path)});
+    return run.ok ? run.out.toStdString() : std::string();
+}
+
+QJsonObject readWorkbooksWithPython(const std::vector<std::string>& paths) {
+    std::string list;
+    for (const std::string& p : paths) list += p + "\n";
+    const PythonRun run = runReader({"batch"}, list);
+    EXPECT_TRUE(run.ok) << run.err;
+    QJsonParseError error;
+    const QJsonDocument json = QJsonDocument::fromJson(run.out, &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError)
+        << error.errorString().toStdString() << " at "
+        << run.out.mid(std::max(0, error.offset - 60), 120).toStdString();
+    return json.object();
 }
 
 std::vector<FreexlSheet> readWithFreexl(const std::string& path, std::string& error) {

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QJsonObject>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Readers of the written files that share no code with the writers.
+namespace spreadsheet::testing {
+
+// Runs read_workbook.py (beside this file) with the system Python in one of its modes, "cells"
+// or "summary", and returns the JSON it printed; fails the test when the script fails. The
+// script picks openpyxl or xlrd by the file's extension.
+QJsonObject readWithPython(const std::string& path, const std::string& mode = "cells");
+
+// The first sheet of an .xlsx or .xls file as read_workbook.py prints it in its "lines" mode:
+// sheet|NAME, then one line per cell; empty when the file is unreadable.
+std::string readWorkbookLines(const std::string& path);
+
+// Reads many .xlsx, .xls and .csv files in one Python process ("batch" mode): maps each path to
+// its sheets, or to {"error": message} when the reader refused the file.
+QJsonObject readWorkbooksWithPython(const std::vector<std::string>& paths);
+
+// Values as libfreexl reads them: per sheet its name and each cell as "type:value".
+struct FreexlSheet {
+    std::string name;
+    std::map<std::pair<unsigned, unsigned>, std::string> cells;  // (row, col) from 1
+};
+std::vector<FreexlSheet> readWithFreexl(const std::string& path, std::string& error);
+
+// Converts the file to CSV with LibreOffice headless; empty when soffice is not installed.
+bool sofficeAvailable();
+std::string convertWithSoffice(const std::string& path, const std::string& outDir);
+
+std::string readFile(const std::string& path);
+
+}  // namespace spreadsheet::testing

@@ -1,0 +1,321 @@
+"""Reads the workbooks we write with readers that share no code with our writers: openpyxl for
+.xlsx, xlrd for .xls and Python's csv module for .csv. The reader follows the file's extension.
+
+    read_workbook.py cells FILE     every sheet with its cells' values and formatting, as JSON
+    read_workbook.py summary FILE   per sheet its size and the values of its last row, as JSON
+                                    (for .xls files too large to dump)
+    read_workbook.py lines FILE     the first sheet, one line per cell: sheet|NAME first, then
+                                    CELL|value|font name|size|style letters (b, i, u)|RRGGBB
+    read_workbook.py batch          many files in one process, their paths one per line on
+                                    standard input (see read_batch)
+
+In cells and batch, a value's kind is n (number), d (date, as days since 1899-12-30),
+b (boolean), s (text) or e (anything else).
+"""
+import csv
+import datetime
+import json
+import math
+import sys
+
+import openpyxl
+import xlrd
+
+EPOCH = datetime.datetime(1899, 12, 30)
+
+LINES = {0: "", 1: "thin", 2: "medium", 3: "dashed", 4: "dotted", 5: "thick", 6: "double",
+         7: "hair", 8: "mediumDashed"}
+
+
+def days(value):
+    """Days since 1899-12-30 of a date, a moment or a time of day."""
+    if isinstance(value, datetime.time):
+        value = datetime.datetime.combine(EPOCH.date(), value)
+    elif not isinstance(value, datetime.datetime):
+        value = datetime.datetime.combine(value, datetime.time())
+    return (value - EPOCH).total_seconds() / 86400.0
+
+
+def xls_days(book, serial):
+    return days(xlrd.xldate.xldate_as_datetime(serial, book.datemode))
+
+
+def xls_font(book, cell):
+    return book.font_list[book.xf_list[cell.xf_index].font_index]
+
+
+def xls_rgb(book, index):
+    value = book.colour_map.get(index)
+    return "" if value is None else "%02X%02X%02X" % value
+
+
+def xlsx_color(c):
+    if c is None or c.type != "rgb" or not isinstance(c.rgb, str):
+        return ""
+    return c.rgb[-6:].upper()
+
+
+def is_empty(cell):
+    return cell.ctype in (xlrd.XL_CELL_EMPTY, xlrd.XL_CELL_BLANK)
+
+
+# cells: values and formatting of every sheet.
+
+def xlsx_cell_json(cell):
+    font, fill, border = cell.font, cell.fill, cell.border
+    value = cell.value
+    if cell.is_date and isinstance(value, (datetime.datetime, datetime.date)):
+        kind, value = "d", days(value)
+    elif isinstance(value, bool):
+        kind = "b"
+    elif isinstance(value, (int, float)):
+        kind, value = "n", float(value)
+    elif isinstance(value, str):
+        kind = "s"
+    else:
+        kind, value = "e", None
+    return {
+        "r": cell.row, "c": cell.column, "t": kind, "v": value,
+        "font": font.name, "size": float(font.sz), "bold": bool(font.b),
+        "italic": bool(font.i), "underline": font.u == "single", "strike": bool(font.strike),
+        "color": xlsx_color(font.color),
+        "fill": xlsx_color(fill.fgColor) if fill.fill_type == "solid" else "",
+        "borders": [getattr(border, e).style or "" for e in ("left", "top", "bottom", "right")],
+    }
+
+
+def xlsx_cells(path):
+    book = openpyxl.load_workbook(path)
+    sheets = []
+    for index, sheet in enumerate(book.worksheets):
+        cells = [xlsx_cell_json(c) for row in sheet.iter_rows() for c in row
+                 if c.value is not None or c.has_style]
+        sheets.append({"name": sheet.title, "active": index == book.index(book.active),
+                       "cells": cells})
+    return {"sheets": sheets}
+
+
+def xls_cell_json(book, sheet, r, c):
+    cell = sheet.cell(r, c)
+    xf = book.xf_list[cell.xf_index]
+    font = book.font_list[xf.font_index]
+    is_date = book.format_map[xf.format_key].type == xlrd.formatting.FDT
+    kind, value = "e", None
+    if cell.ctype == xlrd.XL_CELL_TEXT:
+        kind, value = "s", cell.value
+    elif cell.ctype == xlrd.XL_CELL_BOOLEAN:
+        kind, value = "b", bool(cell.value)
+    elif cell.ctype in (xlrd.XL_CELL_NUMBER, xlrd.XL_CELL_DATE):
+        kind, value = ("d" if is_date else "n"), float(cell.value)
+        if is_date:
+            value = xls_days(book, cell.value)
+    border = xf.border
+    return {
+        "r": r + 1, "c": c + 1, "t": kind, "v": value,
+        "font": font.name, "size": font.height / 20.0, "bold": bool(font.bold),
+        "italic": bool(font.italic), "underline": font.underline_type == 1,
+        "strike": bool(font.struck_out),
+        "color": "" if font.colour_index == 0x7FFF else xls_rgb(book, font.colour_index),
+        "fill": xls_rgb(book, xf.background.pattern_colour_index)
+        if xf.background.fill_pattern == 1 else "",
+        "borders": [LINES[border.left_line_style], LINES[border.top_line_style],
+                    LINES[border.bottom_line_style], LINES[border.right_line_style]],
+        "xf": cell.xf_index, "fontIndex": xf.font_index, "colorIndex": font.colour_index,
+    }
+
+
+def xls_cells(path):
+    book = xlrd.open_workbook(path, formatting_info=True)
+    sheets = []
+    for sheet in book.sheets():
+        cells = [xls_cell_json(book, sheet, r, c) for r in range(sheet.nrows)
+                 for c in range(sheet.ncols)
+                 if sheet.cell_type(r, c) != xlrd.XL_CELL_EMPTY]
+        sheets.append({"name": sheet.name, "active": bool(sheet.sheet_visible), "cells": cells})
+    return {"sheets": sheets, "fonts": len(book.font_list), "xfs": len(book.xf_list)}
+
+
+# summary: sheet sizes and last rows.
+
+def xls_summary(path):
+    book = xlrd.open_workbook(path, formatting_info=True)
+    sheets = [{"name": s.name, "rows": s.nrows, "cols": s.ncols,
+               "last": [s.cell_value(s.nrows - 1, c) for c in range(s.ncols)] if s.nrows else []}
+              for s in book.sheets()]
+    return {"sheets": sheets}
+
+
+# lines: the first sheet as text lines.
+
+def text(v):
+    if isinstance(v, float) and v.is_integer():
+        v = int(v)
+    if isinstance(v, datetime.datetime):
+        v = v.date().isoformat()
+    return str(v)
+
+
+def style(bold, italic, underline):
+    return ("b" if bold else "") + ("i" if italic else "") + ("u" if underline else "")
+
+
+def xlsx_lines(path):
+    ws = openpyxl.load_workbook(path).active
+    out = ["sheet|" + ws.title]
+    for row in ws.iter_rows():
+        for c in row:
+            if c.value is None:
+                continue
+            f = c.font
+            color = f.color.rgb[-6:] if f.color is not None and f.color.type == "rgb" else ""
+            out.append("|".join([c.coordinate, text(c.value), f.name, "%g" % f.sz,
+                                 style(f.b, f.i, f.u), color]))
+    return out
+
+
+def xls_lines(path):
+    book = xlrd.open_workbook(path, formatting_info=True)
+    ws = book.sheet_by_index(0)
+    out = ["sheet|" + ws.name]
+    for r in range(ws.nrows):
+        for c in range(ws.ncols):
+            cell = ws.cell(r, c)
+            if is_empty(cell):
+                continue
+            v = cell.value
+            if cell.ctype == xlrd.XL_CELL_DATE:
+                v = xlrd.xldate_as_datetime(v, book.datemode)
+            f = xls_font(book, cell)
+            out.append("|".join([xlrd.cellname(r, c), text(v), f.name, "%g" % (f.height / 20),
+                                 style(f.bold, f.italic, f.underline_type),
+                                 xls_rgb(book, f.colour_index)]))
+    return out
+
+
+# batch: the cells holding a value as [row, column, kind, value, bold, italic].
+
+def typed(value, is_date):
+    if isinstance(value, bool):
+        return "b", value
+    if isinstance(value, (datetime.datetime, datetime.date, datetime.time)):
+        return "d", days(value)
+    if isinstance(value, (int, float)):
+        return ("d" if is_date else "n"), float(value)
+    return "s", value
+
+
+def finite(cells):
+    """JSON has no infinities: a number that overflowed on reading travels as its text."""
+    for cell in cells:
+        if isinstance(cell[3], float) and not math.isfinite(cell[3]):
+            cell[3] = repr(cell[3])
+    return cells
+
+
+def xlsx_values(path):
+    book = openpyxl.load_workbook(path)
+    sheets = []
+    for sheet in book.worksheets:
+        cells = []
+        # The sheet's own cell map: only the cells the file holds, however far apart.
+        for (r, c), cell in sorted(sheet._cells.items()):
+            if cell.value is None:
+                continue
+            kind, value = typed(cell.value, cell.is_date)
+            if kind == "s":
+                # A carriage return travels as the OOXML escape _x000D_, which openpyxl
+                # leaves as it is.
+                value = value.replace("_x000D_", "\r")
+            cells.append([r, c, kind, value, bool(cell.font.b), bool(cell.font.i)])
+        sheets.append({"name": sheet.title, "cells": finite(cells)})
+    return sheets
+
+
+def xls_value(book, cell):
+    if cell.ctype == xlrd.XL_CELL_BOOLEAN:
+        return "b", bool(cell.value)
+    if cell.ctype == xlrd.XL_CELL_DATE and cell.value < 1:
+        return "d", cell.value  # a time of day alone, which xlrd dates
+    if cell.ctype == xlrd.XL_CELL_DATE:
+        return "d", xls_days(book, cell.value)
+    if cell.ctype == xlrd.XL_CELL_NUMBER:
+        return "n", float(cell.value)
+    if cell.ctype == xlrd.XL_CELL_TEXT:
+        return "s", cell.value
+    return "e", cell.value
+
+
+def xls_values(path):
+    book = xlrd.open_workbook(path, formatting_info=True, ragged_rows=True)
+    sheets = []
+    for sheet in book.sheets():
+        cells = []
+        for r in range(sheet.nrows):
+            for c in range(sheet.row_len(r)):
+                cell = sheet.cell(r, c)
+                if is_empty(cell):
+                    continue
+                font = xls_font(book, cell)
+                kind, value = xls_value(book, cell)
+                cells.append([r + 1, c + 1, kind, value, bool(font.bold), bool(font.italic)])
+        sheets.append({"name": sheet.name, "cells": finite(cells)})
+    return sheets
+
+
+def csv_values(path):
+    """One sheet of [row, column, "s", field] for every non-empty field."""
+    with open(path, newline="", encoding="utf-8-sig") as f:
+        rows = list(csv.reader(f))
+    cells = [[r + 1, c + 1, "s", v, False, False]
+             for r, row in enumerate(rows) for c, v in enumerate(row) if v != ""]
+    # An empty line is one empty field.
+    widths = sorted({max(1, len(row)) for row in rows})
+    return [{"name": "", "cells": cells, "widths": widths}]
+
+
+def read_batch(paths):
+    """Maps each path to its sheets (name and cells); a file the reader refuses maps to
+    {"error": message}."""
+    readers = {"xlsx": xlsx_values, "xls": xls_values, "csv": csv_values}
+    out = {}
+    for path in paths:
+        try:
+            out[path] = readers[extension(path)](path)
+        except Exception as e:  # the test reports the file and the reason
+            out[path] = {"error": "%s: %s" % (type(e).__name__, e)}
+    return out
+
+
+def extension(path):
+    return path.rsplit(".", 1)[-1].lower()
+
+
+MODES = {
+    "cells": {"xlsx": xlsx_cells, "xls": xls_cells},
+    "summary": {"xls": xls_summary},
+    "lines": {"xlsx": xlsx_lines, "xls": xls_lines},
+}
+
+
+def main():
+    if sys.argv[1:] == ["batch"]:
+        paths = [line.rstrip("\n") for line in sys.stdin]
+        json.dump(read_batch([p for p in paths if p]), sys.stdout)
+        return 0
+    if len(sys.argv) != 3 or sys.argv[1] not in MODES:
+        sys.stderr.write(__doc__)
+        return 2
+    mode, path = sys.argv[1], sys.argv[2]
+    reader = MODES[mode].get(extension(path))
+    if reader is None:
+        sys.stderr.write("%s: no %s reader for this kind of file\n" % (path, mode))
+        return 2
+    result = reader(path)
+    if mode == "lines":
+        print("\n".join(result))
+    else:
+        json.dump(result, sys.stdout)
+    return 0
+
+
+sys.exit(main())
