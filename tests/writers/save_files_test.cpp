@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "file_readers.h"
+#include "file_size_limit.h"
 #include "memory_workbook.h"
 #include "writers/save.h"
 
@@ -142,26 +143,6 @@ TEST(TempFiles, TempFileOfAKilledSaveIsRemovedByTheNextSave) {
 }
 
 // ---- Failed writes ----
-
-// Lowers the file size limit, so that writes past it fail as on a full disk.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-  private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
 
 // A file of a few hundred bytes went out in one buffered write at the end, whose failure the
 // save did not see: the old file was replaced by an empty or cut one. The disk fills up at once,

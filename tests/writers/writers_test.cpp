@@ -14,6 +14,7 @@
 #include <map>
 
 #include "file_readers.h"
+#include "file_size_limit.h"
 #include "memory_workbook.h"
 #include "writers/save.h"
 
@@ -518,26 +519,6 @@ TEST(SaveWorkbookFile, ReadOnlyFolderIsAnError) {
     QFile::setPermissions(dir,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
-
-// Lowers the file size limit, so that writes past it fail as on a full disk.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-  private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
 
 TEST(SaveWorkbookFile, ExistingFileSurvivesAFailedSave) {
     MemoryWorkbook book;
