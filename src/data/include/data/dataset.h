@@ -91,6 +91,8 @@ class TFieldDefs {
     void Update();
     int Count() const { return static_cast<int>(defs_.size()); }
     const TFieldDef& operator[](int i) const { return defs_.at(i); }
+
+    // Below the component surface: for the dataset that reads the structure.
     void assign(std::vector<TFieldDef> defs) { defs_ = std::move(defs); }
     const std::vector<TFieldDef>& items() const { return defs_; }
 

@@ -24,7 +24,7 @@ class TComponent : public QObject {
     std::string Name() const { return objectName().toStdString(); }
     void SetName(const std::string& name) { setObjectName(QString::fromStdString(name)); }
 
-    // Published events in the order of publication.
+    // Below the component surface: the published events in the order of publication.
     const std::vector<std::pair<std::string, TEventBase*>>& publishedEvents() const {
         return events_;
     }

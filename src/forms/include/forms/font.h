@@ -40,7 +40,8 @@ class TFont : public QObject {
     void Assign(const TFont& other);
     bool operator==(const TFont& o) const;
 
-    // The Qt font for display (colour excluded), and the reverse for name, size and style.
+    // Below the component surface: the Qt font for display (colour excluded), and the reverse
+    // for name, size and style.
     QFont toQFont() const;
     void assignQFont(const QFont& f);
     // Shows text of a widget in this font and colour.
