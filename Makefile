@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 DEPS := cmake g++ make pkg-config qt6-base-dev libgl-dev libxlsxwriter-dev libgsf-1-dev \
         libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
 # Packages only the tests use: independent readers of the files we write, a virtual display.
-TEST_DEPS := python3-openpyxl python3-xlrd libfreexl-dev zlib1g-dev xvfb xauth valgrind
+TEST_DEPS := python3-openpyxl python3-xlrd libfreexl-dev zlib1g-dev xvfb xauth valgrind clang-format
 # Packages only `make fuzz` uses: clang with libFuzzer and the sanitizer runtimes.
 FUZZ_DEPS := clang libclang-rt-14-dev
 # Seconds each fuzz target runs under `make fuzz`; random workbooks its round trip builds.
@@ -17,7 +17,7 @@ FUZZ_ROUNDTRIPS ?= 3000
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps deps-slow deps-fuzz build test test-slow test-asan fuzz run clean format
+.PHONY: deps deps-slow deps-fuzz build test test-slow test-asan fuzz run clean format format-check
 
 deps:
 	@missing=$$(for p in $(DEPS) $(TEST_DEPS); do \
@@ -90,6 +90,10 @@ run: build
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Fails, naming the lines, when a source file is not as clang-format writes it.
+format-check: deps
+	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf $(BUILD)
