@@ -78,20 +78,6 @@ std::string formatDouble(double v) {
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
-std::string formatDate(double serial) {
-    CivilDate c = civilFromSerial(serial);
-    double frac = std::fabs(serial - std::floor(serial));
-    long secs = std::lround(frac * 86400.0);
-    if (secs >= 86400) secs = 86399;
-    char buf[40];
-    if (secs == 0)
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", c.year, c.month, c.day);
-    else
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02ld:%02ld:%02ld", c.year, c.month, c.day,
-                      secs / 3600, secs / 60 % 60, secs % 60);
-    return buf;
-}
-
 bool isNumeric(VarType t) {
     return t == VarType::Integer || t == VarType::Double || t == VarType::Date ||
            t == VarType::Boolean;
@@ -230,7 +216,7 @@ std::string Variant::toString() const {
         case VarType::Double:
             return formatDouble(asDouble());
         case VarType::Date:
-            return formatDate(asDate());
+            return isoDateText(asDate());
         case VarType::Boolean:
             return asBool() ? "True" : "False";
         case VarType::String:
@@ -258,47 +244,6 @@ bool operator==(const Variant& a, const Variant& b) {
         return a.toDouble() == b.toDouble();
     }
     return false;
-}
-
-// Civil calendar from days, after H. Hinnant's public-domain algorithms.
-static int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
-
-// Days from 1970-01-01 to 1899-12-30.
-static const int64_t kEpochShift = -25569;
-
-bool isValidDate(int year, int month, int day) {
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
-    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
-}
-
-double dateSerial(int year, int month, int day) {
-    return static_cast<double>(daysFromCivil(year, month, day) - kEpochShift);
-}
-
-double dateTimeSerial(int year, int month, int day, int hour, int minute, double second) {
-    return dateSerial(year, month, day) + (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
-}
-
-CivilDate civilFromSerial(double serial) {
-    int64_t z = static_cast<int64_t>(std::floor(serial)) + kEpochShift + 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t y = static_cast<int64_t>(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-    return CivilDate{static_cast<int>(y + (m <= 2)), static_cast<int>(m), static_cast<int>(d)};
 }
 
 }  // namespace automation

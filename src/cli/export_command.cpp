@@ -12,15 +12,17 @@
 #include "data/code_page.h"
 #include "data/table.h"
 #include "exceldatos/ExcelDatos.h"
+#include "exceldatos/console_export_ui.h"
 #include "exceldatos/excel.h"
+#include "exceldatos/terminal_text.h"
 #include "output_check.h"
 #include "spreadsheet/application.h"
 #include "spreadsheet/prompts.h"
-#include "terminal_export_ui.h"
-#include "terminal_text.h"
 #include "usage_error.h"
 
 namespace cli {
+
+using exceldatos::terminalText;
 
 namespace {
 
@@ -116,7 +118,8 @@ bool printResult(const data::TTable& table, const ExportOptions& o) {
 
 // Connects, exports and saves. The component reports its failures only through the interface,
 // which remembers them; other errors are printed here. False when nothing was saved.
-bool exportAndSave(exceldatos::TExceldatos& ed, TerminalExportUi& console, const ExportOptions& o) {
+bool exportAndSave(exceldatos::TExceldatos& ed, exceldatos::ConsoleExportUi& console,
+                   const ExportOptions& o) {
     try {
         ed.SetConnected(true);
         if (!console.Failed()) chooseCsvGuard(ed, o);
@@ -157,8 +160,9 @@ int ExportCommand::run() {
         return kUsage;
     }
     configure(ed, o);
-    auto ui = std::make_unique<TerminalExportUi>(stderr, !o.quiet && isatty(STDERR_FILENO));
-    TerminalExportUi& console = *ui;
+    auto ui =
+        std::make_unique<exceldatos::ConsoleExportUi>(stderr, !o.quiet && isatty(STDERR_FILENO));
+    exceldatos::ConsoleExportUi& console = *ui;
     ed.SetUi(std::move(ui));
 
     const bool saved = exportAndSave(ed, console, o);

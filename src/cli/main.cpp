@@ -3,8 +3,8 @@
 #include <csignal>
 #include <cstdio>
 
+#include "exceldatos/terminal_text.h"
 #include "export_command.h"
-#include "terminal_text.h"
 #include "usage_error.h"
 
 int main(int argc, char** argv) {
@@ -18,10 +18,10 @@ int main(int argc, char** argv) {
         return command.run();
     } catch (const cli::UsageError& e) {
         std::fprintf(stderr, "exceldatos-export: %s\nTry 'exceldatos-export --help'.\n",
-                     cli::terminalText(e.what()).c_str());
+                     exceldatos::terminalText(e.what()).c_str());
         return cli::kUsage;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "exceldatos-export: %s\n", cli::terminalText(e.what()).c_str());
+        std::fprintf(stderr, "exceldatos-export: %s\n", exceldatos::terminalText(e.what()).c_str());
         return cli::kFailed;
     }
 }

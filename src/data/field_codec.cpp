@@ -140,7 +140,8 @@ Variant decodeDateTime(std::string_view b) {
     int32_t day = load<int32_t>(b.substr(0, 4));
     int32_t ms = load<int32_t>(b.substr(4, 4));
     if (day == 0) return Variant::null();
-    return Variant::date(day - kJulianOfSerialZero + ms / 86400000.0);
+    return Variant::date(day - kJulianOfSerialZero +
+                         ms / static_cast<double>(automation::kMillisecondsPerDay));
 }
 
 [[noreturn]] void refuse(const DbfField& f, const std::string& problem) {
@@ -329,9 +330,9 @@ std::string FieldCodec::encode(const DbfField& f, const Variant& v, const CodePa
             }
             if (!std::isfinite(serial) || std::fabs(serial) > 4.0e6)
                 refuse(f, "is out of the date range");
-            double day = std::floor(serial);
-            auto ms = static_cast<int32_t>(std::llround((serial - day) * 86400000.0));
-            return store(static_cast<int32_t>(day + kJulianOfSerialZero)) + store(ms);
+            const auto t = automation::splitSerial(serial, automation::kMillisecondsPerDay);
+            return store(static_cast<int32_t>(t.day + kJulianOfSerialZero)) +
+                   store(static_cast<int32_t>(t.time));
         }
         default:
             refuse(f, "can't be written to a field of this type");

@@ -1,13 +1,10 @@
 #include "exceldatos/ExcelDatos.h"
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
-#include <QRadioButton>
 #include <limits>
 
 #include "automation/error.h"
+#include "cell_writer.h"
 #include "data/dataset.h"
 #include "exceldatos/PB1.h"
 #include "exceldatos/Param.h"
@@ -15,9 +12,7 @@
 #include "exceldatos/excel.h"
 #include "exceldatos/funciones.h"
 #include "exceldatos/text_value.h"
-#include "forms/font_dialog.h"
 #include "forms/modal_result.h"
-#include "forms/str_to_int.h"
 
 namespace exceldatos {
 
@@ -369,11 +364,12 @@ void TExceldatos::RunExport(data::TDataSet& table, const std::string& NewSheetNa
     const std::string current = runSheet_.get(excel::Worksheet.Name).toString();
     runSheet_.put(excel::Worksheet.Name, IfStr(!NewSheetName.empty(), NewSheetName, current));
     ResolveStart(app);
+    const CellWriter cells(runSheet_);
 
-    if (options_ & eoTitle) WriteHeadLine(Trim(title_), *fontTitle_);
+    if (options_ & eoTitle) WriteHeadLine(cells, Trim(title_), *fontTitle_);
     currentCell_->SetY(currentCell_->Y() + 1);
     if (!condition_.empty() && (options_ & eoCondition)) {
-        WriteHeadLine(Trim(condition_), *fontCondition_);
+        WriteHeadLine(cells, Trim(condition_), *fontCondition_);
         currentCell_->SetY(currentCell_->Y() + 1);
     }
     const int startColumn = currentCell_->X();
@@ -381,7 +377,7 @@ void TExceldatos::RunExport(data::TDataSet& table, const std::string& NewSheetNa
     ChooseFields(table);
 
     if (options_ & eoTitleBar) {
-        for (int i = 0; i < table.FieldCount(); ++i) ExportTitleBarField(table.Fields(i));
+        for (int i = 0; i < table.FieldCount(); ++i) ExportTitleBarField(table.Fields(i), cells);
         currentCell_->SetY(currentCell_->Y() + 1);
     }
     currentCell_->SetX(startColumn);
@@ -396,7 +392,7 @@ void TExceldatos::RunExport(data::TDataSet& table, const std::string& NewSheetNa
         if (!Cancel) {
             ui_->ProcessMessages();
             ui_->RepaintProgressWindow();
-            for (int f = 0; f < table.FieldCount(); ++f) ExportDataField(table.Fields(f));
+            for (int f = 0; f < table.FieldCount(); ++f) ExportDataField(table.Fields(f), cells);
             currentCell_->SetY(currentCell_->Y() + 1);
             currentCell_->SetX(startColumn);
         }
@@ -414,6 +410,11 @@ void TExceldatos::ChooseFields(const data::TDataSet& table) {
     chosenRevision_ = Fields().Revision();
 }
 
+void TExceldatos::WriteHeadLine(const CellWriter& cells, const std::string& text,
+                                const TFontxl& font) {
+    cells.HeadLine(currentCell_->Y(), currentCell_->X(), text, font);
+}
+
 bool TExceldatos::IsChosen(const data::TField& field) {
     if (running_ && Table() && chosenRevision_ != Fields().Revision()) ChooseFields(*Table());
     const int i = field.Index();
@@ -421,75 +422,28 @@ bool TExceldatos::IsChosen(const data::TField& field) {
     return Fields().Contains(field.FieldName());
 }
 
-// Title and condition cells: the text, then size, bold, italic, underline and colour; the face
-// name is not applied.
-void TExceldatos::WriteHeadLine(const std::string& text, const TFontxl& font) {
-    const int y = currentCell_->Y(), x = currentCell_->X();
-    const Variant& sheet = runSheet_;
-    const auto& cells = excel::Worksheet.Cells;
-    sheet.put(cells, y, x, text);
-    const forms::TFontStyles style = font.Style();
-    sheet.get(cells, y, x).get(excel::Range.Font).put(excel::Font.Size, font.Size());
-    sheet.get(cells, y, x)
-        .get(excel::Range.Font)
-        .put(excel::Font.Bold, style.testFlag(forms::fsBold));
-    sheet.get(cells, y, x)
-        .get(excel::Range.Font)
-        .put(excel::Font.Italic, style.testFlag(forms::fsItalic));
-    sheet.get(cells, y, x)
-        .get(excel::Range.Font)
-        .put(excel::Font.Underline, style.testFlag(forms::fsUnderline));
-    sheet.get(cells, y, x).get(excel::Range.Font).put(excel::Font.Color, int32_t(font.Color()));
-}
-
-void TExceldatos::ExportTitleBarField(data::TField& field) {
+void TExceldatos::ExportTitleBarField(data::TField& field, const CellWriter& cells) {
     if (!IsChosen(field)) return;
     bool cancel = false;
     Variant value(field.FieldName());
     OnExportTitleBarField(this, field.FieldName(), value, cancel);
     if (cancel) return;
     const int y = currentCell_->Y(), x = currentCell_->X();
-    const Variant& sheet = runSheet_;
-    const auto& cells = excel::Worksheet.Cells;
-    sheet.put(cells, y, x, automation::byRef(value));
-    sheet.get(cells, y, x)
-        .get(excel::Range.Borders, excel::xlEdgeBottom)
-        .put(excel::Border.LineStyle, excel::xlContinuous);
-    sheet.get(cells, y, x)
-        .get(excel::Range.Borders, excel::xlEdgeBottom)
-        .put(excel::Border.Weight, excel::xlThick);
-    sheet.get(cells, y, x)
-        .get(excel::Range.Interior)
-        .put(excel::Interior.ColorIndex, excel::LightGreyIndex);
-    sheet.get(cells, y, x).get(excel::Range.Font).put(excel::Font.Bold, true);
+    cells.TitleBarCell(y, x, value);
     currentCell_->SetX(x + 1);
 }
 
-void TExceldatos::ExportDataField(data::TField& field) {
+void TExceldatos::ExportDataField(data::TField& field, const CellWriter& cells) {
     if (!IsChosen(field)) return;
     bool cancel = false;
     Variant value = field.Value();
     OnExportDataField(this, field.FieldName(), value, cancel);
     if (cancel) return;
     const int y = currentCell_->Y(), x = currentCell_->X();
-    const Variant& sheet = runSheet_;
-    const auto& cells = excel::Worksheet.Cells;
-    const forms::TFontStyles style = font_->Style();
-    sheet.get(cells, y, x).get(excel::Range.Font).put(excel::Font.Size, font_->Size());
-    sheet.get(cells, y, x)
-        .get(excel::Range.Font)
-        .put(excel::Font.Bold, style.testFlag(forms::fsBold));
-    sheet.get(cells, y, x)
-        .get(excel::Range.Font)
-        .put(excel::Font.Italic, style.testFlag(forms::fsItalic));
-    sheet.get(cells, y, x)
-        .get(excel::Range.Font)
-        .put(excel::Font.Underline, style.testFlag(forms::fsUnderline));
-    sheet.get(cells, y, x).get(excel::Range.Font).put(excel::Font.Color, int32_t(font_->Color()));
-    sheet.get(cells, y, x).get(excel::Range.Font).put(excel::Font.Name, font_->Name());
+    cells.DataFont(y, x, *font_);
 
     try {
-        sheet.put(cells, y, x, CellValue(field, value));
+        cells.Put(y, x, CellValue(field, value));
     } catch (const automation::AutomationError& e) {
         throw automation::AutomationError(e.code(), InCell(field, e.what()));
     } catch (const std::exception& e) {
@@ -523,71 +477,49 @@ std::string TExceldatos::InCell(const data::TField& field, const std::string& re
 
 // --- Parameters ---------------------------------------------------------------------------
 
+namespace {
+
+TParamValues::Font FontValues(const TFontxl& font) {
+    return {font.Name(), font.Size(), font.Style(), font.Color()};
+}
+
+void SetFont(TFontxl& font, const TParamValues::Font& v) {
+    font.SetName(v.name);
+    font.SetSize(v.size);
+    font.SetColor(v.color);
+    font.SetStyle(v.style);
+}
+
+}  // namespace
+
 int TExceldatos::ShowParams() {
     TfrmParam* form = ParamForm();
     if (!form) return forms::mrCancel;
 
-    switch (formaAper_) {
-        case xoNewExcel:
-            form->rbNewExcel->setChecked(true);
-            break;
-        case xoNewWorkBook:
-            form->rbNewBook->setChecked(true);
-            break;
-        case xoNewWorkSheet:
-            form->rbNewSheet->setChecked(true);
-            break;
-        case xoActiveSheet:
-            form->rbActive->setChecked(true);
-            break;
-    }
-    form->chTitle->setChecked(IfInt(options_.testFlag(eoTitle), 1, 0) != 0);
-    form->chCondition->setChecked(IfInt(options_.testFlag(eoCondition), 1, 0) != 0);
-    form->chBarTitle->setChecked(IfInt(options_.testFlag(eoTitleBar), 1, 0) != 0);
-
-    auto toDialog = [](const TFontxl& from, forms::TFont& to) {
-        to.SetName(from.Name());
-        to.SetSize(from.Size());
-        to.SetStyle(from.Style());
-        to.SetColor(from.Color());
-    };
-    toDialog(*fontTitle_, *form->fdTitle->Font());
-    toDialog(*fontCondition_, *form->fdCondition->Font());
-    TfrmParam::ShowSample(*form->Lcondition, *form->fdCondition);
-    TfrmParam::ShowSample(*form->LTitle, *form->fdTitle);
-    form->sx->setText(QString::number(start_->X()));
-    form->sy->setText(QString::number(start_->Y()));
+    TParamValues shown;
+    shown.formaAper = formaAper_;
+    shown.title = options_.testFlag(eoTitle);
+    shown.condition = options_.testFlag(eoCondition);
+    shown.titleBar = options_.testFlag(eoTitleBar);
+    shown.fontTitle = FontValues(*fontTitle_);
+    shown.fontCondition = FontValues(*fontCondition_);
+    shown.x = start_->X();
+    shown.y = start_->Y();
+    form->Load(shown);
 
     if (form->ShowModal() != forms::mrOk) return forms::mrCancel;
 
     // Both coordinates are converted before anything is written back, so that a text that is
     // no number leaves the component as it was.
-    if (form->sx->text().isEmpty()) form->sx->setText("-1");
-    if (form->sy->text().isEmpty()) form->sy->setText("-1");
-    const int32_t x = forms::StrToInt(form->sx->text().toStdString());
-    const int32_t y = forms::StrToInt(form->sy->text().toStdString());
-
-    if (form->rbNewExcel->isChecked())
-        formaAper_ = xoNewExcel;
-    else if (form->rbNewBook->isChecked())
-        formaAper_ = xoNewWorkBook;
-    else if (form->rbNewSheet->isChecked())
-        formaAper_ = xoNewWorkSheet;
-    else
-        formaAper_ = xoActiveSheet;
-    auto fromDialog = [](const forms::TFont& from, TFontxl& to) {
-        to.SetName(from.Name());
-        to.SetSize(from.Size());
-        to.SetColor(from.Color());
-        to.SetStyle(from.Style());
-    };
-    fromDialog(*form->fdTitle->Font(), *fontTitle_);
-    fromDialog(*form->fdCondition->Font(), *fontCondition_);
-    start_->SetX(x);
-    start_->SetY(y);
-    options_.setFlag(eoTitle, form->chTitle->isChecked());
-    options_.setFlag(eoCondition, form->chCondition->isChecked());
-    options_.setFlag(eoTitleBar, form->chBarTitle->isChecked());
+    const TParamValues edited = form->Store();
+    formaAper_ = static_cast<TExcelOpen>(edited.formaAper);
+    SetFont(*fontTitle_, edited.fontTitle);
+    SetFont(*fontCondition_, edited.fontCondition);
+    start_->SetX(edited.x);
+    start_->SetY(edited.y);
+    options_.setFlag(eoTitle, edited.title);
+    options_.setFlag(eoCondition, edited.condition);
+    options_.setFlag(eoTitleBar, edited.titleBar);
     return forms::mrOk;
 }
 

@@ -13,6 +13,7 @@
 #include "forms/font.h"
 #include "forms/font_dialog.h"
 #include "forms/modal_result.h"
+#include "forms/str_to_int.h"
 
 namespace exceldatos {
 
@@ -107,6 +108,51 @@ TfrmParam::TfrmParam(QWidget* parent) : forms::TDialog(parent) {
 void TfrmParam::ShowSample(QLabel& label, const forms::TFontDialog& dialog) {
     dialog.Font()->applyTo(label);
     label.adjustSize();
+}
+
+void TfrmParam::Load(const TParamValues& v) {
+    QRadioButton* modes[] = {rbNewExcel, rbNewBook, rbNewSheet, rbActive};
+    if (v.formaAper >= 0 && v.formaAper < 4) modes[v.formaAper]->setChecked(true);
+    chTitle->setChecked(v.title);
+    chCondition->setChecked(v.condition);
+    chBarTitle->setChecked(v.titleBar);
+    auto toDialog = [](const TParamValues::Font& from, forms::TFont& to) {
+        to.SetName(from.name);
+        to.SetSize(from.size);
+        to.SetStyle(from.style);
+        to.SetColor(from.color);
+    };
+    toDialog(v.fontTitle, *fdTitle->Font());
+    toDialog(v.fontCondition, *fdCondition->Font());
+    ShowSample(*Lcondition, *fdCondition);
+    ShowSample(*LTitle, *fdTitle);
+    sx->setText(QString::number(v.x));
+    sy->setText(QString::number(v.y));
+}
+
+TParamValues TfrmParam::Store() {
+    if (sx->text().isEmpty()) sx->setText("-1");
+    if (sy->text().isEmpty()) sy->setText("-1");
+    TParamValues v;
+    v.x = forms::StrToInt(sx->text().toStdString());
+    v.y = forms::StrToInt(sy->text().toStdString());
+    if (rbNewExcel->isChecked())
+        v.formaAper = 0;
+    else if (rbNewBook->isChecked())
+        v.formaAper = 1;
+    else if (rbNewSheet->isChecked())
+        v.formaAper = 2;
+    else
+        v.formaAper = 3;
+    auto fromDialog = [](const forms::TFont& from) {
+        return TParamValues::Font{from.Name(), from.Size(), from.Style(), from.Color()};
+    };
+    v.fontTitle = fromDialog(*fdTitle->Font());
+    v.fontCondition = fromDialog(*fdCondition->Font());
+    v.title = chTitle->isChecked();
+    v.condition = chCondition->isChecked();
+    v.titleBar = chBarTitle->isChecked();
+    return v;
 }
 
 void TfrmParam::showEvent(QShowEvent* e) {

@@ -1,46 +1,84 @@
 #include "exceldatos/console_export_ui.h"
 
+#include <algorithm>
+
+#include "exceldatos/terminal_text.h"
+
 namespace exceldatos {
 
 namespace {
-constexpr const char* kCaption = "Exportando datos ...";
+
+constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
+constexpr int kBarWidth = 30;
+
+std::string clockText(double seconds) {
+    const long s = static_cast<long>(seconds + 0.5);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%ld:%02ld", s / 60, s % 60);
+    return buf;
 }
 
+}  // namespace
+
 void ConsoleExportUi::ShowMessage(const std::string& text, const std::string& reason) {
-    if (lineOpen_) std::fputc('\n', out_);
-    lineOpen_ = false;
+    failed_ = true;
+    EndLine();
     if (reason.empty() || reason == text)
-        std::fprintf(out_, "%s\n", text.c_str());
+        std::fprintf(out_, "%s\n", terminalText(text).c_str());
     else
-        std::fprintf(out_, "%s: %s\n", text.c_str(), reason.c_str());
+        std::fprintf(out_, "%s: %s\n", terminalText(text).c_str(), terminalText(reason).c_str());
     std::fflush(out_);
 }
 
 void ConsoleExportUi::ShowProgressWindow() {
     if (shown_) return;
     shown_ = true;
-    percent_ = -1;
-    lineOpen_ = true;
-    std::fputs(kCaption, out_);
-    std::fflush(out_);
+    started_ = Clock::now();
+    drawn_ = {};
 }
 
 void ConsoleExportUi::HideProgressWindow() {
     if (!shown_) return;
     shown_ = false;
-    if (lineOpen_) std::fputc('\n', out_);
-    lineOpen_ = false;
-    std::fflush(out_);
+    EndLine();
 }
 
 void ConsoleExportUi::SetProgressPosition(int value) {
-    if (!shown_ || max_ <= min_) return;
-    const int percent =
-        static_cast<int>((static_cast<int64_t>(value) - min_) * 100 / (max_ - min_));
-    if (percent == percent_) return;
-    percent_ = percent;
+    position_ = value;
+    if (!showProgress_ || !shown_) return;
+    // The clock is read once per thousand records only: this runs for every record.
+    if ((value & 1023) != 0 && value != max_) return;
+    const auto now = Clock::now();
+    if (now - drawn_ < kRedrawInterval && value != max_) return;
+    drawn_ = now;
+    draw();
+}
+
+void ConsoleExportUi::draw() {
+    const int64_t total = std::max<int64_t>(0, static_cast<int64_t>(max_) - min_);
+    const int64_t done = std::clamp<int64_t>(static_cast<int64_t>(position_) - min_, 0, total);
+    const int filled = total > 0 ? static_cast<int>(done * kBarWidth / total) : 0;
+    const double seconds = std::chrono::duration<double>(Clock::now() - started_).count();
+    const double rate = seconds > 0 ? done / seconds : 0;
+    const std::string left = rate > 0 ? clockText((total - done) / rate) : "-:--";
+    std::fprintf(out_, "\r[%s%s] %lld/%lld records  %.0f/s  %s left ",
+                 std::string(filled, '#').c_str(), std::string(kBarWidth - filled, '.').c_str(),
+                 static_cast<long long>(done), static_cast<long long>(total), rate, left.c_str());
+    std::fflush(out_);
     lineOpen_ = true;
-    std::fprintf(out_, "\r%s %d%%", kCaption, percent);
+}
+
+void ConsoleExportUi::EndLine() {
+    if (!lineOpen_) return;
+    std::fputc('\n', out_);
+    std::fflush(out_);
+    lineOpen_ = false;
+}
+
+void ConsoleExportUi::Status(const std::string& text) {
+    if (!showProgress_) return;
+    EndLine();
+    std::fprintf(out_, "%s\n", text.c_str());
     std::fflush(out_);
 }
 

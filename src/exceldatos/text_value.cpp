@@ -14,7 +14,6 @@ using automation::VarType;
 
 namespace {
 
-constexpr int64_t kMsPerDay = 86400000;
 // Serials beyond the years 1 to 9999, give or take, are not dates any field holds.
 constexpr double kMaxSerial = 3000000.0;
 
@@ -111,10 +110,10 @@ QString TimeFormat(const QLocale& locale, int ms) {
 std::string DateText(const Variant& v, const QLocale& locale) {
     const double serial = v.asDate();
     if (!(std::abs(serial) < kMaxSerial)) return v.toString();
-    const int64_t total = std::llround(serial * static_cast<double>(kMsPerDay));
-    const int64_t day = total >= 0 ? total / kMsPerDay : -((-total + kMsPerDay - 1) / kMsPerDay);
-    const int msOfDay = static_cast<int>(total - day * kMsPerDay);
-    const auto c = automation::civilFromSerial(static_cast<double>(day));
+    const auto t = automation::splitSerial(serial, automation::kMillisecondsPerDay);
+    const int64_t day = t.day;
+    const int msOfDay = static_cast<int>(t.time);
+    const auto c = automation::civilFromDay(day);
     const QDate date(c.year, c.month, c.day);
     const QTime time = QTime::fromMSecsSinceStartOfDay(msOfDay);
     const QString timeText = locale.toString(time, TimeFormat(locale, msOfDay % 1000));

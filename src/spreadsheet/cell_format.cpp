@@ -3,15 +3,16 @@
 #include <cmath>
 #include <cstdio>
 
-#include "automation/variant.h"
+#include "automation/dates.h"
 
 namespace spreadsheet {
 namespace {
 
+// To the minute, as the cell shows it.
 std::string formatDate(double serial) {
-    automation::CivilDate d = automation::civilFromSerial(serial);
-    long minutes = std::lround((serial - std::floor(serial)) * 1440.0);
-    if (minutes >= 1440) minutes = 1439;
+    const automation::DayTime t = automation::splitSerial(serial, automation::kMinutesPerDay);
+    const automation::CivilDate d = automation::civilFromDay(t.day);
+    const long minutes = static_cast<long>(t.time);
     char buf[40];
     if (minutes == 0)
         std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.day, d.month, d.year);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "automation/dates.h"
 #include "temp_file.h"
 #include "text_check.h"
 
@@ -87,28 +88,6 @@ void appendNumber(std::string& out, double value) {
 
 }  // namespace
 
-std::string formatDateSerial(double serial) {
-    const double days = std::floor(serial);
-    long long seconds = std::llround((serial - days) * 86400.0);
-    long long z = static_cast<long long>(days) - 25569 + 719468;  // days since 0000-03-01
-    if (seconds == 86400) ++z, seconds = 0;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long long doe = z - era * 146097;
-    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long long mp = (5 * doy + 2) / 153;
-    const long long day = doy - (153 * mp + 2) / 5 + 1;
-    const long long month = mp < 10 ? mp + 3 : mp - 9;
-    const long long year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-    char buffer[40];
-    int length = std::snprintf(buffer, sizeof buffer, "%04lld-%02lld-%02lld", year, month, day);
-    if (seconds != 0) {
-        length += std::snprintf(buffer + length, sizeof buffer - length, " %02lld:%02lld:%02lld",
-                                seconds / 3600, seconds / 60 % 60, seconds % 60);
-    }
-    return std::string(buffer, length);
-}
-
 void CsvWriter::save(const std::string& path) {
     path_ = path;
     TempFile file(path);
@@ -163,7 +142,7 @@ void CsvWriter::appendValue(const CellView& cell) {
             out_ += cell.boolean ? "TRUE" : "FALSE";
             break;
         case CellKind::Date:
-            out_ += formatDateSerial(cell.number);
+            out_ += automation::isoDateText(cell.number);
             break;
     }
 }

@@ -34,7 +34,4 @@ class CsvWriter {
     uint32_t written_ = 0;  // fields written in that row
 };
 
-// A date serial as "yyyy-mm-dd", with " hh:mm:ss" when it has a time of day.
-std::string formatDateSerial(double serial);
-
 }  // namespace spreadsheet

@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "automation/dates.h"
 #include "biff_records.h"
-#include "csv_writer.h"
 #include "save_failure.h"
 #include "style_mapping.h"
 #include "temp_file.h"
@@ -261,7 +261,7 @@ void XlsWriter::writeNumber(biff::RecordStream& out, uint16_t row, uint16_t col,
 void XlsWriter::writeEarlyDate(biff::RecordStream& out, uint16_t row, uint16_t col,
                                const CellView& cell) {
     if (measuring_) sheets_[sheet_].earlyDates = true;
-    const std::string text = formatDateSerial(cell.number);
+    const std::string text = automation::isoDateText(cell.number);
     biff::writeLabelSst(out, row, col, styles_.xfIndex(cell.style, false), stringIndex(cell, text));
 }
 

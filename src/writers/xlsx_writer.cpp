@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "csv_writer.h"
+#include "automation/dates.h"
 #include "save_failure.h"
 #include "style_mapping.h"
 #include "temp_file.h"
@@ -160,7 +160,7 @@ void XlsxWriter::writeCell(lxw_worksheet* worksheet, const CellView& cell) {
 // A date the file cannot hold as a date, as its text in the cell's style without the date format.
 void XlsxWriter::writeEarlyDate(lxw_worksheet* worksheet, const CellView& cell) {
     earlyDates_ = true;
-    text_ = formatDateSerial(cell.number);
+    text_ = automation::isoDateText(cell.number);
     const lxw_error error =
         worksheet_write_string(worksheet, cell.row - 1, static_cast<lxw_col_t>(cell.col - 1),
                                text_.c_str(), format(cell.style, false));

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "dbf_builder.h"
-#include "terminal_text.h"
+#include "exceldatos/terminal_text.h"
 #include "tool_run.h"
 
 namespace {
@@ -460,7 +460,7 @@ TEST(TerminalText, EscapesControlsAndBytesThatAreNotUtf8) {
         {"\xE2\x82", "\\xE2\\x82"},                               // cut short
         {std::string("a\0b", 3), "a\\x00b"},
     };
-    for (const auto& [text, shown] : cases) EXPECT_EQ(cli::terminalText(text), shown);
+    for (const auto& [text, shown] : cases) EXPECT_EQ(exceldatos::terminalText(text), shown);
 }
 
 // Dates before 1900 are text in a workbook file: the save's warning is printed, once per sheet,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "component_fixture.h"
 #include "exceldatos/console_export_ui.h"
 #include "memory_dataset.h"
@@ -431,25 +433,29 @@ std::string ConsoleOutput(const std::function<void(exceldatos::ConsoleExportUi&)
     return out;
 }
 
-TEST(ConsoleUi, MessagesCarryTheirReasonAndProgressIsInPercents) {
+TEST(ConsoleUi, MessagesCarryTheirReasonAndProgressIsOneBarRedrawnInPlace) {
     EXPECT_EQ(ConsoleOutput([](auto& ui) {
                   ui.ShowMessage("Error en comunicacion", "the sheet name 'a/b' contains '/'");
                   ui.ShowMessage("No ha asignado una tabla", "");
+                  ui.ShowMessage("Error en comunicacion", "field \x1b[2J");
               }),
               "Error en comunicacion: the sheet name 'a/b' contains '/'\n"
-              "No ha asignado una tabla\n");
-    EXPECT_EQ(ConsoleOutput([](auto& ui) {
-                  ui.SetProgressMin(0);
-                  ui.SetProgressPosition(0);
-                  ui.ShowProgressWindow();
-                  ui.SetProgressMax(400);
-                  for (int i = 1; i <= 4; ++i) ui.SetProgressPosition(i);
-                  ui.SetProgressPosition(200);
-                  ui.ShowMessage("Error en comunicacion", "x");
-                  ui.HideProgressWindow();
-              }),
-              "Exportando datos ...\rExportando datos ... 0%\rExportando datos ... 1%"
-              "\rExportando datos ... 50%\nError en comunicacion: x\n");
+              "No ha asignado una tabla\n"
+              "Error en comunicacion: field \\x1B[2J\n");
+    const std::string out = ConsoleOutput([](auto& ui) {
+        ui.SetProgressMin(0);
+        ui.SetProgressPosition(0);
+        ui.ShowProgressWindow();
+        ui.SetProgressMax(400);
+        for (int i = 1; i <= 4; ++i) ui.SetProgressPosition(i);
+        ui.SetProgressPosition(400);
+        ui.ShowMessage("Error en comunicacion", "x");
+        ui.HideProgressWindow();
+    });
+    const std::string bar = "\r[" + std::string(30, '#') + "] 400/400 records  ";
+    EXPECT_EQ(out.substr(0, bar.size()), bar);
+    EXPECT_NE(out.find(" left \nError en comunicacion: x\n"), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\r'), 1) << out;
 }
 
 }  // namespace

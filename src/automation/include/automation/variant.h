@@ -7,6 +7,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "automation/dates.h"
 #include "automation/error.h"
 #include "automation/object.h"
 
@@ -206,14 +207,5 @@ Variant Variant::callWith(const Name& name, InvokeKind kind, A&&... args) const 
     }
     return result;
 }
-
-// Date serials: days since 1899-12-30, the time as the fraction of a day.
-double dateSerial(int year, int month, int day);
-double dateTimeSerial(int year, int month, int day, int hour, int minute, double second);
-struct CivilDate {
-    int year, month, day;
-};
-CivilDate civilFromSerial(double serial);
-bool isValidDate(int year, int month, int day);
 
 }  // namespace automation

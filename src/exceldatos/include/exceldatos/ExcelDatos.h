@@ -22,6 +22,7 @@ class TField;
 
 namespace exceldatos {
 
+class CellWriter;
 class TfrmParam;
 class TPB1;
 
@@ -202,9 +203,9 @@ class TExceldatos : public TFieldsType {
 
     void RunExport(data::TDataSet& table, const std::string& NewSheetName);
     void ShowProgress();
-    void ExportTitleBarField(data::TField& field);
-    void ExportDataField(data::TField& field);
-    void WriteHeadLine(const std::string& text, const TFontxl& font);
+    void ExportTitleBarField(data::TField& field, const CellWriter& cells);
+    void ExportDataField(data::TField& field, const CellWriter& cells);
+    void WriteHeadLine(const CellWriter& cells, const std::string& text, const TFontxl& font);
     void ChooseFields(const data::TDataSet& table);
     bool IsChosen(const data::TField& field);
     automation::Variant CellValue(const data::TField& field,

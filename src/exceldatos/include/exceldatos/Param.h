@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
+#include "forms/color.h"
 #include "forms/dialog.h"
+#include "forms/font_style.h"
 
 class QGroupBox;
 class QRadioButton;
@@ -16,12 +21,40 @@ class TFontDialog;
 
 namespace exceldatos {
 
+// What the dialog "Parámetros" edits, in the export component's terms.
+struct TParamValues {
+    // The opening mode, in the order of the radio buttons: new application, new workbook, new
+    // worksheet, active sheet (the component's TExcelOpen).
+    int formaAper = 0;
+    bool title = true;
+    bool condition = true;
+    bool titleBar = true;
+    struct Font {
+        std::string name;
+        int size = 0;
+        forms::TFontStyles style;
+        forms::TColor color = 0;
+    };
+    Font fontTitle;
+    Font fontCondition;
+    // The start cell; -1 for the active cell's column or row.
+    int32_t x = -1;
+    int32_t y = -1;
+};
+
 // The dialog "Parámetros": opening mode, the three export options, the fonts of the title and
-// condition lines and the start cell. The export component fills it, runs it and reads it back.
+// condition lines and the start cell. The export component loads it from its values, runs it
+// and stores it back into values.
 class TfrmParam : public forms::TDialog {
     Q_OBJECT
   public:
     explicit TfrmParam(QWidget* parent = nullptr);
+
+    // Shows the values in the widgets, the fonts also on their sample labels.
+    void Load(const TParamValues& values);
+    // The values the widgets hold. An empty start edit is taken, and shown, as -1; a start
+    // that is no number is a conversion error, thrown before anything is read.
+    TParamValues Store();
 
     QGroupBox* gbExcel;
     QRadioButton* rbNewExcel;

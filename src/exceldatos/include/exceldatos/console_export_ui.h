@@ -1,17 +1,24 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "exceldatos/export_ui.h"
 
 namespace exceldatos {
 
-// Messages and progress as lines on a stream (standard error by default), for hosts without a
-// display. A message is printed as "text: reason" when an error lies behind it. Progress is
-// printed in whole percents, each percent once.
+// The export component's interface for hosts without a display (the command line among them).
+// Messages go to the stream (standard error by default) with the reason behind them, control
+// characters escaped, and are remembered: the component reports a failed run only through a
+// message, so Failed() tells the host that the run went wrong. With showProgress, the progress
+// is one line redrawn in place (a bar, records done and total, rate, time left) a few times a
+// second; without it nothing but messages is written.
 class ConsoleExportUi : public ExportUi {
   public:
-    explicit ConsoleExportUi(std::FILE* out = stderr) : out_(out) {}
+    explicit ConsoleExportUi(std::FILE* out = stderr, bool showProgress = true)
+        : out_(out), showProgress_(showProgress) {}
 
     void ShowMessage(const std::string& text, const std::string& reason) override;
     void ShowProgressWindow() override;
@@ -21,13 +28,26 @@ class ConsoleExportUi : public ExportUi {
     void SetProgressMax(int value) override { max_ = value; }
     void SetProgressPosition(int value) override;
 
+    bool Failed() const { return failed_; }
+    // Ends the progress line, so that what follows starts on a line of its own.
+    void EndLine();
+    // A line of its own while progress is shown (e.g. what is being saved); nothing otherwise.
+    void Status(const std::string& text);
+
   private:
+    using Clock = std::chrono::steady_clock;
+    void draw();
+
     std::FILE* out_;
+    bool showProgress_;
     bool shown_ = false;
-    bool lineOpen_ = false;  // progress text on the current line
+    bool lineOpen_ = false;
+    bool failed_ = false;
     int min_ = 0;
-    int max_ = 100;
-    int percent_ = -1;
+    int max_ = 0;
+    int position_ = 0;
+    Clock::time_point started_;
+    Clock::time_point drawn_;
 };
 
 }  // namespace exceldatos

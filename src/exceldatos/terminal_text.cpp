@@ -1,9 +1,9 @@
-#include "terminal_text.h"
+#include "exceldatos/terminal_text.h"
 
 #include <cstdint>
 #include <cstdio>
 
-namespace cli {
+namespace exceldatos {
 
 namespace {
 
@@ -55,4 +55,4 @@ std::string terminalText(std::string_view text) {
     return out;
 }
 
-}  // namespace cli
+}  // namespace exceldatos
