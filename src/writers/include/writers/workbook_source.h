@@ -33,9 +33,9 @@ struct BorderStyle {
 // index, and index 0 is the default style (Arial 10, no fill, no borders, general format).
 struct CellStyle {
     FontStyle font;
-    int fillColorIndex = 0;  // 0: no fill; 1..56: an entry of the default palette
-    BorderStyle borders[4];  // by Edge
-    bool dateFormat = false; // shown as a date
+    int fillColorIndex = 0;   // 0: no fill; 1..56: an entry of the default palette
+    BorderStyle borders[4];   // by Edge
+    bool dateFormat = false;  // shown as a date
     bool operator==(const CellStyle&) const = default;
 };
 
@@ -65,15 +65,15 @@ struct CellView {
     uint32_t row = 0;  // 1-based
     uint32_t col = 0;  // 1-based
     CellKind kind = CellKind::Empty;
-    double number = 0;       // Number, and Date as a serial (days since 1899-12-30)
+    double number = 0;  // Number, and Date as a serial (days since 1899-12-30)
     bool boolean = false;
-    std::string_view text;   // Text, UTF-8
-    uint32_t style = 0;      // index into the workbook's styles
+    std::string_view text;  // Text, UTF-8
+    uint32_t style = 0;     // index into the workbook's styles
 };
 
 // Read-only view of a workbook, for the file writers.
 class WorkbookSource {
-public:
+  public:
     virtual ~WorkbookSource() = default;
     virtual int sheetCount() const = 0;
     virtual std::string sheetName(int sheet) const = 0;  // 0-based sheet
@@ -85,7 +85,8 @@ public:
     virtual uint32_t lastCol(int sheet) const = 0;
     // Visits the sheet's stored cells in row-major order (rows ascending, columns ascending in
     // each row). Cells that hold no value but a non-default style are visited as Empty.
-    virtual void forEachCell(int sheet, const std::function<void(const CellView&)>& visit) const = 0;
+    virtual void forEachCell(int sheet,
+                             const std::function<void(const CellView&)>& visit) const = 0;
 };
 
 }  // namespace spreadsheet
