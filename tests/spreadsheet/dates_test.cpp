@@ -1,26 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <string>
 
 #include "app_fixture.h"
+#include "file_readers.h"
 
 using automation::Variant;
 
 namespace {
-
-// A1 of the first sheet of a written workbook, read by the system Python (openpyxl, xlrd).
-QJsonObject ReadStoredCell(const QString& path) {
-    QProcess python;
-    python.start("/usr/bin/python3", {QStringLiteral(READ_SERIAL_SCRIPT), path});
-    python.waitForFinished(120000);
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-}
 
 class Dates : public testing_support::AppFixture {};
 
@@ -51,7 +41,7 @@ TEST_F(Dates, JustBeforeMidnightIsTheNextDayInEveryTextAndExactInTheFiles) {
         SCOPED_TRACE(name);
         const QString path = dir.filePath(name);
         book.call("SaveAs", path.toStdString());
-        const QJsonObject cell = ReadStoredCell(path);
+        const QJsonObject cell = spreadsheet::testing::readWithPython(path.toStdString(), "serial");
         EXPECT_TRUE(cell["date"].toBool());
         EXPECT_EQ(cell["v"].toDouble(), serial);
     }

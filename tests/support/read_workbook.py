@@ -6,6 +6,9 @@
                                     (for .xls files too large to dump)
     read_workbook.py lines FILE     the first sheet, one line per cell: sheet|NAME first, then
                                     CELL|value|font name|size|style letters (b, i, u)|RRGGBB
+    read_workbook.py serial FILE    cell A1 of the first sheet as stored, as JSON {"v": number,
+                                    "date": true when its format is a date}: a date as its serial,
+                                    not as a moment rounded to the millisecond
     read_workbook.py batch          many files in one process, their paths one per line on
                                     standard input (see read_batch)
 
@@ -286,6 +289,20 @@ def read_batch(paths):
     return out
 
 
+def xlsx_serial(path):
+    import openpyxl.worksheet._reader as reader
+
+    reader.from_excel = lambda value, *args, **kwargs: value
+    cell = openpyxl.load_workbook(path).worksheets[0]["A1"]
+    return {"v": cell.value, "date": cell.is_date}
+
+
+def xls_serial(path):
+    book = xlrd.open_workbook(path, formatting_info=True)
+    cell = book.sheet_by_index(0).cell(0, 0)
+    return {"v": cell.value, "date": cell.ctype == xlrd.XL_CELL_DATE}
+
+
 def extension(path):
     return path.rsplit(".", 1)[-1].lower()
 
@@ -294,6 +311,7 @@ MODES = {
     "cells": {"xlsx": xlsx_cells, "xls": xls_cells},
     "summary": {"xls": xls_summary},
     "lines": {"xlsx": xlsx_lines, "xls": xls_lines},
+    "serial": {"xlsx": xlsx_serial, "xls": xls_serial},
 }
 
 
