@@ -23,16 +23,6 @@ namespace {
 
 class TableFault : public TableFolder {
   protected:
-    std::string openError(const std::string& name) {
-        TTable t;
-        try {
-            open(t, name);
-        } catch (const data::DatabaseError& e) {
-            EXPECT_FALSE(t.Active());
-            return e.what();
-        }
-        return "";
-    }
     std::string structureError(const std::string& name) {
         TTable t;
         t.SetDatabaseName(dir.path());

@@ -12,19 +12,7 @@ using data::TTable;
 
 namespace {
 
-class TableFile : public TableFolder {
-  protected:
-    std::string openError(const std::string& name) {
-        TTable t;
-        try {
-            open(t, name);
-        } catch (const data::DatabaseError& e) {
-            EXPECT_FALSE(t.Active());
-            return e.what();
-        }
-        return "";
-    }
-};
+using TableFile = TableFolder;
 
 // --- code pages
 

@@ -19,5 +19,16 @@ class TableFolder : public ::testing::Test {
         t.SetTableName(QString::fromStdString(name));
         t.Open();
     }
+    // The message of opening the table, which must leave it closed; empty when it opens.
+    std::string openError(const std::string& name) {
+        data::TTable t;
+        try {
+            open(t, name);
+        } catch (const data::DatabaseError& e) {
+            EXPECT_FALSE(t.Active());
+            return e.what();
+        }
+        return "";
+    }
     QTemporaryDir dir;
 };
