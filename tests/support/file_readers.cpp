@@ -147,6 +147,42 @@ std::string convertWithSoffice(const std::string& path, const std::string& outDi
     return readFile(csv.toStdString());
 }
 
+namespace {
+
+// Runs unzip with the arguments; its standard output, empty when it failed.
+QByteArray runUnzip(const QStringList& args, int* exitCode = nullptr) {
+    QProcess process;
+    process.start("unzip", args);
+    process.waitForFinished(120000);
+    if (exitCode)
+        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return process.readAllStandardOutput();
+}
+
+}  // namespace
+
+std::vector<std::string> zipMembers(const std::string& path) {
+    std::vector<std::string> members;
+    for (const QByteArray& line : runUnzip({"-Z1", QString::fromStdString(path)}).split('\n')) {
+        if (!line.isEmpty()) members.push_back(line.toStdString());
+    }
+    return members;
+}
+
+std::string zipMember(const std::string& path, const std::string& member) {
+    // unzip reads [ and ] in member names as wildcards: they are escaped.
+    QString pattern = QString::fromStdString(member);
+    pattern.replace("[", "[[]");
+    const QByteArray bytes = runUnzip({"-p", QString::fromStdString(path), pattern});
+    return bytes.toStdString();
+}
+
+bool unzipTest(const std::string& path) {
+    int exitCode = -1;
+    runUnzip({"-tq", QString::fromStdString(path)}, &exitCode);
+    return exitCode == 0;
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;

@@ -35,4 +35,10 @@ std::string convertWithSoffice(const std::string& path, const std::string& outDi
 
 std::string readFile(const std::string& path);
 
+// The members of a zip archive as Info-ZIP's unzip lists them, in the archive's order, and one
+// member's bytes; unzipTest is true when `unzip -t` finds every member sound.
+std::vector<std::string> zipMembers(const std::string& path);
+std::string zipMember(const std::string& path, const std::string& member);
+bool unzipTest(const std::string& path);
+
 }  // namespace spreadsheet::testing

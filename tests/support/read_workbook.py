@@ -9,6 +9,8 @@
     read_workbook.py serial FILE    cell A1 of the first sheet as stored, as JSON {"v": number,
                                     "date": true when its format is a date}: a date as its serial,
                                     not as a moment rounded to the millisecond
+    read_workbook.py layout FILE    per sheet its frozen pane, autofilter, column widths and custom
+                                    row heights, and the workbook's defined names, as JSON
     read_workbook.py batch          many files in one process, their paths one per line on
                                     standard input (see read_batch)
 
@@ -19,6 +21,7 @@ import csv
 import datetime
 import json
 import math
+import re
 import sys
 
 import openpyxl
@@ -58,6 +61,16 @@ def xlsx_color(c):
     return c.rgb[-6:].upper()
 
 
+ESCAPE = re.compile("_x([0-9A-Fa-f]{4})_")
+
+
+def xlsx_text(value):
+    """A text cell's value as spreadsheet programs show it: this openpyxl leaves the file's
+    _xHHHH_ escapes (characters XML cannot carry, carriage returns, a literal escape's
+    underscore) undecoded."""
+    return ESCAPE.sub(lambda m: chr(int(m.group(1), 16)), value)
+
+
 def is_empty(cell):
     return cell.ctype in (xlrd.XL_CELL_EMPTY, xlrd.XL_CELL_BLANK)
 
@@ -74,7 +87,7 @@ def xlsx_cell_json(cell):
     elif isinstance(value, (int, float)):
         kind, value = "n", float(value)
     elif isinstance(value, str):
-        kind = "s"
+        kind, value = "s", xlsx_text(value)
     else:
         kind, value = "e", None
     return {
@@ -226,9 +239,7 @@ def xlsx_values(path):
                 continue
             kind, value = typed(cell.value, cell.is_date)
             if kind == "s":
-                # A carriage return travels as the OOXML escape _x000D_, which openpyxl
-                # leaves as it is.
-                value = value.replace("_x000D_", "\r")
+                value = xlsx_text(value)
             cells.append([r, c, kind, value, bool(cell.font.b), bool(cell.font.i)])
         sheets.append({"name": sheet.title, "cells": finite(cells)})
     return sheets
@@ -289,6 +300,20 @@ def read_batch(paths):
     return out
 
 
+def xlsx_layout(path):
+    book = openpyxl.load_workbook(path)
+    sheets = []
+    for sheet in book.worksheets:
+        widths = {k: d.width for k, d in sheet.column_dimensions.items() if d.customWidth}
+        heights = {str(k): d.height for k, d in sheet.row_dimensions.items()
+                   if d.customHeight}
+        sheets.append({"name": sheet.title, "freeze": sheet.freeze_panes or "",
+                       "filter": sheet.auto_filter.ref or "", "widths": widths,
+                       "heights": heights})
+    names = [[d.name, d.localSheetId, d.attr_text] for d in book.defined_names.definedName]
+    return {"sheets": sheets, "names": names}
+
+
 def xlsx_serial(path):
     import openpyxl.worksheet._reader as reader
 
@@ -312,6 +337,7 @@ MODES = {
     "summary": {"xls": xls_summary},
     "lines": {"xlsx": xlsx_lines, "xls": xls_lines},
     "serial": {"xlsx": xlsx_serial, "xls": xls_serial},
+    "layout": {"xlsx": xlsx_layout},
 }
 
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ class MemoryWorkbook : public WorkbookSource {
         return static_cast<uint32_t>(styles_.size() - 1);
     }
     void setActive(int sheet) { active_ = sheet; }
+    void setLayout(int sheet, const SheetLayout& layout) { layouts_[sheet] = layout; }
 
     // Cells go in any order; they are visited row-major.
     Cell& put(int sheet, uint32_t row, uint32_t col, CellKind kind, uint32_t style = 0) {
@@ -72,6 +74,10 @@ class MemoryWorkbook : public WorkbookSource {
     const CellStyle& style(uint32_t index) const override { return styles_[index]; }
     uint32_t lastRow(int sheet) const override { return sheets_[sheet].lastRow; }
     uint32_t lastCol(int sheet) const override { return sheets_[sheet].lastCol; }
+    SheetLayout layout(int sheet) const override {
+        const auto found = layouts_.find(sheet);
+        return found == layouts_.end() ? SheetLayout{} : found->second;
+    }
     void forEachCell(int sheet, const std::function<void(const CellView&)>& visit) const override {
         sortCells();
         for (const Cell& c : sheets_[sheet].cells) {
@@ -92,6 +98,7 @@ class MemoryWorkbook : public WorkbookSource {
 
     mutable std::vector<Sheet> sheets_;
     std::vector<CellStyle> styles_;
+    std::map<int, SheetLayout> layouts_;
     int active_ = 0;
     mutable bool sorted_ = true;
 };

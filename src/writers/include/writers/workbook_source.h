@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace spreadsheet {
 
@@ -71,6 +72,28 @@ struct CellView {
     uint32_t style = 0;     // index into the workbook's styles
 };
 
+// How a sheet is laid out besides its cells. Every field's default means "nothing set": the
+// file then holds none of it.
+struct SheetLayout {
+    struct ColumnWidth {
+        uint32_t first = 1, last = 1;  // 1-based columns
+        double width = 0;              // in characters of the default font
+    };
+    struct RowHeight {
+        uint32_t row = 1;   // 1-based
+        double height = 0;  // points
+    };
+    struct Range {
+        uint32_t firstRow = 1, firstCol = 1, lastRow = 1, lastCol = 1;  // 1-based
+    };
+    std::vector<ColumnWidth> columns;  // ascending, not overlapping
+    std::vector<RowHeight> rows;       // ascending rows
+    uint32_t frozenRows = 0;           // rows above the frozen pane
+    uint32_t frozenCols = 0;           // columns left of it
+    bool autoFilter = false;
+    Range filterRange;  // the filtered range, header row included, when autoFilter
+};
+
 // Read-only view of a workbook, for the file writers.
 class WorkbookSource {
   public:
@@ -87,6 +110,8 @@ class WorkbookSource {
     // each row). Cells that hold no value but a non-default style are visited as Empty.
     virtual void forEachCell(int sheet,
                              const std::function<void(const CellView&)>& visit) const = 0;
+    // Column widths, row heights, frozen panes and the autofilter of a sheet.
+    virtual SheetLayout layout(int /*sheet*/) const { return {}; }
 };
 
 }  // namespace spreadsheet

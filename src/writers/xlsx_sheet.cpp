@@ -1,0 +1,237 @@
+#include "xlsx_sheet.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "text_check.h"
+#include "xlsx_parts.h"
+#include "xml_out.h"
+
+namespace spreadsheet {
+
+namespace {
+
+// The widest digit of the default fonts, and the padding a column adds, in pixels.
+constexpr double kDigitPixels = 7;
+constexpr double kColumnPadding = 5;
+
+// A width in characters as the file stores it: the pixels of the characters and the padding, in
+// 1/256 of a digit.
+double fileColumnWidth(double characters) {
+    if (characters <= 0) return 0;
+    const double pixels = std::round(characters * kDigitPixels) + kColumnPadding;
+    return std::trunc(pixels / kDigitPixels * 256) / 256;
+}
+
+void writeAttribute(XmlOut& out, const char* name, std::string_view value) {
+    out.put(' ');
+    out.raw(name);
+    out.raw("=\"");
+    out.raw(value);
+    out.put('"');
+}
+
+void writeNumberAttribute(XmlOut& out, const char* name, double value) {
+    out.put(' ');
+    out.raw(name);
+    out.raw("=\"");
+    out.number(value);
+    out.put('"');
+}
+
+}  // namespace
+
+SheetXml::SheetXml(XmlOut& out, const SheetLayout& layout, uint32_t lastRow, uint32_t lastCol,
+                   bool selected)
+    : out_(out), layout_(layout), lastRow_(lastRow), lastCol_(lastCol), selected_(selected) {
+    letters(lastCol_);
+}
+
+const SheetXml::Letters& SheetXml::letters(uint32_t col) {
+    while (letters_.size() < col) {
+        const uint32_t n = static_cast<uint32_t>(letters_.size()) + 1;
+        Letters entry{};
+        const std::string name = cellName(1, n);
+        entry.size = static_cast<uint8_t>(name.size() - 1);
+        std::memcpy(entry.text, name.data(), entry.size);
+        letters_.push_back(entry);
+    }
+    return letters_[col - 1];
+}
+
+void SheetXml::begin() {
+    out_.raw(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">");
+    writeDimension();
+    writeSheetViews();
+    writeFormatProperties();
+    writeColumns();
+    out_.raw("<sheetData>");
+}
+
+void SheetXml::end() {
+    closeRow();
+    moveToRow(UINT32_MAX);
+    out_.raw("</sheetData>");
+    writeAutoFilter();
+    writePageMargins();
+    out_.raw("</worksheet>\n");
+}
+
+void SheetXml::writeDimension() {
+    SheetLayout::Range used;
+    if (lastRow_ > 0 && lastCol_ > 0) {
+        used.lastRow = lastRow_;
+        used.lastCol = lastCol_;
+    }
+    out_.raw("<dimension ref=\"");
+    out_.raw(rangeRef(used));
+    out_.raw("\"/>");
+}
+
+void SheetXml::writeSheetViews() {
+    out_.raw("<sheetViews><sheetView");
+    if (selected_) out_.raw(" tabSelected=\"1\"");
+    out_.raw(" workbookViewId=\"0\"");
+    if (layout_.frozenRows == 0 && layout_.frozenCols == 0) {
+        out_.raw("/></sheetViews>");
+        return;
+    }
+    out_.put('>');
+    writePane();
+    out_.raw("</sheetView></sheetViews>");
+}
+
+void SheetXml::writePane() {
+    const uint32_t rows = layout_.frozenRows, cols = layout_.frozenCols;
+    const char* active = rows && cols ? "bottomRight" : rows ? "bottomLeft" : "topRight";
+    out_.raw("<pane");
+    if (cols) writeNumberAttribute(out_, "xSplit", cols);
+    if (rows) writeNumberAttribute(out_, "ySplit", rows);
+    writeAttribute(out_, "topLeftCell", cellName(rows + 1, cols + 1));
+    writeAttribute(out_, "activePane", active);
+    out_.raw(" state=\"frozen\"/><selection");
+    writeAttribute(out_, "pane", active);
+    out_.raw("/>");
+}
+
+void SheetXml::writeFormatProperties() {
+    out_.raw("<sheetFormatPr defaultRowHeight=\"15\"/>");
+}
+
+void SheetXml::writeColumns() {
+    if (layout_.columns.empty()) return;
+    out_.raw("<cols>");
+    for (const SheetLayout::ColumnWidth& column : layout_.columns) {
+        out_.raw("<col");
+        writeNumberAttribute(out_, "min", column.first);
+        writeNumberAttribute(out_, "max", column.last);
+        writeNumberAttribute(out_, "width", fileColumnWidth(column.width));
+        out_.raw(" customWidth=\"1\"/>");
+    }
+    out_.raw("</cols>");
+}
+
+void SheetXml::writeAutoFilter() {
+    if (!layout_.autoFilter) return;
+    out_.raw("<autoFilter ref=\"");
+    out_.raw(rangeRef(layout_.filterRange));
+    out_.raw("\"/>");
+}
+
+void SheetXml::writePageMargins() {
+    out_.raw(
+        "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
+        "footer=\"0.3\"/>");
+}
+
+// Rows with a height of their own and no cells go in the order of the rows.
+void SheetXml::moveToRow(uint32_t row) {
+    closeRow();
+    const auto& heights = layout_.rows;
+    while (nextHeight_ < heights.size() && heights[nextHeight_].row < row) {
+        openRow(heights[nextHeight_].row, &heights[nextHeight_]);
+        out_.raw("/>");
+        row_ = 0;
+        ++nextHeight_;
+    }
+    if (row == UINT32_MAX) return;
+    const SheetLayout::RowHeight* height = nullptr;
+    if (nextHeight_ < heights.size() && heights[nextHeight_].row == row) {
+        height = &heights[nextHeight_++];
+    }
+    openRow(row, height);
+    out_.put('>');
+}
+
+void SheetXml::openRow(uint32_t row, const SheetLayout::RowHeight* height) {
+    row_ = row;
+    rowSize_ = static_cast<uint8_t>(std::to_chars(rowText_, rowText_ + sizeof rowText_, row).ptr -
+                                    rowText_);
+    out_.raw("<row r=\"");
+    out_.raw(std::string_view(rowText_, rowSize_));
+    out_.put('"');
+    if (!height) return;
+    writeNumberAttribute(out_, "ht", height->height);
+    out_.raw(" customHeight=\"1\"");
+}
+
+void SheetXml::closeRow() {
+    if (row_ == 0) return;
+    out_.raw("</row>");
+    row_ = 0;
+}
+
+void SheetXml::startCell(uint32_t row, uint32_t col, uint32_t format) {
+    if (row != row_) moveToRow(row);
+    const Letters& name = letters(col);
+    char* const start = out_.reserve(48);
+    char* p = start;
+    std::memcpy(p, "<c r=\"", 6);
+    p += 6;
+    std::memcpy(p, name.text, sizeof name.text);
+    p += name.size;
+    std::memcpy(p, rowText_, sizeof rowText_);
+    p += rowSize_;
+    *p++ = '"';
+    if (format != 0) {
+        std::memcpy(p, " s=\"", 4);
+        p = std::to_chars(p + 4, p + 16, format).ptr;
+        *p++ = '"';
+    }
+    out_.advance(static_cast<size_t>(p - start));
+}
+
+void SheetXml::number(uint32_t row, uint32_t col, uint32_t format, double value) {
+    startCell(row, col, format);
+    char* const start = out_.reserve(kMaxNumberLength + 16);
+    char* p = start;
+    std::memcpy(p, "><v>", 4);
+    p = formatNumber(p + 4, value);
+    std::memcpy(p, "</v></c>", 8);
+    out_.advance(static_cast<size_t>(p + 8 - start));
+}
+
+void SheetXml::boolean(uint32_t row, uint32_t col, uint32_t format, bool value) {
+    startCell(row, col, format);
+    out_.raw(value ? std::string_view(" t=\"b\"><v>1</v></c>") : " t=\"b\"><v>0</v></c>");
+}
+
+void SheetXml::text(uint32_t row, uint32_t col, uint32_t format, std::string_view value) {
+    startCell(row, col, format);
+    out_.raw(needsPreserve(value)
+                 ? std::string_view(" t=\"inlineStr\"><is><t xml:space=\"preserve\">")
+                 : " t=\"inlineStr\"><is><t>");
+    out_.cellText(value);
+    out_.raw("</t></is></c>");
+}
+
+void SheetXml::empty(uint32_t row, uint32_t col, uint32_t format) {
+    startCell(row, col, format);
+    out_.raw("/>");
+}
+
+}  // namespace spreadsheet
