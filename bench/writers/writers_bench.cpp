@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     std::printf("saveWorkbookFile, 65,000 rows to .xls\n");
     const Run xls = runChild({self, "xls", "65000", folder + "/bench_ours.xls"});
     std::printf("  %.2f s, peak %ld MB\n", xls.seconds, xls.peakKb / 1024);
-    std::printf("ratio .xlsx ours / reference: %.3f (target <= 1.2)\n",
+    std::printf("ratio .xlsx ours / reference: %.3f (target <= 0.6)\n",
                 xlsx.seconds / reference.seconds);
     return 0;
 }

@@ -120,7 +120,7 @@ void XlsxWriter::writeCell(SheetXml& xml, const CellView& cell) {
             break;
         case CellKind::Number:
         case CellKind::Date:
-            if (!std::isfinite(cell.number)) failCell(cell, "the number is not finite.");
+            if (!std::isfinite(cell.number)) failCell(cell, "the number is infinite or undefined.");
             if (date && !fileHoldsDate(cell.number)) return writeEarlyDate(xml, cell);
             xml.number(cell.row, cell.col, styles_.format(cell.style, date),
                        date ? fileDateSerial(cell.number) : cell.number);

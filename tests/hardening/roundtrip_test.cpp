@@ -67,14 +67,7 @@ bool csvMatches(const ExpectedCell& want, const std::string& got) {
     }
 }
 
-// .xlsx files hold numbers with 16 significant digits, as libxlsxwriter writes them.
-double toSixteenDigits(double value) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.16G", value);
-    return std::strtod(buffer, nullptr);
-}
-
-bool cellMatches(const ExpectedCell& want, const QJsonArray& got, bool xlsx) {
+bool cellMatches(const ExpectedCell& want, const QJsonArray& got) {
     const std::string kind = got[2].toString().toStdString();
     if ((got[4].toBool() != want.bold || got[5].toBool() != want.italic)) return false;
     if (kind.size() != 1 || kind[0] != want.kind) return false;
@@ -87,7 +80,7 @@ bool cellMatches(const ExpectedCell& want, const QJsonArray& got, bool xlsx) {
             // The readers turn serials into times of their own, to the millisecond.
             return std::fabs(got[3].toDouble() - want.number) < 2e-8;
         default:
-            return got[3].toDouble() == (xlsx ? toSixteenDigits(want.number) : want.number);
+            return got[3].toDouble() == want.number;
     }
 }
 
@@ -143,7 +136,7 @@ class RoundTrip : public ::testing::Test {
                 auto it = got.find(at);
                 const bool same = it != got.end() &&
                                   (csv ? csvMatches(cell, it->second[3].toString().toStdString())
-                                       : cellMatches(cell, it->second, path.ends_with(".xlsx")));
+                                       : cellMatches(cell, it->second));
                 if (!same) {
                     ++differences;
                     ADD_FAILURE() << path << " sheet '" << want[s].name << "' R" << at.first << "C"

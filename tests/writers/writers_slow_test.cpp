@@ -33,5 +33,36 @@ TEST(LibreOffice, ConvertsEachFormatToTheSameCsv) {
     }
 }
 
+// A field of LibreOffice's CSV: quoted when it holds a separator, a quote or a line break.
+std::string csvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+// Text that looks like the .xlsx character escape, and text XML handles specially, reads back
+// in LibreOffice as it was written.
+TEST(LibreOffice, ReadsXlsxTextsAsWritten) {
+    if (!sofficeAvailable()) GTEST_SKIP() << "soffice is not installed";
+    const std::string texts[] = {
+        "_x0041_",  "x_x000D_y",   "_x005F_", "_x005f_x0041_", "_x0041__x0042_",
+        "_x",       "_x00",        "_xGHIJ_", "&<>\"' y ]]>",  "  blancos delante y detrás  ",
+        "uno\tdos", "dos\nlíneas", "a\rb",    "emoji 😀 𝄞",
+    };
+    MemoryWorkbook book;
+    const int s = book.addSheet("Textos");
+    std::string expected;
+    uint32_t row = 1;
+    for (const std::string& text : texts) {
+        book.text(s, row++, 1, text);
+        expected += csvField(text) + "\n";
+    }
+    QTemporaryDir dir;
+    const std::string path =
+        saveWorkbookFile(book, QDir(dir.path()).filePath("textos.xlsx").toStdString());
+    EXPECT_EQ(convertWithSoffice(path, dir.path().toStdString()), expected);
+}
+
 }  // namespace
 }  // namespace spreadsheet::testing

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 
+#include "container_check.h"
 #include "file_readers.h"
 #include "file_size_limit.h"
 #include "memory_workbook.h"
@@ -59,8 +60,6 @@ std::string expectedFontColor(uint32_t bgr) {
     return hex(((bgr & 0xFF) << 16) | (bgr & 0xFF00) | (bgr >> 16));
 }
 
-enum class Format { Xlsx, Xls };
-
 std::string kindLetter(CellKind kind) {
     switch (kind) {
         case CellKind::Number:
@@ -77,7 +76,7 @@ std::string kindLetter(CellKind kind) {
 }
 
 void expectCell(const MemoryWorkbook& book, const MemoryWorkbook::Cell& cell,
-                const QJsonObject& read, Format format) {
+                const QJsonObject& read) {
     SCOPED_TRACE("cell row " + std::to_string(cell.row) + " col " + std::to_string(cell.col));
     const CellStyle& style = book.style(cell.style);
     const bool date = cell.kind == CellKind::Date || style.dateFormat;
@@ -92,9 +91,12 @@ void expectCell(const MemoryWorkbook& book, const MemoryWorkbook::Cell& cell,
             break;
         case CellKind::Number:
         case CellKind::Date: {
-            const double tolerance = format == Format::Xls && !date ? 0 : 1e-9;
-            EXPECT_NEAR(read["v"].toDouble(), cell.number,
-                        std::fabs(cell.number) * 1e-15 + tolerance);
+            // Numbers read back exactly; dates as the readers' moments, to the millisecond.
+            if (date) {
+                EXPECT_NEAR(read["v"].toDouble(), cell.number, 1e-9);
+            } else {
+                EXPECT_EQ(read["v"].toDouble(), cell.number);
+            }
             break;
         }
         default:
@@ -117,7 +119,7 @@ void expectCell(const MemoryWorkbook& book, const MemoryWorkbook::Cell& cell,
 }
 
 // Everything in the book is in the file as read, and the file holds no other value.
-void expectSameWorkbook(const MemoryWorkbook& book, const QJsonObject& read, Format format) {
+void expectSameWorkbook(const MemoryWorkbook& book, const QJsonObject& read) {
     const QJsonArray sheets = read["sheets"].toArray();
     ASSERT_EQ(sheets.size(), book.sheetCount());
     for (int s = 0; s < book.sheetCount(); ++s) {
@@ -137,7 +139,7 @@ void expectSameWorkbook(const MemoryWorkbook& book, const QJsonObject& read, For
                 continue;
             }
             ++expected;
-            expectCell(book, cell, found->second, format);
+            expectCell(book, cell, found->second);
         }
         EXPECT_EQ(cells.size(), expected) << "sheet " << s << " holds cells nobody wrote";
     }
@@ -308,7 +310,11 @@ TEST_P(RoundTrip, IndependentReadersSeeTheWorkbook) {
     const std::string path = folder.path(std::string(c.name) + extension);
     ASSERT_EQ(saveWorkbookFile(book, path), path);
     const bool xls = std::string(extension) == ".xls";
-    expectSameWorkbook(book, readWithPython(path), xls ? Format::Xls : Format::Xlsx);
+    if (!xls) {
+        EXPECT_EQ(hardening::checkXlsx(readFile(path), book.sheetCount()), "");
+        EXPECT_TRUE(unzipTest(path));
+    }
+    expectSameWorkbook(book, readWithPython(path));
     if (xls && c.freexl) {
         std::string error;
         const auto sheets = readWithFreexl(path, error);
@@ -631,8 +637,8 @@ const BadTextCase kBadTexts[] = {
     {".xls", "cell", "caf\xE9", "cell B1 of sheet 'Hoja1': the text is not valid UTF-8."},
     {".csv", "cell", "caf\xE9", "cell B1 of sheet 'Hoja1': the text is not valid UTF-8."},
     {".xlsx", "cell", "\xED\xA0\x80", "cell B1 of sheet 'Hoja1': the text is not valid UTF-8."},
-    {".xlsx", "cell", "fin \xEF\xBF\xBE",
-     "cell B1 of sheet 'Hoja1': the text holds a character (U+FFFE or U+FFFF) that an .xlsx file "
+    {".xlsx", "font", "Arial \xEF\xBF\xBF",
+     "the font name 'Arial \xEF\xBF\xBF' holds a character (U+FFFE or U+FFFF) that an .xlsx file "
      "cannot hold."},
 };
 

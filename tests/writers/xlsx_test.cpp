@@ -127,6 +127,35 @@ TEST(XlsxValues, NumbersLostDigitsPastTheSixteenth) {
     EXPECT_EQ(read[{2, 3}]["t"].toString(), "d");
 }
 
+// A number the file cannot hold made a file no reader opens ("NAN" as a cell's value): the save
+// fails naming the cell and writes nothing.
+TEST(XlsxValues, InfiniteOrUndefinedNumberIsAnErrorAndWritesNothing) {
+    const struct {
+        CellKind kind;
+        double value;
+    } cases[] = {{CellKind::Number, NAN},
+                 {CellKind::Number, INFINITY},
+                 {CellKind::Number, -INFINITY},
+                 {CellKind::Date, NAN}};
+    for (const auto& c : cases) {
+        MemoryWorkbook book;
+        const int s = book.addSheet("Hoja1");
+        book.number(s, 1, 1, 1);
+        book.put(s, 2, 3, c.kind).number = c.value;
+        Folder folder;
+        const std::string path = folder.path("infinito.xlsx");
+        try {
+            saveWorkbookFile(book, path);
+            ADD_FAILURE() << "saved " << c.value;
+        } catch (const WriteError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot save the workbook as '" + path +
+                                                 "': cell C2 of sheet 'Hoja1': the number is "
+                                                 "infinite or undefined.");
+        }
+        EXPECT_TRUE(folder.entries().isEmpty());
+    }
+}
+
 // ---- Texts ----
 
 const std::string kTexts[] = {
