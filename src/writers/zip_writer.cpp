@@ -88,7 +88,7 @@ class BlockDeflater {
     void startPart() { dictionary_.clear(); }
 
     // Deflates block into out; returns the zlib status (Z_OK when done).
-    int deflateBlock(const std::string& block, bool last, std::string& out) {
+    int deflateBlock(std::string_view block, bool last, std::string& out) {
         int status = deflateReset(&stream_);
         if (status == Z_OK && !dictionary_.empty()) {
             status = deflateSetDictionary(&stream_, bytesOf(dictionary_),
@@ -114,12 +114,12 @@ class BlockDeflater {
     }
 
   private:
-    static const Bytef* bytesOf(const std::string& s) {
+    static const Bytef* bytesOf(std::string_view s) {
         return reinterpret_cast<const Bytef*>(s.data());
     }
-    void keepWindow(const std::string& block) {
+    void keepWindow(std::string_view block) {
         if (block.size() >= kWindowSize) {
-            dictionary_.assign(block, block.size() - kWindowSize, kWindowSize);
+            dictionary_.assign(block.substr(block.size() - kWindowSize));
             return;
         }
         dictionary_.append(block);
@@ -192,6 +192,19 @@ class ZipWriter::Pipeline {
 
     uint64_t position() const { return position_; }
 
+    // Deflates a whole part in the caller's thread, between streamed parts; the deflated bytes
+    // stay valid until the next call.
+    const std::string& deflateWhole(std::string_view data, Totals& totals) {
+        deflater_.startPart();
+        const int status = deflater_.deflateBlock(data, true, compressed_);
+        if (status != Z_OK) out_.fail(status == Z_MEM_ERROR ? ENOMEM : EIO);
+        totals.size = data.size();
+        totals.compressed = compressed_.size();
+        totals.crc =
+            crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
+        return compressed_;
+    }
+
     void rethrowFailure() const {
         if (failure_) std::rethrow_exception(failure_);
     }
@@ -202,7 +215,7 @@ class ZipWriter::Pipeline {
         bool last = false;
     };
 
-    void process(const std::string& block, bool last) {
+    void process(std::string_view block, bool last) {
         const int status = deflater_.deflateBlock(block, last, compressed_);
         if (status != Z_OK) out_.fail(status == Z_MEM_ERROR ? ENOMEM : EIO);
         out_.writeAt(position_, compressed_);
@@ -265,9 +278,24 @@ ZipWriter::ZipWriter(TempFile& out, int level, int workers)
 ZipWriter::~ZipWriter() = default;
 
 void ZipWriter::addPart(std::string_view name, std::string_view data) {
-    beginPart(name);
-    write(data);
-    endPart();
+    if (data.size() > kDefaultBlockSize) {
+        beginPart(name);
+        write(data);
+        return endPart();
+    }
+    pipeline_->rethrowFailure();
+    Entry entry;
+    entry.name = name;
+    entry.offset = offset_;
+    Pipeline::Totals totals;
+    const std::string& compressed = pipeline_->deflateWhole(data, totals);
+    entry.size = totals.size;
+    entry.compressed = totals.compressed;
+    entry.crc = totals.crc;
+    const std::string member = localHeader(entry, false) + compressed;
+    out_.writeAt(offset_, member);
+    offset_ += member.size();
+    entries_.push_back(std::move(entry));
 }
 
 void ZipWriter::beginPart(std::string_view name) {
@@ -275,7 +303,7 @@ void ZipWriter::beginPart(std::string_view name) {
     Entry entry;
     entry.name = name;
     entry.offset = offset_;
-    writeLocalHeader(entry, false);
+    out_.writeAt(offset_, localHeader(entry, false));
     offset_ += kLocalHeaderSize + entry.name.size();
     pipeline_->startPart(offset_);
     entries_.push_back(std::move(entry));
@@ -307,11 +335,11 @@ void ZipWriter::endPart() {
     offset_ = pipeline_->position();
     const bool zip64 = entry.size >= kMax32 || entry.compressed >= kMax32;
     if (zip64) makeRoomForZip64(entry);
-    writeLocalHeader(entry, zip64);
+    out_.writeAt(entry.offset, localHeader(entry, zip64));
     open_ = false;
 }
 
-void ZipWriter::writeLocalHeader(const Entry& entry, bool zip64) {
+std::string ZipWriter::localHeader(const Entry& entry, bool zip64) {
     Record r;
     r.u32(kLocalHeaderSignature)
         .u16(zip64 ? kVersionZip64 : kVersionDeflate)
@@ -326,7 +354,7 @@ void ZipWriter::writeLocalHeader(const Entry& entry, bool zip64) {
         .u16(zip64 ? kLocalZip64ExtraSize : 0)
         .bytes(entry.name);
     if (zip64) r.u16(kZip64ExtraId).u16(16).u64(entry.size).u64(entry.compressed);
-    out_.writeAt(entry.offset, r.text());
+    return r.text();
 }
 
 // Moves the deflated data of a member that passed 4 GiB up by the size of the ZIP64 field its

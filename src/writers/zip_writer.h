@@ -51,7 +51,7 @@ class ZipWriter {
     class Pipeline;
 
     void submit(bool last);
-    void writeLocalHeader(const Entry& entry, bool zip64);
+    static std::string localHeader(const Entry& entry, bool zip64);
     void makeRoomForZip64(const Entry& entry);
 
     TempFile& out_;
