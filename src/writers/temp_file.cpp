@@ -133,6 +133,17 @@ void TempFile::write(std::string_view bytes) {
     }
 }
 
+void TempFile::writeAt(uint64_t offset, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written =
+            ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) fail(written < 0 ? errno : ENOSPC);
+        bytes.remove_prefix(static_cast<size_t>(written));
+        offset += static_cast<uint64_t>(written);
+    }
+}
+
 void TempFile::commit() {
     if (fsync(fd_) != 0) fail(errno);
     struct stat existing {};

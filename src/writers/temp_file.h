@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ class TempFile {
 
     // Writes all of bytes; throws the save failure naming the target and the reason.
     void write(std::string_view bytes);
+    // Writes all of bytes at offset, leaving the position of write() where it was; throws as
+    // write() does.
+    void writeAt(uint64_t offset, std::string_view bytes);
     // Flushes the file to the disk, gives it the target's permissions (or the default ones) and
     // renames it over the target. Throws the save failure when a step fails.
     void commit();

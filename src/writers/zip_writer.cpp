@@ -1,0 +1,449 @@
+#include "zip_writer.h"
+
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <new>
+#include <thread>
+
+#include "temp_file.h"
+
+namespace spreadsheet {
+
+namespace {
+
+// Signatures and fixed fields of the records, as the zip format lays them out (little-endian).
+constexpr uint32_t kLocalHeaderSignature = 0x04034b50;
+constexpr uint32_t kCentralHeaderSignature = 0x02014b50;
+constexpr uint32_t kEndSignature = 0x06054b50;
+constexpr uint32_t kZip64EndSignature = 0x06064b50;
+constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
+constexpr uint16_t kVersionMadeBy = 0;    // MS-DOS attributes, as libxlsxwriter writes them
+constexpr uint16_t kVersionDeflate = 20;  // 2.0: deflate
+constexpr uint16_t kVersionZip64 = 45;    // 4.5: ZIP64 fields
+constexpr uint16_t kFlags = 0;            // no data descriptor, no encryption
+constexpr uint16_t kMethodDeflate = 8;
+constexpr uint16_t kDosTime = 0;                        // 00:00:00
+constexpr uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;  // 1980-01-01
+constexpr uint16_t kZip64ExtraId = 0x0001;
+constexpr uint32_t kMax32 = 0xFFFFFFFF;  // a 32-bit field that reads "see the ZIP64 field"
+constexpr uint16_t kMax16 = 0xFFFF;
+
+constexpr size_t kLocalHeaderSize = 30;
+constexpr size_t kLocalZip64ExtraSize = 4 + 8 + 8;  // both sizes, always, in a local header
+constexpr size_t kZip64EndSize = 56;
+constexpr uint64_t kZip64EndRecordSize = kZip64EndSize - 12;  // counts from after its own field
+
+constexpr size_t kWindowSize = 32 * 1024;  // what deflate looks back at
+constexpr int kRawDeflateBits = -15;
+constexpr int kMemLevel = 8;
+constexpr size_t kQueuedBlocks = 4;  // blocks waiting for the worker, at most
+constexpr size_t kMoveChunk = 1 << 20;
+
+// Little-endian fields appended to a record.
+class Record {
+  public:
+    Record& u16(uint16_t v) { return put(v, 2); }
+    Record& u32(uint32_t v) { return put(v, 4); }
+    Record& u64(uint64_t v) { return put(v, 8); }
+    Record& bytes(std::string_view v) {
+        text_.append(v);
+        return *this;
+    }
+    const std::string& text() const { return text_; }
+
+  private:
+    Record& put(uint64_t v, int size) {
+        for (int i = 0; i < size; ++i) text_.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+        return *this;
+    }
+    std::string text_;
+};
+
+uint32_t clamp32(uint64_t v) {
+    return v >= kMax32 ? kMax32 : static_cast<uint32_t>(v);
+}
+
+// Deflate and CRC of one part, block after block. Each block is deflated afresh with the last
+// 32 KiB of the blocks before it as dictionary and ends with a sync flush (the last one ends the
+// stream), so the blocks laid end to end read as one deflate stream.
+class BlockDeflater {
+  public:
+    explicit BlockDeflater(int level) {
+        if (deflateInit2(&stream_, level, Z_DEFLATED, kRawDeflateBits, kMemLevel,
+                         Z_DEFAULT_STRATEGY) != Z_OK) {
+            throw std::bad_alloc();
+        }
+    }
+    ~BlockDeflater() { deflateEnd(&stream_); }
+    BlockDeflater(const BlockDeflater&) = delete;
+    BlockDeflater& operator=(const BlockDeflater&) = delete;
+
+    void startPart() { dictionary_.clear(); }
+
+    // Deflates block into out; returns the zlib status (Z_OK when done).
+    int deflateBlock(std::string_view block, bool last, std::string& out) {
+        int status = deflateReset(&stream_);
+        if (status == Z_OK && !dictionary_.empty()) {
+            status = deflateSetDictionary(&stream_, bytesOf(dictionary_),
+                                          static_cast<uInt>(dictionary_.size()));
+        }
+        if (status != Z_OK) return status;
+        stream_.next_in = const_cast<Bytef*>(bytesOf(block));
+        stream_.avail_in = static_cast<uInt>(block.size());
+        out.resize(deflateBound(&stream_, block.size()) + 16);
+        size_t used = 0;
+        const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
+        do {
+            if (used == out.size()) out.resize(out.size() * 2);
+            stream_.next_out = reinterpret_cast<Bytef*>(out.data() + used);
+            stream_.avail_out = static_cast<uInt>(out.size() - used);
+            status = deflate(&stream_, flush);
+            used = out.size() - stream_.avail_out;
+            if (status == Z_STREAM_ERROR) return status;
+        } while (stream_.avail_out == 0 || (last && status != Z_STREAM_END));
+        out.resize(used);
+        keepWindow(block);
+        return Z_OK;
+    }
+
+  private:
+    static const Bytef* bytesOf(std::string_view s) {
+        return reinterpret_cast<const Bytef*>(s.data());
+    }
+    void keepWindow(std::string_view block) {
+        if (block.size() >= kWindowSize) {
+            dictionary_.assign(block.substr(block.size() - kWindowSize));
+            return;
+        }
+        dictionary_.append(block);
+        if (dictionary_.size() > kWindowSize) {
+            dictionary_.erase(0, dictionary_.size() - kWindowSize);
+        }
+    }
+
+    z_stream stream_{};
+    std::string dictionary_;
+};
+
+}  // namespace
+
+// The blocks of the open part on their way to the file: deflated, checksummed and written in
+// order, by a worker thread or, without one, by the caller.
+class ZipWriter::Pipeline {
+  public:
+    struct Totals {
+        uint64_t size = 0;
+        uint64_t compressed = 0;
+        uint32_t crc = 0;
+    };
+
+    Pipeline(TempFile& out, int level, int workers) : out_(out), deflater_(level) {
+        if (workers > 0) worker_ = std::thread([this] { run(); });
+    }
+    ~Pipeline() {
+        if (!worker_.joinable()) return;
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        worker_.join();
+    }
+
+    void startPart(uint64_t offset) {
+        rethrowFailure();
+        position_ = offset;
+        totals_ = {};
+        deflater_.startPart();
+    }
+
+    // Hands block over; gives back an empty buffer for the next one.
+    std::string submit(std::string block, bool last) {
+        if (!worker_.joinable()) {
+            process(block, last);
+            block.clear();
+            return block;
+        }
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return failure_ || queue_.size() < kQueuedBlocks; });
+        rethrowFailure();
+        queue_.push_back({std::move(block), last});
+        changed_.notify_all();
+        if (spare_.empty()) return {};
+        std::string next = std::move(spare_.back());
+        spare_.pop_back();
+        return next;
+    }
+
+    // Waits for the blocks submitted; the totals of the part.
+    Totals finishPart() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return failure_ || (queue_.empty() && !busy_); });
+        rethrowFailure();
+        return totals_;
+    }
+
+    uint64_t position() const { return position_; }
+
+    // Deflates a whole part in the caller's thread, between streamed parts; the deflated bytes
+    // stay valid until the next call.
+    const std::string& deflateWhole(std::string_view data, Totals& totals) {
+        deflater_.startPart();
+        const int status = deflater_.deflateBlock(data, true, compressed_);
+        if (status != Z_OK) out_.fail(status == Z_MEM_ERROR ? ENOMEM : EIO);
+        totals.size = data.size();
+        totals.compressed = compressed_.size();
+        totals.crc =
+            crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
+        return compressed_;
+    }
+
+    void rethrowFailure() const {
+        if (failure_) std::rethrow_exception(failure_);
+    }
+
+  private:
+    struct Job {
+        std::string block;
+        bool last = false;
+    };
+
+    void process(std::string_view block, bool last) {
+        const int status = deflater_.deflateBlock(block, last, compressed_);
+        if (status != Z_OK) out_.fail(status == Z_MEM_ERROR ? ENOMEM : EIO);
+        out_.writeAt(position_, compressed_);
+        position_ += compressed_.size();
+        const auto crc =
+            crc32(0, reinterpret_cast<const Bytef*>(block.data()), static_cast<uInt>(block.size()));
+        totals_.crc = crc32_combine(totals_.crc, crc, static_cast<z_off_t>(block.size()));
+        totals_.size += block.size();
+        totals_.compressed += compressed_.size();
+    }
+
+    void run() {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            Job job = std::move(queue_.front());
+            queue_.pop_front();
+            busy_ = true;
+            lock.unlock();
+            std::exception_ptr failure;
+            try {
+                process(job.block, job.last);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            lock.lock();
+            busy_ = false;
+            if (failure) {
+                failure_ = failure;
+                queue_.clear();
+            }
+            job.block.clear();
+            spare_.push_back(std::move(job.block));
+            changed_.notify_all();
+        }
+    }
+
+    TempFile& out_;
+    BlockDeflater deflater_;
+    std::string compressed_;
+    uint64_t position_ = 0;
+    Totals totals_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Job> queue_;
+    std::vector<std::string> spare_;
+    std::exception_ptr failure_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+ZipWriter::ZipWriter(TempFile& out, int level, int workers)
+    : out_(out), pipeline_(std::make_unique<Pipeline>(out, level, workers)) {
+    pending_.reserve(kDefaultBlockSize);
+}
+
+ZipWriter::~ZipWriter() = default;
+
+void ZipWriter::addPart(std::string_view name, std::string_view data) {
+    if (data.size() > kDefaultBlockSize) {
+        beginPart(name);
+        write(data);
+        return endPart();
+    }
+    pipeline_->rethrowFailure();
+    Entry entry;
+    entry.name = name;
+    entry.offset = offset_;
+    Pipeline::Totals totals;
+    const std::string& compressed = pipeline_->deflateWhole(data, totals);
+    entry.size = totals.size;
+    entry.compressed = totals.compressed;
+    entry.crc = totals.crc;
+    const std::string member = localHeader(entry, false) + compressed;
+    out_.writeAt(offset_, member);
+    offset_ += member.size();
+    entries_.push_back(std::move(entry));
+}
+
+void ZipWriter::beginPart(std::string_view name) {
+    pipeline_->rethrowFailure();
+    Entry entry;
+    entry.name = name;
+    entry.offset = offset_;
+    out_.writeAt(offset_, localHeader(entry, false));
+    offset_ += kLocalHeaderSize + entry.name.size();
+    pipeline_->startPart(offset_);
+    entries_.push_back(std::move(entry));
+    open_ = true;
+}
+
+void ZipWriter::write(std::string_view bytes) {
+    pipeline_->rethrowFailure();
+    while (!bytes.empty()) {
+        const size_t take = std::min(bytes.size(), kDefaultBlockSize - pending_.size());
+        pending_.append(bytes.substr(0, take));
+        bytes.remove_prefix(take);
+        if (pending_.size() == kDefaultBlockSize) submit(false);
+    }
+}
+
+void ZipWriter::submit(bool last) {
+    pending_ = pipeline_->submit(std::move(pending_), last);
+    if (pending_.capacity() < kDefaultBlockSize) pending_.reserve(kDefaultBlockSize);
+}
+
+void ZipWriter::endPart() {
+    submit(true);
+    const Pipeline::Totals totals = pipeline_->finishPart();
+    Entry& entry = entries_.back();
+    entry.size = totals.size;
+    entry.compressed = totals.compressed;
+    entry.crc = totals.crc;
+    offset_ = pipeline_->position();
+    const bool zip64 = entry.size >= kMax32 || entry.compressed >= kMax32;
+    if (zip64) makeRoomForZip64(entry);
+    out_.writeAt(entry.offset, localHeader(entry, zip64));
+    open_ = false;
+}
+
+std::string ZipWriter::localHeader(const Entry& entry, bool zip64) {
+    Record r;
+    r.u32(kLocalHeaderSignature)
+        .u16(zip64 ? kVersionZip64 : kVersionDeflate)
+        .u16(kFlags)
+        .u16(kMethodDeflate)
+        .u16(kDosTime)
+        .u16(kDosDate)
+        .u32(entry.crc)
+        .u32(zip64 ? kMax32 : static_cast<uint32_t>(entry.compressed))
+        .u32(zip64 ? kMax32 : static_cast<uint32_t>(entry.size))
+        .u16(static_cast<uint16_t>(entry.name.size()))
+        .u16(zip64 ? kLocalZip64ExtraSize : 0)
+        .bytes(entry.name);
+    if (zip64) r.u16(kZip64ExtraId).u16(16).u64(entry.size).u64(entry.compressed);
+    return r.text();
+}
+
+// Moves the deflated data of a member that passed 4 GiB up by the size of the ZIP64 field its
+// local header needs. Only members that large pay for it.
+void ZipWriter::makeRoomForZip64(const Entry& entry) {
+    const uint64_t start = entry.offset + kLocalHeaderSize + entry.name.size();
+    std::string chunk(kMoveChunk, '\0');
+    uint64_t end = start + entry.compressed;
+    while (end > start) {
+        const size_t length = static_cast<size_t>(std::min<uint64_t>(kMoveChunk, end - start));
+        const uint64_t from = end - length;
+        size_t done = 0;
+        while (done < length) {
+            const ssize_t got = pread(out_.handle(), chunk.data() + done, length - done,
+                                      static_cast<off_t>(from + done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) out_.fail(got < 0 ? errno : EIO);
+            done += static_cast<size_t>(got);
+        }
+        out_.writeAt(from + kLocalZip64ExtraSize, std::string_view(chunk.data(), length));
+        end = from;
+    }
+    offset_ += kLocalZip64ExtraSize;
+}
+
+void ZipWriter::finish() {
+    pipeline_->rethrowFailure();
+    if (open_) endPart();
+    const uint64_t directoryOffset = offset_;
+    for (const Entry& entry : entries_) {
+        const bool bigSize = entry.size >= kMax32 || entry.compressed >= kMax32;
+        const bool bigOffset = entry.offset >= kMax32;
+        Record extra;
+        if (bigSize) extra.u64(entry.size).u64(entry.compressed);
+        if (bigOffset) extra.u64(entry.offset);
+        Record r;
+        r.u32(kCentralHeaderSignature)
+            .u16(kVersionMadeBy)
+            .u16(bigSize || bigOffset ? kVersionZip64 : kVersionDeflate)
+            .u16(kFlags)
+            .u16(kMethodDeflate)
+            .u16(kDosTime)
+            .u16(kDosDate)
+            .u32(entry.crc)
+            .u32(bigSize ? kMax32 : static_cast<uint32_t>(entry.compressed))
+            .u32(bigSize ? kMax32 : static_cast<uint32_t>(entry.size))
+            .u16(static_cast<uint16_t>(entry.name.size()))
+            .u16(static_cast<uint16_t>(extra.text().empty() ? 0 : extra.text().size() + 4))
+            .u16(0)  // comment length
+            .u16(0)  // disk number
+            .u16(0)  // internal attributes
+            .u32(0)  // external attributes
+            .u32(clamp32(entry.offset))
+            .bytes(entry.name);
+        if (!extra.text().empty()) {
+            r.u16(kZip64ExtraId)
+                .u16(static_cast<uint16_t>(extra.text().size()))
+                .bytes(extra.text());
+        }
+        out_.writeAt(offset_, r.text());
+        offset_ += r.text().size();
+    }
+    const uint64_t directorySize = offset_ - directoryOffset;
+    const uint64_t count = entries_.size();
+    Record end;
+    if (count >= kMax16 || directorySize >= kMax32 || directoryOffset >= kMax32) {
+        const uint64_t zip64End = offset_;
+        end.u32(kZip64EndSignature)
+            .u64(kZip64EndRecordSize)
+            .u16(kVersionZip64)
+            .u16(kVersionZip64)
+            .u32(0)  // this disk
+            .u32(0)  // the disk of the central directory
+            .u64(count)
+            .u64(count)
+            .u64(directorySize)
+            .u64(directoryOffset);
+        end.u32(kZip64LocatorSignature).u32(0).u64(zip64End).u32(1);
+    }
+    end.u32(kEndSignature)
+        .u16(0)  // this disk
+        .u16(0)  // the disk of the central directory
+        .u16(count >= kMax16 ? kMax16 : static_cast<uint16_t>(count))
+        .u16(count >= kMax16 ? kMax16 : static_cast<uint16_t>(count))
+        .u32(clamp32(directorySize))
+        .u32(clamp32(directoryOffset))
+        .u16(0);  // comment length
+    out_.writeAt(offset_, end.text());
+    offset_ += end.text().size();
+}
+
+}  // namespace spreadsheet

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace spreadsheet {
+
+class TempFile;
+
+// Writes a zip archive member by member, in one pass, deflating each member. The sizes and CRC of
+// a member are written into its local header once the member ends (no data descriptors); every
+// member carries the date 1980-01-01 00:00. The archive is plain zip while it stays under 4 GiB;
+// a member whose sizes, or a local header whose offset, pass 0xFFFFFFFF gets ZIP64 fields, and the
+// ZIP64 end records follow the central directory only when the end record cannot hold it.
+//
+// A streamed part is cut into blocks that a worker thread compresses while the caller goes on
+// producing; the blocks form a single deflate stream. Every write is checked: a failed write
+// throws the save failure of the TempFile (at the call after the failure when the worker met it),
+// and the target is left as it was.
+class ZipWriter {
+  public:
+    static constexpr int kDefaultLevel = 6;
+    static constexpr size_t kDefaultBlockSize = 256 * 1024;
+
+    // workers: threads that compress streamed parts; 0 compresses in the caller's thread.
+    explicit ZipWriter(TempFile& out, int level = kDefaultLevel, int workers = 1);
+    ~ZipWriter();  // joins the worker; never throws
+    ZipWriter(const ZipWriter&) = delete;
+    ZipWriter& operator=(const ZipWriter&) = delete;
+
+    void addPart(std::string_view name, std::string_view data);  // a small part, whole
+    void beginPart(std::string_view name);                       // a streamed part
+    void write(std::string_view bytes);                          // appends to the open part
+    void endPart();
+    void finish();  // central directory (+ ZIP64 end records only when needed)
+
+    // Bytes written to the archive so far.
+    uint64_t size() const { return offset_; }
+
+  private:
+    struct Entry {
+        std::string name;
+        uint64_t offset = 0;
+        uint64_t size = 0;
+        uint64_t compressed = 0;
+        uint32_t crc = 0;
+    };
+    class Pipeline;
+
+    void submit(bool last);
+    static std::string localHeader(const Entry& entry, bool zip64);
+    void makeRoomForZip64(const Entry& entry);
+
+    TempFile& out_;
+    std::vector<Entry> entries_;
+    std::string pending_;
+    uint64_t offset_ = 0;
+    bool open_ = false;
+    std::unique_ptr<Pipeline> pipeline_;
+};
+
+}  // namespace spreadsheet
