@@ -67,10 +67,11 @@ std::string contentTypesXml(size_t sheets) {
 std::string packageRelsXml() {
     const std::string office = std::string(kRelNs) + "/";
     return std::string(kDeclaration) + "<Relationships xmlns=\"" + kPackageRelNs + "\">" +
-           relationship(3, office + "extended-properties", "docProps/app.xml") +
+           relationship(1, office + "officeDocument", "xl/workbook.xml") +
            relationship(2, std::string(kPackageRelNs) + "/metadata/core-properties",
                         "docProps/core.xml") +
-           relationship(1, office + "officeDocument", "xl/workbook.xml") + "</Relationships>\n";
+           relationship(3, office + "extended-properties", "docProps/app.xml") +
+           "</Relationships>\n";
 }
 
 std::string appXml(const std::vector<PackageSheet>& sheets) {

@@ -113,7 +113,19 @@ void SheetXml::writePane() {
     if (rows) writeNumberAttribute(out_, "ySplit", rows);
     writeAttribute(out_, "topLeftCell", cellName(rows + 1, cols + 1));
     writeAttribute(out_, "activePane", active);
-    out_.raw(" state=\"frozen\"/><selection");
+    out_.raw(" state=\"frozen\"/>");
+    if (rows && cols) {
+        // The two panes beside the active one keep a selection of their own first cell.
+        const std::string right = cellName(1, cols + 1), below = cellName(rows + 1, 1);
+        out_.raw("<selection pane=\"topRight\"");
+        writeAttribute(out_, "activeCell", right);
+        writeAttribute(out_, "sqref", right);
+        out_.raw("/><selection pane=\"bottomLeft\"");
+        writeAttribute(out_, "activeCell", below);
+        writeAttribute(out_, "sqref", below);
+        out_.raw("/>");
+    }
+    out_.raw("<selection");
     writeAttribute(out_, "pane", active);
     out_.raw("/>");
 }

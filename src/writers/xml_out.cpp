@@ -108,7 +108,7 @@ void XmlOut::escapedCellText(std::string_view text) {
         } else if (c == '_') {
             raw("_x005F_");
         } else if (nonCharacter) {
-            writeCharacterEscape(*this, 0xFF00u | static_cast<unsigned char>(text[i + 2]));
+            writeCharacterEscape(*this, 0xFFC0u | (static_cast<unsigned char>(text[i + 2]) & 0x3F));
             plain = i + 3;
             i += 2;
         } else {

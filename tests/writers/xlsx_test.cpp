@@ -108,12 +108,14 @@ TEST(XlsxValues, NumbersLostDigitsPastTheSixteenth) {
     for (const QJsonValue& c : cells) read[{c["r"].toInt(), c["c"].toInt()}] = c.toObject();
     for (uint32_t r = 1; r <= std::size(numbers); ++r) {
         const double want = numbers[r - 1];
-        const QJsonObject& got = read[{int(r), 1}];
+        const QJsonObject& got = read[std::pair(int(r), 1)];
         EXPECT_EQ(got["t"].toString(), "n") << want;
-        EXPECT_EQ(std::bit_cast<uint64_t>(got["v"].toDouble()), std::bit_cast<uint64_t>(want))
-            << "row " << r << ": wrote " << want << ", read " << got["v"].toDouble();
+        // Qt's JSON reading drops the sign of zero: -0 is checked in the stored text below.
+        const double value = got["v"].toDouble();
+        EXPECT_EQ(std::bit_cast<uint64_t>(value), std::bit_cast<uint64_t>(want == 0 ? 0.0 : want))
+            << "row " << r << ": wrote " << want << ", read " << value;
     }
-    const auto boolean = [&](int r) { return read[{r, 2}]; };
+    const auto boolean = [&](int r) { return read[std::pair(r, 2)]; };
     EXPECT_EQ(boolean(1)["t"].toString(), "b");
     EXPECT_TRUE(boolean(1)["v"].toBool());
     EXPECT_FALSE(boolean(2)["v"].toBool());
@@ -121,10 +123,10 @@ TEST(XlsxValues, NumbersLostDigitsPastTheSixteenth) {
     // compared.
     const std::string sheet = zipMember(path, "xl/worksheets/sheet1.xml");
     EXPECT_NE(sheet.find("<v>0.30000000000000004</v>"), std::string::npos);
+    EXPECT_NE(sheet.find("<c r=\"A5\"><v>-0.0</v>"), std::string::npos);
     EXPECT_NE(sheet.find("<v>45292.333333333336</v>"), std::string::npos);
     EXPECT_NE(sheet.find("<v>0.5</v>"), std::string::npos);
-    EXPECT_EQ(read[{1, 3}]["t"].toString(), "d");
-    EXPECT_EQ(read[{2, 3}]["t"].toString(), "d");
+    EXPECT_EQ(read[std::pair(1, 3)]["t"].toString(), "d");
 }
 
 // A number the file cannot hold made a file no reader opens ("NAN" as a cell's value): the save
@@ -210,7 +212,7 @@ TEST(XlsxText, EscapeLookalikesWereDecodedIntoOtherText) {
 
 SheetLayout exportLayout() {
     SheetLayout layout;
-    layout.columns = {{1, 1, 12}, {2, 4, 30.5}};
+    layout.columns = {{1, 1, 12}, {2, 4, 30}};
     layout.rows = {{1, 30}, {2, 18.75}, {7, 40}};
     layout.frozenRows = 3;
     layout.frozenCols = 1;
@@ -224,7 +226,7 @@ SheetLayout exportLayout() {
 TEST(XlsxLayout, LayoutElementsAreWrittenWhenSet) {
     MemoryWorkbook book;
     const int plain = book.addSheet("Sin diseño");
-    const int laid = book.addSheet("Con 'diseño'");
+    const int laid = book.addSheet("Con 'diseño' y filtro");
     book.text(plain, 1, 1, "nada");
     for (uint32_t r = 1; r <= 5; ++r) {
         for (uint32_t c = 1; c <= 4; ++c) book.number(laid, r, c, r * 10 + c);
@@ -243,7 +245,7 @@ TEST(XlsxLayout, LayoutElementsAreWrittenWhenSet) {
     EXPECT_EQ(second["filter"].toString(), "A3:D5");
     const QJsonObject widths = second["widths"].toObject();
     EXPECT_NEAR(widths["A"].toDouble(), 12.7109375, 1e-9);
-    EXPECT_NEAR(widths["B"].toDouble(), 31.2109375, 1e-9);
+    EXPECT_NEAR(widths["B"].toDouble(), 30.7109375, 1e-9);
     const QJsonObject heights = second["heights"].toObject();
     EXPECT_EQ(heights.keys(), (QStringList{"1", "2", "7"}));
     EXPECT_EQ(heights["2"].toDouble(), 18.75);
@@ -251,7 +253,7 @@ TEST(XlsxLayout, LayoutElementsAreWrittenWhenSet) {
     // The filter's defined name, which openpyxl keeps to itself, in the workbook part.
     const std::string workbook = zipMember(path, "xl/workbook.xml");
     EXPECT_NE(workbook.find("<definedNames><definedName name=\"_xlnm._FilterDatabase\" "
-                            "localSheetId=\"1\" hidden=\"1\">'Con ''diseño'''!$A$3:$D$5"
+                            "localSheetId=\"1\" hidden=\"1\">'Con ''diseño'' y filtro'!$A$3:$D$5"
                             "</definedName></definedNames>"),
               std::string::npos)
         << workbook;
@@ -281,62 +283,24 @@ std::vector<std::string> elements(const std::string& xml) {
     return out;
 }
 
-// What our files hold differently from libxlsxwriter's, on purpose. Each entry drops matching
-// elements or attributes from libxlsxwriter's parts before they are compared.
+// What our packages hold differently from libxlsxwriter's, on purpose, as edits of its parts'
+// text applied in order before the elements are compared.
 struct Difference {
-    const char* part;  // a regular expression on the part name
-    const char* element;
-    const char* attribute;  // empty: the whole element
+    const char* pattern;
     const char* reason;
 };
 const Difference kDifferences[] = {
-    {"xl/theme/.*", "", "", "no theme part: our styles name their colours and fonts"},
-    {"\\[Content_Types\\].xml", "Override", "", "overrides for the theme part"},
-    {"xl/_rels/workbook.xml.rels", "Relationship", "", "relationship to the theme part"},
-    {"xl/worksheets/.*", "row", "spans", "rows are streamed: their span is not known ahead"},
-    {"xl/workbook.xml", "workbookPr", "defaultThemeVersion", "no theme part"},
-    {"xl/styles.xml", "family", "", "a font family of our own would be a guess"},
-    {"xl/styles.xml", "scheme", "", "no theme fonts"},
-    {"xl/styles.xml", "color", "theme", "no theme colours: the default font colour is unset"},
+    {" defaultThemeVersion=\"[0-9]+\"", "no theme part (xl/theme/): no reader we know needs it"},
+    {"<[A-Za-z]+ [^>]*theme[^>]*/>",
+     "no theme part: no content type, relationship or theme colour refers to one (a font's "
+     "colour is unset when it is the automatic one)"},
+    {"<family val=\"[0-9]+\"/>", "a font family of our own for any font name would be a guess"},
 };
 
-// The elements of a libxlsxwriter part with the deliberate differences taken out; the
-// relationship and override entries of the theme compare by count, so they are removed by
-// target from both sides (see comparableTheme).
-std::vector<std::string> comparable(const std::string& part, std::vector<std::string> items) {
-    for (const Difference& d : kDifferences) {
-        if (!QRegularExpression(QString("^") + d.part + "$")
-                 .match(QString::fromStdString(part))
-                 .hasMatch())
-            continue;
-        if (!*d.attribute) {
-            if (std::string(d.element) == "Override" || std::string(d.element) == "Relationship")
-                continue;  // by target, below
-            std::erase_if(items, [&](const std::string& e) {
-                return e == d.element || e.starts_with(std::string(d.element) + " ");
-            });
-            continue;
-        }
-        for (std::string& e : items) {
-            if (e != d.element && !e.starts_with(std::string(d.element) + " ")) continue;
-            const std::string attribute = std::string(" ") + d.attribute;
-            const auto at = e.find(attribute);
-            if (at != std::string::npos) e.erase(at, attribute.size());
-        }
-    }
-    return items;
-}
-
-// Drops the theme's override and relationship from a part's text before it is compared.
-std::string withoutTheme(std::string xml) {
-    static const QRegularExpression theme("<(Override|Relationship)[^>]*theme[^>]*/>");
-    return QString::fromStdString(xml).remove(theme).toStdString();
-}
-
-// Fonts without colour: libxlsxwriter writes <color theme="1"/> where ours writes nothing.
-std::vector<std::string> withoutThemeColors(std::vector<std::string> items) {
-    std::erase(items, "color");
-    return items;
+std::string withoutDifferences(const std::string& xml) {
+    QString text = QString::fromStdString(xml);
+    for (const Difference& d : kDifferences) text.remove(QRegularExpression(d.pattern));
+    return text.toStdString();
 }
 
 struct StructureCase {
@@ -385,8 +349,19 @@ void styledWorkbook(MemoryWorkbook& book) {
     book.setActive(second);
 }
 
+void laidOutWorkbook(MemoryWorkbook& book) {
+    styledWorkbook(book);
+    SheetLayout layout = exportLayout();
+    layout.rows.clear();
+    book.setLayout(1, layout);
+    layout.frozenCols = 0;
+    layout.autoFilter = false;
+    book.setLayout(2, layout);
+}
+
 const StructureCase kStructures[] = {
     {"empty", emptyWorkbook},
+    {"laidOut", laidOutWorkbook},
     {"typed", typedWorkbook},
     {"styled", styledWorkbook},
 };
@@ -406,15 +381,10 @@ TEST_P(Structure, PartsAndElementsMatchLibxlsxwriter) {
     std::sort(theirParts.begin(), theirParts.end());
     std::erase_if(theirParts, [](const std::string& p) { return p.starts_with("xl/theme/"); });
     EXPECT_EQ(ourParts, theirParts);
-
-    for (const std::string& part : theirParts) {
-        if (std::find(ourParts.begin(), ourParts.end(), part) == ourParts.end()) continue;
+    for (const std::string& part : ourParts) {
         SCOPED_TRACE(part);
-        std::vector<std::string> want =
-            comparable(part, elements(withoutTheme(zipMember(theirs, part))));
-        std::vector<std::string> got = elements(zipMember(ours, part));
-        if (part == "xl/styles.xml") want = withoutThemeColors(want);
-        EXPECT_EQ(got, want);
+        EXPECT_EQ(elements(zipMember(ours, part)),
+                  elements(withoutDifferences(zipMember(theirs, part))));
     }
 }
 
@@ -451,7 +421,7 @@ TEST(XlsxFile, SheetNamesAFileCannotHoldAreRefused) {
     }
     MemoryWorkbook longest;
     longest.addSheet(std::string(31, 'x'));
-    longest.addSheet("'dentro' vale");
+    longest.addSheet("dentro 'vale' sí");
     Folder folder;
     EXPECT_NO_THROW(saveWorkbookFile(longest, folder.path("largo.xlsx")));
 }

@@ -94,6 +94,23 @@ void writeCell(lxw_worksheet* sheet, Formats& formats, const CellView& cell) {
     }
 }
 
+// Column widths, the frozen pane and the autofilter (row heights are left out: in
+// constant-memory mode libxlsxwriter sets them only on rows that hold cells).
+void setLayout(lxw_worksheet* sheet, const SheetLayout& layout) {
+    for (const SheetLayout::ColumnWidth& c : layout.columns) {
+        worksheet_set_column(sheet, static_cast<lxw_col_t>(c.first - 1),
+                             static_cast<lxw_col_t>(c.last - 1), c.width, nullptr);
+    }
+    if (layout.frozenRows || layout.frozenCols) {
+        worksheet_freeze_panes(sheet, layout.frozenRows, static_cast<lxw_col_t>(layout.frozenCols));
+    }
+    if (layout.autoFilter) {
+        const SheetLayout::Range& r = layout.filterRange;
+        worksheet_autofilter(sheet, r.firstRow - 1, static_cast<lxw_col_t>(r.firstCol - 1),
+                             r.lastRow - 1, static_cast<lxw_col_t>(r.lastCol - 1));
+    }
+}
+
 }  // namespace
 
 bool writeWithLibxlsxwriter(const WorkbookSource& book, const std::string& path) {
@@ -109,6 +126,7 @@ bool writeWithLibxlsxwriter(const WorkbookSource& book, const std::string& path)
             return false;
         }
         if (s == book.activeSheet()) worksheet_activate(sheet);
+        setLayout(sheet, book.layout(s));
         book.forEachCell(s, [&](const CellView& cell) { writeCell(sheet, formats, cell); });
     }
     return workbook_close(workbook) == LXW_NO_ERROR;
