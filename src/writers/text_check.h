@@ -9,7 +9,7 @@ namespace spreadsheet {
 // Which characters a file format carries besides those of a cell text's UTF-8.
 enum class TextLimit {
     Utf8,  // any character (.csv, .xls)
-    Xml,   // not U+FFFE or U+FFFF (.xlsx)
+    Xml,   // not U+FFFE or U+FFFF (.xlsx names; cell texts carry them escaped)
 };
 
 // Throws the save failure of path when a sheet name or a font name is not UTF-8 or holds a
