@@ -241,7 +241,9 @@ void SheetXml::text(uint32_t row, uint32_t col, uint32_t format, std::string_vie
     out_.raw("</t></is></c>");
 }
 
+// A cell without value or format holds nothing to write.
 void SheetXml::empty(uint32_t row, uint32_t col, uint32_t format) {
+    if (format == 0) return;
     startCell(row, col, format);
     out_.raw("/>");
 }

@@ -139,6 +139,8 @@ void XlsxWriter::writeText(SheetXml& xml, const CellView& cell) {
         failCell(cell, "the text is longer than 32,767 characters.");
     }
     checkCellText(cell, sheetName_, path_, TextLimit::Utf8);
+    // An empty text is an empty cell to the readers.
+    if (cell.text.empty()) return xml.empty(cell.row, cell.col, styles_.format(cell.style, false));
     xml.text(cell.row, cell.col, styles_.format(cell.style, false), cell.text);
 }
 

@@ -318,11 +318,15 @@ void typedWorkbook(MemoryWorkbook& book) {
     book.number(s, 1, 2, 1.5);
     book.boolean(s, 2, 1, true);
     book.date(s, 2, 2, 45292);
+    // Cells without value: written only with a format of their own.
+    book.text(s, 4, 1, "");
+    book.put(s, 4, 2, CellKind::Empty);
     book.put(s, 3, 3, CellKind::Empty, book.addStyle([] {
         CellStyle c;
         c.borders[int(Edge::Bottom)] = {LineStyle::Continuous, BorderWeight::Thick};
         return c;
     }()));
+    book.text(s, 5, 1, "", 1);
 }
 
 void styledWorkbook(MemoryWorkbook& book) {
