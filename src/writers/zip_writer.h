@@ -26,7 +26,9 @@ class ZipWriter {
     static constexpr size_t kDefaultBlockSize = 256 * 1024;
 
     // workers: threads that compress streamed parts; 0 compresses in the caller's thread.
-    explicit ZipWriter(TempFile& out, int level = kDefaultLevel, int workers = 1);
+    // blockSize: the bytes of a streamed part deflated at a time.
+    explicit ZipWriter(TempFile& out, int level = kDefaultLevel, int workers = 1,
+                       size_t blockSize = kDefaultBlockSize);
     ~ZipWriter();  // joins the worker; never throws
     ZipWriter(const ZipWriter&) = delete;
     ZipWriter& operator=(const ZipWriter&) = delete;
@@ -57,6 +59,7 @@ class ZipWriter {
     TempFile& out_;
     std::vector<Entry> entries_;
     std::string pending_;
+    size_t blockSize_;
     uint64_t offset_ = 0;
     bool open_ = false;
     std::unique_ptr<Pipeline> pipeline_;
