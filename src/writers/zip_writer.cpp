@@ -10,6 +10,7 @@
 #include <exception>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 
 #include "temp_file.h"
@@ -146,11 +147,18 @@ class ZipWriter::Pipeline {
         uint32_t crc = 0;
     };
 
+    // Without the threads asked for (the system refuses more), the caller deflates what they
+    // would have.
     Pipeline(TempFile& out, int level, int workers) : out_(out), callerDeflater_(level) {
-        for (int i = 0; i < workers; ++i)
+        for (int i = 0; i < workers; ++i) {
             deflaters_.push_back(std::make_unique<BlockDeflater>(level));
+        }
         for (auto& deflater : deflaters_) {
-            threads_.emplace_back([this, d = deflater.get()] { run(*d); });
+            try {
+                threads_.emplace_back([this, d = deflater.get()] { run(*d); });
+            } catch (const std::system_error&) {
+                break;
+            }
         }
     }
     ~Pipeline() {
