@@ -10,6 +10,7 @@
 #include <exception>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 
 #include "temp_file.h"
@@ -70,9 +71,9 @@ uint32_t clamp32(uint64_t v) {
     return v >= kMax32 ? kMax32 : static_cast<uint32_t>(v);
 }
 
-// Deflate and CRC of one part, block after block. Each block is deflated afresh with the last
-// 32 KiB of the blocks before it as dictionary and ends with a sync flush (the last one ends the
-// stream), so the blocks laid end to end read as one deflate stream.
+// Deflates the blocks of a part. Each block is deflated afresh with the last 32 KiB before it
+// as dictionary and ends with a sync flush (the last one ends the stream), so the blocks laid end
+// to end read as one deflate stream, whichever thread deflated each.
 class BlockDeflater {
   public:
     explicit BlockDeflater(int level) {
@@ -85,14 +86,13 @@ class BlockDeflater {
     BlockDeflater(const BlockDeflater&) = delete;
     BlockDeflater& operator=(const BlockDeflater&) = delete;
 
-    void startPart() { dictionary_.clear(); }
-
     // Deflates block into out; returns the zlib status (Z_OK when done).
-    int deflateBlock(std::string_view block, bool last, std::string& out) {
+    int deflateBlock(std::string_view dictionary, std::string_view block, bool last,
+                     std::string& out) {
         int status = deflateReset(&stream_);
-        if (status == Z_OK && !dictionary_.empty()) {
-            status = deflateSetDictionary(&stream_, bytesOf(dictionary_),
-                                          static_cast<uInt>(dictionary_.size()));
+        if (status == Z_OK && !dictionary.empty()) {
+            status = deflateSetDictionary(&stream_, bytesOf(dictionary),
+                                          static_cast<uInt>(dictionary.size()));
         }
         if (status != Z_OK) return status;
         stream_.next_in = const_cast<Bytef*>(bytesOf(block));
@@ -109,7 +109,6 @@ class BlockDeflater {
             if (status == Z_STREAM_ERROR) return status;
         } while (stream_.avail_out == 0 || (last && status != Z_STREAM_END));
         out.resize(used);
-        keepWindow(block);
         return Z_OK;
     }
 
@@ -117,25 +116,29 @@ class BlockDeflater {
     static const Bytef* bytesOf(std::string_view s) {
         return reinterpret_cast<const Bytef*>(s.data());
     }
-    void keepWindow(std::string_view block) {
-        if (block.size() >= kWindowSize) {
-            dictionary_.assign(block.substr(block.size() - kWindowSize));
-            return;
-        }
-        dictionary_.append(block);
-        if (dictionary_.size() > kWindowSize) {
-            dictionary_.erase(0, dictionary_.size() - kWindowSize);
-        }
-    }
 
     z_stream stream_{};
-    std::string dictionary_;
 };
+
+uint32_t crcOf(std::string_view bytes) {
+    return static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+}
+
+// The last 32 KiB of the part before and including block, after those of the part before it.
+void keepWindow(std::string& window, std::string_view block) {
+    if (block.size() >= kWindowSize) {
+        window.assign(block.substr(block.size() - kWindowSize));
+        return;
+    }
+    window.append(block);
+    if (window.size() > kWindowSize) window.erase(0, window.size() - kWindowSize);
+}
 
 }  // namespace
 
-// The blocks of the open part on their way to the file: deflated, checksummed and written in
-// order, by a worker thread or, without one, by the caller.
+// The blocks of the open part on their way to the file: deflated and checksummed by the workers
+// (or, without workers, by the caller), then written in the order they came.
 class ZipWriter::Pipeline {
   public:
     struct Totals {
@@ -144,141 +147,193 @@ class ZipWriter::Pipeline {
         uint32_t crc = 0;
     };
 
-    Pipeline(TempFile& out, int level, int workers) : out_(out), deflater_(level) {
-        if (workers > 0) worker_ = std::thread([this] { run(); });
+    // Without the threads asked for (the system refuses more), the caller deflates what they
+    // would have.
+    Pipeline(TempFile& out, int level, int workers) : out_(out), callerDeflater_(level) {
+        for (int i = 0; i < workers; ++i) {
+            deflaters_.push_back(std::make_unique<BlockDeflater>(level));
+        }
+        for (auto& deflater : deflaters_) {
+            try {
+                threads_.emplace_back([this, d = deflater.get()] { run(*d); });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
     }
     ~Pipeline() {
-        if (!worker_.joinable()) return;
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
         }
         changed_.notify_all();
-        worker_.join();
+        for (std::thread& thread : threads_) thread.join();
     }
 
     void startPart(uint64_t offset) {
         rethrowFailure();
         position_ = offset;
         totals_ = {};
-        deflater_.startPart();
+        window_.clear();
     }
 
-    // Hands block over; gives back an empty buffer for the next one.
-    std::string submit(std::string block, bool last) {
-        if (!worker_.joinable()) {
-            process(block, last);
-            block.clear();
-            return block;
+    // Hands block over, with the window before it; block comes back empty, for the next one.
+    void submit(std::string& block, bool last) {
+        std::unique_ptr<Job> job = takeJob();
+        job->block.clear();
+        job->block.swap(block);
+        job->dictionary.swap(window_);
+        job->last = last;
+        window_.clear();
+        if (job->block.size() < kWindowSize) window_ = job->dictionary;
+        keepWindow(window_, job->block);
+        if (threads_.empty()) {
+            deflate(callerDeflater_, *job);
+            store(*job);
+            spare_.push_back(std::move(job));
+            return;
         }
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return failure_ || queue_.size() < kQueuedBlocks; });
-        rethrowFailure();
-        queue_.push_back({std::move(block), last});
+        std::lock_guard lock(mutex_);
+        job->sequence = submitted_++;
+        queue_.push_back(std::move(job));
         changed_.notify_all();
-        if (spare_.empty()) return {};
-        std::string next = std::move(spare_.back());
-        spare_.pop_back();
-        return next;
     }
 
     // Waits for the blocks submitted; the totals of the part.
     Totals finishPart() {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return failure_ || (queue_.empty() && !busy_); });
-        rethrowFailure();
+        changed_.wait(lock, [this] { return failure_ || written_ == submitted_; });
+        if (failure_) std::rethrow_exception(failure_);
         return totals_;
     }
-
-    uint64_t position() const { return position_; }
 
     // Deflates a whole part in the caller's thread, between streamed parts; the deflated bytes
     // stay valid until the next call.
     const std::string& deflateWhole(std::string_view data, Totals& totals) {
-        deflater_.startPart();
-        const int status = deflater_.deflateBlock(data, true, compressed_);
-        if (status != Z_OK) out_.fail(status == Z_MEM_ERROR ? ENOMEM : EIO);
+        const int status = callerDeflater_.deflateBlock({}, data, true, compressed_);
+        if (status != Z_OK) failDeflate(status);
         totals.size = data.size();
         totals.compressed = compressed_.size();
-        totals.crc =
-            crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
+        totals.crc = crcOf(data);
         return compressed_;
     }
 
-    void rethrowFailure() const {
+    uint64_t position() const { return position_; }
+
+    void rethrowFailure() {
+        std::lock_guard lock(mutex_);
         if (failure_) std::rethrow_exception(failure_);
     }
 
   private:
     struct Job {
+        uint64_t sequence = 0;
         std::string block;
+        std::string dictionary;
+        std::string compressed;
+        uint32_t crc = 0;
         bool last = false;
     };
 
-    void process(std::string_view block, bool last) {
-        const int status = deflater_.deflateBlock(block, last, compressed_);
-        if (status != Z_OK) out_.fail(status == Z_MEM_ERROR ? ENOMEM : EIO);
-        out_.writeAt(position_, compressed_);
-        position_ += compressed_.size();
-        const auto crc =
-            crc32(0, reinterpret_cast<const Bytef*>(block.data()), static_cast<uInt>(block.size()));
-        totals_.crc = crc32_combine(totals_.crc, crc, static_cast<z_off_t>(block.size()));
-        totals_.size += block.size();
-        totals_.compressed += compressed_.size();
+    // A job to fill, once fewer than a few blocks wait for the workers.
+    std::unique_ptr<Job> takeJob() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return failure_ || queue_.size() < kQueuedBlocks; });
+        if (failure_) std::rethrow_exception(failure_);
+        if (spare_.empty()) return std::make_unique<Job>();
+        std::unique_ptr<Job> job = std::move(spare_.back());
+        spare_.pop_back();
+        return job;
     }
 
-    void run() {
+    [[noreturn]] void failDeflate(int status) const {
+        out_.fail(status == Z_MEM_ERROR ? ENOMEM : EIO);
+    }
+
+    void deflate(BlockDeflater& deflater, Job& job) const {
+        const int status =
+            deflater.deflateBlock(job.dictionary, job.block, job.last, job.compressed);
+        if (status != Z_OK) failDeflate(status);
+        job.crc = crcOf(job.block);
+    }
+
+    // Writes a deflated block after those before it.
+    void store(const Job& job) {
+        out_.writeAt(position_, job.compressed);
+        position_ += job.compressed.size();
+        totals_.crc = static_cast<uint32_t>(
+            crc32_combine(totals_.crc, job.crc, static_cast<z_off_t>(job.block.size())));
+        totals_.size += job.block.size();
+        totals_.compressed += job.compressed.size();
+    }
+
+    // A worker: deflates the next block waiting, then writes it when its turn comes.
+    void run(BlockDeflater& deflater) {
         std::unique_lock lock(mutex_);
         while (true) {
             changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty()) return;
-            Job job = std::move(queue_.front());
+            if (stopping_) return;
+            std::unique_ptr<Job> job = std::move(queue_.front());
             queue_.pop_front();
-            busy_ = true;
+            changed_.notify_all();
             lock.unlock();
             std::exception_ptr failure;
             try {
-                process(job.block, job.last);
+                deflate(deflater, *job);
             } catch (...) {
                 failure = std::current_exception();
             }
             lock.lock();
-            busy_ = false;
-            if (failure) {
+            changed_.wait(lock, [&] { return stopping_ || failure_ || written_ == job->sequence; });
+            if (!failure && !failure_ && !stopping_) {
+                lock.unlock();
+                try {
+                    store(*job);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                lock.lock();
+            }
+            if (failure && !failure_) {
                 failure_ = failure;
                 queue_.clear();
             }
-            job.block.clear();
-            spare_.push_back(std::move(job.block));
+            ++written_;
+            spare_.push_back(std::move(job));
             changed_.notify_all();
         }
     }
 
     TempFile& out_;
-    BlockDeflater deflater_;
+    BlockDeflater callerDeflater_;
+    std::vector<std::unique_ptr<BlockDeflater>> deflaters_;
     std::string compressed_;
+    std::string window_;
     uint64_t position_ = 0;
     Totals totals_;
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<Job> queue_;
-    std::vector<std::string> spare_;
+    std::deque<std::unique_ptr<Job>> queue_;
+    std::vector<std::unique_ptr<Job>> spare_;
     std::exception_ptr failure_;
-    bool busy_ = false;
+    uint64_t submitted_ = 0;
+    uint64_t written_ = 0;
     bool stopping_ = false;
-    std::thread worker_;
+    std::vector<std::thread> threads_;
 };
 
-ZipWriter::ZipWriter(TempFile& out, int level, int workers)
-    : out_(out), pipeline_(std::make_unique<Pipeline>(out, level, workers)) {
-    pending_.reserve(kDefaultBlockSize);
+ZipWriter::ZipWriter(TempFile& out, int level, int workers, size_t blockSize)
+    : out_(out),
+      blockSize_(std::max(blockSize, kWindowSize)),
+      pipeline_(std::make_unique<Pipeline>(out, level, workers)) {
+    pending_.reserve(blockSize_);
 }
 
 ZipWriter::~ZipWriter() = default;
 
 void ZipWriter::addPart(std::string_view name, std::string_view data) {
-    if (data.size() > kDefaultBlockSize) {
+    if (data.size() > blockSize_) {
         beginPart(name);
         write(data);
         return endPart();
@@ -313,16 +368,16 @@ void ZipWriter::beginPart(std::string_view name) {
 void ZipWriter::write(std::string_view bytes) {
     pipeline_->rethrowFailure();
     while (!bytes.empty()) {
-        const size_t take = std::min(bytes.size(), kDefaultBlockSize - pending_.size());
+        const size_t take = std::min(bytes.size(), blockSize_ - pending_.size());
         pending_.append(bytes.substr(0, take));
         bytes.remove_prefix(take);
-        if (pending_.size() == kDefaultBlockSize) submit(false);
+        if (pending_.size() == blockSize_) submit(false);
     }
 }
 
 void ZipWriter::submit(bool last) {
-    pending_ = pipeline_->submit(std::move(pending_), last);
-    if (pending_.capacity() < kDefaultBlockSize) pending_.reserve(kDefaultBlockSize);
+    pipeline_->submit(pending_, last);
+    if (pending_.capacity() < blockSize_) pending_.reserve(blockSize_);
 }
 
 void ZipWriter::endPart() {

@@ -16,18 +16,24 @@ class TempFile;
 // a member whose sizes, or a local header whose offset, pass 0xFFFFFFFF gets ZIP64 fields, and the
 // ZIP64 end records follow the central directory only when the end record cannot hold it.
 //
-// A streamed part is cut into blocks that a worker thread compresses while the caller goes on
+// A streamed part is cut into blocks that worker threads deflate while the caller goes on
 // producing; the blocks form a single deflate stream. Every write is checked: a failed write
-// throws the save failure of the TempFile (at the call after the failure when the worker met it),
+// throws the save failure of the TempFile (at the call after the failure when a worker met it),
 // and the target is left as it was.
 class ZipWriter {
   public:
-    static constexpr int kDefaultLevel = 6;
+    // Measured on worksheet and shared-string parts: level 3 deflates about twice as fast as
+    // level 6 for parts at most 1.13 times as large; levels 1 and 2 reach 1.3 times on strings.
+    static constexpr int kDefaultLevel = 3;
+    // Deflating takes several times longer than producing the XML: two workers.
+    static constexpr int kDefaultWorkers = 2;
     static constexpr size_t kDefaultBlockSize = 256 * 1024;
 
-    // workers: threads that compress streamed parts; 0 compresses in the caller's thread.
-    explicit ZipWriter(TempFile& out, int level = kDefaultLevel, int workers = 1);
-    ~ZipWriter();  // joins the worker; never throws
+    // workers: threads that deflate streamed parts; 0 deflates in the caller's thread.
+    // blockSize: the bytes of a streamed part deflated at a time.
+    explicit ZipWriter(TempFile& out, int level = kDefaultLevel, int workers = kDefaultWorkers,
+                       size_t blockSize = kDefaultBlockSize);
+    ~ZipWriter();  // joins the workers; never throws
     ZipWriter(const ZipWriter&) = delete;
     ZipWriter& operator=(const ZipWriter&) = delete;
 
@@ -57,6 +63,7 @@ class ZipWriter {
     TempFile& out_;
     std::vector<Entry> entries_;
     std::string pending_;
+    size_t blockSize_;
     uint64_t offset_ = 0;
     bool open_ = false;
     std::unique_ptr<Pipeline> pipeline_;

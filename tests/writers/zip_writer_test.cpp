@@ -172,7 +172,7 @@ TEST_F(ZipWriterTest, ArchivesReadBackByPythonAndUnzip) {
         {"many parts", many},
     };
     for (const auto& c : cases) {
-        for (int workers : {0, 1}) {
+        for (int workers : {0, 1, 2}) {
             SCOPED_TRACE(std::string(c.name) + ", workers " + std::to_string(workers));
             const std::string archive = path("archive" + std::to_string(workers) + ".zip");
             writeArchive(archive, c.parts, workers);
@@ -180,8 +180,10 @@ TEST_F(ZipWriterTest, ArchivesReadBackByPythonAndUnzip) {
             expectUnzipAccepts(archive);
             expectPlainEndRecord(readFile(archive), c.parts.size());
         }
-        // The worker changes when blocks are deflated, never the bytes.
-        EXPECT_EQ(readFile(path("archive0.zip")), readFile(path("archive1.zip"))) << c.name;
+        // The workers change when and where blocks are deflated, never the bytes.
+        const std::string serial = sha256(readFile(path("archive0.zip")));
+        EXPECT_EQ(sha256(readFile(path("archive1.zip"))), serial) << c.name;
+        EXPECT_EQ(sha256(readFile(path("archive2.zip"))), serial) << c.name;
     }
 }
 
@@ -255,7 +257,7 @@ TEST_F(ZipWriterTest, OnePartArchiveHasTheExactZipLayout) {
 
 TEST_F(ZipWriterTest, FullDiskIsAnErrorAndTheTargetStays) {
     const std::string random = randomText(3 << 20, 2);
-    for (int workers : {0, 1}) {
+    for (int workers : {0, 1, 2}) {
         for (rlim_t limit : {rlim_t{0}, rlim_t{10}, rlim_t{100000}, rlim_t{2 << 20}}) {
             SCOPED_TRACE("workers " + std::to_string(workers) + " limit " + std::to_string(limit));
             const std::string target = path("datos.xlsx");
