@@ -232,6 +232,8 @@ void SheetXml::boolean(uint32_t row, uint32_t col, uint32_t format, bool value) 
     out_.raw(value ? std::string_view(" t=\"b\"><v>1</v></c>") : " t=\"b\"><v>0</v></c>");
 }
 
+// Texts go inline. A shared string table made the benchmark's save slower and its file larger:
+// repeated texts deflate well in place, and the table costs a lookup per text.
 void SheetXml::text(uint32_t row, uint32_t col, uint32_t format, std::string_view value) {
     startCell(row, col, format);
     out_.raw(needsPreserve(value)
