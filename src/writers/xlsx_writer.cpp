@@ -23,6 +23,7 @@ namespace {
 constexpr uint32_t kMaxRows = 1048576;
 constexpr uint32_t kMaxCols = 16384;
 constexpr size_t kMaxSheetNameLength = 31;
+constexpr size_t kSmallPartBuffer = 64 * 1024;
 
 bool validSheetName(const std::string& name) {
     const size_t length = utf16Length(name);
@@ -49,22 +50,31 @@ void XlsxWriter::save(const std::string& path) {
     }
     TempFile temp(path);
     ZipWriter zip(temp);
+    writeWorkbookParts(zip, sheets);
+    for (int sheet = 0; sheet < book_.sheetCount(); ++sheet) {
+        writeSheet(zip, sheet, sheets[static_cast<size_t>(sheet)].layout);
+    }
+    writeStyles(zip);
+    zip.finish();
+    temp.commit();
+}
+
+void XlsxWriter::writeWorkbookParts(ZipWriter& zip, const std::vector<PackageSheet>& sheets) {
     zip.addPart("[Content_Types].xml", contentTypesXml(sheets.size()));
     zip.addPart("_rels/.rels", packageRelsXml());
     zip.addPart("docProps/app.xml", appXml(sheets));
     zip.addPart("docProps/core.xml", coreXml(std::time(nullptr)));
     zip.addPart("xl/workbook.xml", workbookXml(sheets, book_.activeSheet()));
     zip.addPart("xl/_rels/workbook.xml.rels", workbookRelsXml(sheets.size()));
-    for (int sheet = 0; sheet < book_.sheetCount(); ++sheet) {
-        writeSheet(zip, sheet, sheets[static_cast<size_t>(sheet)].layout);
-    }
+}
+
+// The formats are known once every cell is written: their part comes last.
+void XlsxWriter::writeStyles(ZipWriter& zip) {
     std::string styles;
-    XmlOut out([&](std::string_view bytes) { styles.append(bytes); });
+    XmlOut out([&](std::string_view bytes) { styles.append(bytes); }, kSmallPartBuffer);
     styles_.write(out);
     out.flush();
     zip.addPart("xl/styles.xml", styles);
-    zip.finish();
-    temp.commit();
 }
 
 void XlsxWriter::checkLimits() const {

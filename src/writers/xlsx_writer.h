@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "writers/workbook_source.h"
+#include "xlsx_parts.h"
 #include "xlsx_styles.h"
 
 namespace spreadsheet {
@@ -23,6 +24,8 @@ class XlsxWriter {
   private:
     void checkLimits() const;
     void checkSheetNames() const;
+    void writeWorkbookParts(ZipWriter& zip, const std::vector<PackageSheet>& sheets);
+    void writeStyles(ZipWriter& zip);
     void writeSheet(ZipWriter& zip, int sheet, const SheetLayout& layout);
     void writeCell(SheetXml& xml, const CellView& cell);
     void writeText(SheetXml& xml, const CellView& cell);
