@@ -315,6 +315,9 @@ void emptyWorkbook(MemoryWorkbook& book) {
 void typedWorkbook(MemoryWorkbook& book) {
     const int s = book.addSheet("Datos");
     book.text(s, 1, 1, "texto");
+    book.text(s, 1, 3, " con blancos ");
+    book.text(s, 1, 4, "\tcon tabulador");
+    book.text(s, 1, 5, "línea\n");
     book.number(s, 1, 2, 1.5);
     book.boolean(s, 2, 1, true);
     book.date(s, 2, 2, 45292);
