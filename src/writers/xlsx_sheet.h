@@ -52,7 +52,7 @@ class SheetXml {
     bool selected_;
     std::vector<Letters> letters_;  // by column - 1
     uint32_t row_ = 0;              // the open row, 0 before the first
-    char rowText_[12];
+    char rowText_[12] = {};
     uint8_t rowSize_ = 0;
     size_t nextHeight_ = 0;  // the first row height not written yet
 };

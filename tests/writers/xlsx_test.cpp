@@ -18,6 +18,7 @@
 #include "memory_workbook.h"
 #include "writers/save.h"
 #include "xlsxwriter_reference.h"
+#include "xml_out.h"
 
 namespace spreadsheet::testing {
 namespace {
@@ -206,6 +207,27 @@ TEST(XlsxText, EscapeLookalikesWereDecodedIntoOtherText) {
         ++row;
     }
     EXPECT_EQ(stored.at("A1"), "_x005F_x0041_");
+}
+
+// The sheet XML goes to the zip in chunks: where a chunk ends does not change a byte.
+TEST(XlsxText, ChunkBoundariesChangeNoByte) {
+    auto write = [](size_t capacity) {
+        std::string bytes;
+        XmlOut out([&](std::string_view chunk) { bytes.append(chunk); }, capacity);
+        for (int round = 0; round < 3; ++round) {
+            for (const std::string& text : kTexts) {
+                out.raw("<t>");
+                out.cellText(text);
+                out.number(0.1 + round);
+                out.attribute(text);
+            }
+            out.cellText(std::string(5000, '&'));
+        }
+        out.flush();
+        return bytes;
+    };
+    const std::string whole = write(XmlOut::kDefaultCapacity);
+    for (size_t capacity : {64, 100, 1000}) EXPECT_EQ(write(capacity), whole) << capacity;
 }
 
 // ---- Layout ----
