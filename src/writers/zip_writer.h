@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "zip_records.h"
+
 namespace spreadsheet {
 
 class TempFile;
@@ -47,21 +49,13 @@ class ZipWriter {
     uint64_t size() const { return offset_; }
 
   private:
-    struct Entry {
-        std::string name;
-        uint64_t offset = 0;
-        uint64_t size = 0;
-        uint64_t compressed = 0;
-        uint32_t crc = 0;
-    };
     class Pipeline;
 
     void submit(bool last);
-    static std::string localHeader(const Entry& entry, bool zip64);
-    void makeRoomForZip64(const Entry& entry);
+    void makeRoomForZip64(const zip::Entry& entry);
 
     TempFile& out_;
-    std::vector<Entry> entries_;
+    std::vector<zip::Entry> entries_;
     std::string pending_;
     size_t blockSize_;
     uint64_t offset_ = 0;
