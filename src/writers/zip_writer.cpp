@@ -23,7 +23,7 @@ namespace {
 constexpr size_t kWindowSize = 32 * 1024;  // what deflate looks back at
 constexpr int kRawDeflateBits = -15;
 constexpr int kMemLevel = 8;
-constexpr size_t kQueuedBlocks = 4;  // blocks waiting for the worker, at most
+constexpr size_t kQueuedBlocks = 4;  // blocks waiting for a worker, at most
 constexpr size_t kMoveChunk = 1 << 20;
 
 // Deflates the blocks of a part. Each block is deflated afresh with the last 32 KiB before it
@@ -88,6 +88,18 @@ void keepWindow(std::string& window, std::string_view block) {
     }
     window.append(block);
     if (window.size() > kWindowSize) window.erase(0, window.size() - kWindowSize);
+}
+
+// Reads length bytes at offset of the file being written.
+void readAt(const TempFile& file, uint64_t offset, char* into, size_t length) {
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t got =
+            pread(file.handle(), into + done, length - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) file.fail(got < 0 ? errno : EIO);
+        done += static_cast<size_t>(got);
+    }
 }
 
 }  // namespace
@@ -358,14 +370,7 @@ void ZipWriter::makeRoomForZip64(const zip::Entry& entry) {
     while (end > start) {
         const size_t length = static_cast<size_t>(std::min<uint64_t>(kMoveChunk, end - start));
         const uint64_t from = end - length;
-        size_t done = 0;
-        while (done < length) {
-            const ssize_t got = pread(out_.handle(), chunk.data() + done, length - done,
-                                      static_cast<off_t>(from + done));
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) out_.fail(got < 0 ? errno : EIO);
-            done += static_cast<size_t>(got);
-        }
+        readAt(out_, from, chunk.data(), length);
         out_.writeAt(from + zip::kLocalZip64ExtraSize, std::string_view(chunk.data(), length));
         end = from;
     }

@@ -21,7 +21,8 @@ class TempFile;
 // A streamed part is cut into blocks that worker threads deflate while the caller goes on
 // producing; the blocks form a single deflate stream. Every write is checked: a failed write
 // throws the save failure of the TempFile (at the call after the failure when a worker met it),
-// and the target is left as it was.
+// and the target is left as it was. The archive is the whole file: nothing else writes to the
+// TempFile while the ZipWriter does.
 class ZipWriter {
   public:
     // Measured on worksheet and shared-string parts: level 3 deflates about twice as fast as
