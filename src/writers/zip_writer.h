@@ -25,7 +25,7 @@ class TempFile;
 // TempFile while the ZipWriter does.
 class ZipWriter {
   public:
-    // Measured on worksheet and shared-string parts: level 3 deflates about twice as fast as
+    // Measured on worksheet and shared-string parts: level 3 deflates about 1.8 times as fast as
     // level 6 for parts at most 1.13 times as large; levels 1 and 2 reach 1.3 times on strings.
     static constexpr int kDefaultLevel = 3;
     // Deflating takes several times longer than producing the XML: two workers.
