@@ -117,13 +117,15 @@ double processCpuMs() {
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-std::string benchFolder() {
-    static std::string folder = [] {
-        char name[] = "/tmp/zip-bench-XXXXXX";
-        std::string made = mkdtemp(name);
-        std::atexit([] { rmdir(benchFolder().c_str()); });
-        return made;
+// A folder of its own for the archives, removed at exit.
+const char* benchFolder() {
+    static char folder[] = "/tmp/zip-bench-XXXXXX";
+    static const bool made = [] {
+        if (!mkdtemp(folder)) return false;
+        std::atexit([] { rmdir(folder); });
+        return true;
     }();
+    (void)made;
     return folder;
 }
 
@@ -143,7 +145,7 @@ void Zip(benchmark::State& state) {
     const size_t block = static_cast<size_t>(state.range(3)) << 10;
     for (auto _ : state) {
         const double cpu = processCpuMs();
-        spreadsheet::TempFile temp(benchFolder() + "/part.zip");
+        spreadsheet::TempFile temp(std::string(benchFolder()) + "/part.zip");
         spreadsheet::ZipWriter zip(temp, level, workers, block);
         zip.beginPart("xl/worksheets/sheet1.xml");
         const size_t size = produce(state.range(0), [&](const std::string& s) { zip.write(s); });

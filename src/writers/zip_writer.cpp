@@ -14,62 +14,17 @@
 #include <thread>
 
 #include "temp_file.h"
+#include "zip_records.h"
 
 namespace spreadsheet {
 
 namespace {
 
-// Signatures and fixed fields of the records, as the zip format lays them out (little-endian).
-constexpr uint32_t kLocalHeaderSignature = 0x04034b50;
-constexpr uint32_t kCentralHeaderSignature = 0x02014b50;
-constexpr uint32_t kEndSignature = 0x06054b50;
-constexpr uint32_t kZip64EndSignature = 0x06064b50;
-constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
-constexpr uint16_t kVersionMadeBy = 0;    // MS-DOS attributes, as libxlsxwriter writes them
-constexpr uint16_t kVersionDeflate = 20;  // 2.0: deflate
-constexpr uint16_t kVersionZip64 = 45;    // 4.5: ZIP64 fields
-constexpr uint16_t kFlags = 0;            // no data descriptor, no encryption
-constexpr uint16_t kMethodDeflate = 8;
-constexpr uint16_t kDosTime = 0;                        // 00:00:00
-constexpr uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;  // 1980-01-01
-constexpr uint16_t kZip64ExtraId = 0x0001;
-constexpr uint32_t kMax32 = 0xFFFFFFFF;  // a 32-bit field that reads "see the ZIP64 field"
-constexpr uint16_t kMax16 = 0xFFFF;
-
-constexpr size_t kLocalHeaderSize = 30;
-constexpr size_t kLocalZip64ExtraSize = 4 + 8 + 8;  // both sizes, always, in a local header
-constexpr size_t kZip64EndSize = 56;
-constexpr uint64_t kZip64EndRecordSize = kZip64EndSize - 12;  // counts from after its own field
-
 constexpr size_t kWindowSize = 32 * 1024;  // what deflate looks back at
 constexpr int kRawDeflateBits = -15;
 constexpr int kMemLevel = 8;
-constexpr size_t kQueuedBlocks = 4;  // blocks waiting for the worker, at most
+constexpr size_t kQueuedBlocks = 4;  // blocks waiting for a worker, at most
 constexpr size_t kMoveChunk = 1 << 20;
-
-// Little-endian fields appended to a record.
-class Record {
-  public:
-    Record& u16(uint16_t v) { return put(v, 2); }
-    Record& u32(uint32_t v) { return put(v, 4); }
-    Record& u64(uint64_t v) { return put(v, 8); }
-    Record& bytes(std::string_view v) {
-        text_.append(v);
-        return *this;
-    }
-    const std::string& text() const { return text_; }
-
-  private:
-    Record& put(uint64_t v, int size) {
-        for (int i = 0; i < size; ++i) text_.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-        return *this;
-    }
-    std::string text_;
-};
-
-uint32_t clamp32(uint64_t v) {
-    return v >= kMax32 ? kMax32 : static_cast<uint32_t>(v);
-}
 
 // Deflates the blocks of a part. Each block is deflated afresh with the last 32 KiB before it
 // as dictionary and ends with a sync flush (the last one ends the stream), so the blocks laid end
@@ -133,6 +88,18 @@ void keepWindow(std::string& window, std::string_view block) {
     }
     window.append(block);
     if (window.size() > kWindowSize) window.erase(0, window.size() - kWindowSize);
+}
+
+// Reads length bytes at offset of the file being written.
+void readAt(const TempFile& file, uint64_t offset, char* into, size_t length) {
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t got =
+            pread(file.handle(), into + done, length - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) file.fail(got < 0 ? errno : EIO);
+        done += static_cast<size_t>(got);
+    }
 }
 
 }  // namespace
@@ -339,7 +306,7 @@ void ZipWriter::addPart(std::string_view name, std::string_view data) {
         return endPart();
     }
     pipeline_->rethrowFailure();
-    Entry entry;
+    zip::Entry entry;
     entry.name = name;
     entry.offset = offset_;
     Pipeline::Totals totals;
@@ -347,7 +314,7 @@ void ZipWriter::addPart(std::string_view name, std::string_view data) {
     entry.size = totals.size;
     entry.compressed = totals.compressed;
     entry.crc = totals.crc;
-    const std::string member = localHeader(entry, false) + compressed;
+    const std::string member = zip::localHeader(entry, false) + compressed;
     out_.writeAt(offset_, member);
     offset_ += member.size();
     entries_.push_back(std::move(entry));
@@ -355,11 +322,11 @@ void ZipWriter::addPart(std::string_view name, std::string_view data) {
 
 void ZipWriter::beginPart(std::string_view name) {
     pipeline_->rethrowFailure();
-    Entry entry;
+    zip::Entry entry;
     entry.name = name;
     entry.offset = offset_;
-    out_.writeAt(offset_, localHeader(entry, false));
-    offset_ += kLocalHeaderSize + entry.name.size();
+    out_.writeAt(offset_, zip::localHeader(entry, false));
+    offset_ += zip::kLocalHeaderSize + entry.name.size();
     pipeline_->startPart(offset_);
     entries_.push_back(std::move(entry));
     open_ = true;
@@ -383,122 +350,44 @@ void ZipWriter::submit(bool last) {
 void ZipWriter::endPart() {
     submit(true);
     const Pipeline::Totals totals = pipeline_->finishPart();
-    Entry& entry = entries_.back();
+    zip::Entry& entry = entries_.back();
     entry.size = totals.size;
     entry.compressed = totals.compressed;
     entry.crc = totals.crc;
     offset_ = pipeline_->position();
-    const bool zip64 = entry.size >= kMax32 || entry.compressed >= kMax32;
+    const bool zip64 = zip::needsZip64Sizes(entry);
     if (zip64) makeRoomForZip64(entry);
-    out_.writeAt(entry.offset, localHeader(entry, zip64));
+    out_.writeAt(entry.offset, zip::localHeader(entry, zip64));
     open_ = false;
-}
-
-std::string ZipWriter::localHeader(const Entry& entry, bool zip64) {
-    Record r;
-    r.u32(kLocalHeaderSignature)
-        .u16(zip64 ? kVersionZip64 : kVersionDeflate)
-        .u16(kFlags)
-        .u16(kMethodDeflate)
-        .u16(kDosTime)
-        .u16(kDosDate)
-        .u32(entry.crc)
-        .u32(zip64 ? kMax32 : static_cast<uint32_t>(entry.compressed))
-        .u32(zip64 ? kMax32 : static_cast<uint32_t>(entry.size))
-        .u16(static_cast<uint16_t>(entry.name.size()))
-        .u16(zip64 ? kLocalZip64ExtraSize : 0)
-        .bytes(entry.name);
-    if (zip64) r.u16(kZip64ExtraId).u16(16).u64(entry.size).u64(entry.compressed);
-    return r.text();
 }
 
 // Moves the deflated data of a member that passed 4 GiB up by the size of the ZIP64 field its
 // local header needs. Only members that large pay for it.
-void ZipWriter::makeRoomForZip64(const Entry& entry) {
-    const uint64_t start = entry.offset + kLocalHeaderSize + entry.name.size();
+void ZipWriter::makeRoomForZip64(const zip::Entry& entry) {
+    const uint64_t start = entry.offset + zip::kLocalHeaderSize + entry.name.size();
     std::string chunk(kMoveChunk, '\0');
     uint64_t end = start + entry.compressed;
     while (end > start) {
         const size_t length = static_cast<size_t>(std::min<uint64_t>(kMoveChunk, end - start));
         const uint64_t from = end - length;
-        size_t done = 0;
-        while (done < length) {
-            const ssize_t got = pread(out_.handle(), chunk.data() + done, length - done,
-                                      static_cast<off_t>(from + done));
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) out_.fail(got < 0 ? errno : EIO);
-            done += static_cast<size_t>(got);
-        }
-        out_.writeAt(from + kLocalZip64ExtraSize, std::string_view(chunk.data(), length));
+        readAt(out_, from, chunk.data(), length);
+        out_.writeAt(from + zip::kLocalZip64ExtraSize, std::string_view(chunk.data(), length));
         end = from;
     }
-    offset_ += kLocalZip64ExtraSize;
+    offset_ += zip::kLocalZip64ExtraSize;
 }
 
 void ZipWriter::finish() {
     pipeline_->rethrowFailure();
     if (open_) endPart();
     const uint64_t directoryOffset = offset_;
-    for (const Entry& entry : entries_) {
-        const bool bigSize = entry.size >= kMax32 || entry.compressed >= kMax32;
-        const bool bigOffset = entry.offset >= kMax32;
-        Record extra;
-        if (bigSize) extra.u64(entry.size).u64(entry.compressed);
-        if (bigOffset) extra.u64(entry.offset);
-        Record r;
-        r.u32(kCentralHeaderSignature)
-            .u16(kVersionMadeBy)
-            .u16(bigSize || bigOffset ? kVersionZip64 : kVersionDeflate)
-            .u16(kFlags)
-            .u16(kMethodDeflate)
-            .u16(kDosTime)
-            .u16(kDosDate)
-            .u32(entry.crc)
-            .u32(bigSize ? kMax32 : static_cast<uint32_t>(entry.compressed))
-            .u32(bigSize ? kMax32 : static_cast<uint32_t>(entry.size))
-            .u16(static_cast<uint16_t>(entry.name.size()))
-            .u16(static_cast<uint16_t>(extra.text().empty() ? 0 : extra.text().size() + 4))
-            .u16(0)  // comment length
-            .u16(0)  // disk number
-            .u16(0)  // internal attributes
-            .u32(0)  // external attributes
-            .u32(clamp32(entry.offset))
-            .bytes(entry.name);
-        if (!extra.text().empty()) {
-            r.u16(kZip64ExtraId)
-                .u16(static_cast<uint16_t>(extra.text().size()))
-                .bytes(extra.text());
-        }
-        out_.writeAt(offset_, r.text());
-        offset_ += r.text().size();
-    }
-    const uint64_t directorySize = offset_ - directoryOffset;
-    const uint64_t count = entries_.size();
-    Record end;
-    if (count >= kMax16 || directorySize >= kMax32 || directoryOffset >= kMax32) {
-        const uint64_t zip64End = offset_;
-        end.u32(kZip64EndSignature)
-            .u64(kZip64EndRecordSize)
-            .u16(kVersionZip64)
-            .u16(kVersionZip64)
-            .u32(0)  // this disk
-            .u32(0)  // the disk of the central directory
-            .u64(count)
-            .u64(count)
-            .u64(directorySize)
-            .u64(directoryOffset);
-        end.u32(kZip64LocatorSignature).u32(0).u64(zip64End).u32(1);
-    }
-    end.u32(kEndSignature)
-        .u16(0)  // this disk
-        .u16(0)  // the disk of the central directory
-        .u16(count >= kMax16 ? kMax16 : static_cast<uint16_t>(count))
-        .u16(count >= kMax16 ? kMax16 : static_cast<uint16_t>(count))
-        .u32(clamp32(directorySize))
-        .u32(clamp32(directoryOffset))
-        .u16(0);  // comment length
-    out_.writeAt(offset_, end.text());
-    offset_ += end.text().size();
+    std::string directory;
+    for (const zip::Entry& entry : entries_) directory += zip::centralHeader(entry);
+    out_.writeAt(offset_, directory);
+    offset_ += directory.size();
+    const std::string end = zip::endRecords(entries_.size(), directory.size(), directoryOffset);
+    out_.writeAt(offset_, end);
+    offset_ += end.size();
 }
 
 }  // namespace spreadsheet

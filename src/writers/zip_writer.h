@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "zip_records.h"
+
 namespace spreadsheet {
 
 class TempFile;
@@ -19,10 +21,11 @@ class TempFile;
 // A streamed part is cut into blocks that worker threads deflate while the caller goes on
 // producing; the blocks form a single deflate stream. Every write is checked: a failed write
 // throws the save failure of the TempFile (at the call after the failure when a worker met it),
-// and the target is left as it was.
+// and the target is left as it was. The archive is the whole file: nothing else writes to the
+// TempFile while the ZipWriter does.
 class ZipWriter {
   public:
-    // Measured on worksheet and shared-string parts: level 3 deflates about twice as fast as
+    // Measured on worksheet and shared-string parts: level 3 deflates about 1.8 times as fast as
     // level 6 for parts at most 1.13 times as large; levels 1 and 2 reach 1.3 times on strings.
     static constexpr int kDefaultLevel = 3;
     // Deflating takes several times longer than producing the XML: two workers.
@@ -47,21 +50,13 @@ class ZipWriter {
     uint64_t size() const { return offset_; }
 
   private:
-    struct Entry {
-        std::string name;
-        uint64_t offset = 0;
-        uint64_t size = 0;
-        uint64_t compressed = 0;
-        uint32_t crc = 0;
-    };
     class Pipeline;
 
     void submit(bool last);
-    static std::string localHeader(const Entry& entry, bool zip64);
-    void makeRoomForZip64(const Entry& entry);
+    void makeRoomForZip64(const zip::Entry& entry);
 
     TempFile& out_;
-    std::vector<Entry> entries_;
+    std::vector<zip::Entry> entries_;
     std::string pending_;
     size_t blockSize_;
     uint64_t offset_ = 0;

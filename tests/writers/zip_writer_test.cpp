@@ -17,6 +17,7 @@
 #include "file_size_limit.h"
 #include "temp_file.h"
 #include "writers/write_error.h"
+#include "zip_records.h"
 
 namespace spreadsheet::testing {
 namespace {
@@ -253,6 +254,47 @@ TEST_F(ZipWriterTest, OnePartArchiveHasTheExactZipLayout) {
         22);
     EXPECT_EQ(QByteArray::fromStdString(readFile(archive)).toHex().toStdString(),
               QByteArray::fromStdString(local + data + central + end).toHex().toStdString());
+}
+
+std::string hex(const std::string& bytes) {
+    return QByteArray::fromStdString(bytes).toHex(' ').toStdString();
+}
+
+// Members and directories past 4 GiB, without writing 4 GiB: the records themselves.
+TEST(ZipRecords, FieldsPast4GiBGoToZip64Fields) {
+    constexpr uint64_t k5GiB = 0x140000000;
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* expected;
+    } cases[] = {
+        {"central header, offset past 4 GiB", zip::centralHeader({"a", k5GiB, 4, 6, 0x6fa0f988}),
+         "50 4b 01 02 00 00 2d 00 00 00 08 00 00 00 21 00 88 f9 a0 6f 06 00 00 00 04 00 00 00 "
+         "01 00 0c 00 00 00 00 00 00 00 00 00 00 00 ff ff ff ff 61 "
+         "01 00 08 00 00 00 00 40 01 00 00 00"},
+        {"central header, size past 4 GiB",
+         zip::centralHeader({"a", 0x10, k5GiB, 0x300000, 0x12345678}),
+         "50 4b 01 02 00 00 2d 00 00 00 08 00 00 00 21 00 78 56 34 12 ff ff ff ff ff ff ff ff "
+         "01 00 14 00 00 00 00 00 00 00 00 00 00 00 10 00 00 00 61 "
+         "01 00 10 00 00 00 00 40 01 00 00 00 00 00 30 00 00 00 00 00"},
+        {"central header, size and offset past 4 GiB",
+         zip::centralHeader({"a", k5GiB, k5GiB, 0x300000, 0x12345678}),
+         "50 4b 01 02 00 00 2d 00 00 00 08 00 00 00 21 00 78 56 34 12 ff ff ff ff ff ff ff ff "
+         "01 00 1c 00 00 00 00 00 00 00 00 00 00 00 ff ff ff ff 61 "
+         "01 00 18 00 00 00 00 40 01 00 00 00 00 00 30 00 00 00 00 00 00 00 00 40 01 00 00 00"},
+        {"local header, size past 4 GiB", zip::localHeader({"a", 0, k5GiB, 0x300000, 1}, true),
+         "50 4b 03 04 2d 00 00 00 08 00 00 00 21 00 01 00 00 00 ff ff ff ff ff ff ff ff "
+         "01 00 14 00 61 01 00 10 00 00 00 00 40 01 00 00 00 00 00 30 00 00 00 00 00"},
+        {"end records, directory past 4 GiB", zip::endRecords(3, 0x100, k5GiB),
+         "50 4b 06 06 2c 00 00 00 00 00 00 00 2d 00 2d 00 00 00 00 00 00 00 00 00 "
+         "03 00 00 00 00 00 00 00 03 00 00 00 00 00 00 00 00 01 00 00 00 00 00 00 "
+         "00 00 00 40 01 00 00 00 "
+         "50 4b 06 07 00 00 00 00 00 01 00 40 01 00 00 00 01 00 00 00 "
+         "50 4b 05 06 00 00 00 00 03 00 03 00 00 01 00 00 ff ff ff ff 00 00"},
+        {"end record, under 4 GiB", zip::endRecords(3, 0x100, 0xFFFFFFFE),
+         "50 4b 05 06 00 00 00 00 03 00 03 00 00 01 00 00 fe ff ff ff 00 00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(hex(c.bytes), c.expected) << c.what;
 }
 
 TEST_F(ZipWriterTest, FullDiskIsAnErrorAndTheTargetStays) {
