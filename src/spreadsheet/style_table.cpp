@@ -30,10 +30,11 @@ uint32_t StyleTable::sizeCode(double points) {
 }
 
 uint32_t StyleTable::fontNameId(std::string_view name) {
+    if (fontNames_[lastFontName_] == name) return lastFontName_;  // the same font cell after cell
     for (size_t i = 0; i < fontNames_.size(); ++i)
-        if (fontNames_[i] == name) return static_cast<uint32_t>(i);
+        if (fontNames_[i] == name) return lastFontName_ = static_cast<uint32_t>(i);
     fontNames_.emplace_back(name);
-    return static_cast<uint32_t>(fontNames_.size() - 1);
+    return lastFontName_ = static_cast<uint32_t>(fontNames_.size() - 1);
 }
 
 void StyleTable::apply(CellStyle& s, StyleProp prop, uint32_t value) const {

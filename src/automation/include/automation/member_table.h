@@ -63,7 +63,6 @@ class MemberTable {
 template <class T>
 class TableObject : public Object {
   public:
-    const void* typeKey() const final { return &table_; }
     DispId memberId(std::string_view name) const final { return table_.find(name); }
     std::string memberName(DispId id) const final {
         const Member<T>* m = table_.at(id);
@@ -89,7 +88,7 @@ class TableObject : public Object {
     }
 
   protected:
-    explicit TableObject(const MemberTable<T>& table) : table_(table) {}
+    explicit TableObject(const MemberTable<T>& table) : Object(&table), table_(table) {}
 
   private:
     static void checkCount(const Args& args, Arity arity, std::string_view member) {

@@ -164,6 +164,20 @@ inline int32_t intArg(const Args& args, size_t i, std::string_view member) {
     return intArgSlow(args, i, member);
 }
 
+inline double doubleArg(const Args& args, size_t i, std::string_view member) {
+    if (i < args.count) {
+        const Variant& v = args.data[i];
+        if (v.type() == VarType::Double) return v.asDouble();
+        if (v.type() == VarType::Integer) return v.asInt();
+    }
+    return doubleArgSlow(args, i, member);
+}
+
+inline bool boolArg(const Args& args, size_t i, std::string_view member) {
+    if (i < args.count && args.data[i].type() == VarType::Boolean) return args.data[i].asBool();
+    return boolArgSlow(args, i, member);
+}
+
 // An argument passed by reference.
 struct ByRef {
     Variant& ref;
@@ -193,7 +207,8 @@ void writeBack(T&& a, Variant& v) {
 template <class... A>
 Variant Variant::callWith(const Name& name, InvokeKind kind, A&&... args) const {
     Object& obj = *toObject();
-    std::array<Variant, sizeof...(A)> argv{detail::toArg(args)...};
+    // Values are moved in where the caller gave them up; by-reference arguments are copied.
+    std::array<Variant, sizeof...(A)> argv{detail::toArg(std::forward<A>(args))...};
     uint32_t mask = 0;
     if constexpr (sizeof...(A) > 0) {
         uint32_t bit = 1;

@@ -59,6 +59,7 @@ class StyleTable {
     std::vector<CellStyle> styles_;
     std::unordered_map<CellStyle, uint32_t, StyleHash> index_;
     std::vector<std::string> fontNames_;
+    uint32_t lastFontName_ = 0;
     std::array<Slot, 4096> cache_{};
 };
 
