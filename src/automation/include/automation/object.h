@@ -60,9 +60,10 @@ enum class InvokeKind : uint8_t { Get, Put, Call };
 // The arguments of one call. For a property put the value is the last argument. An argument
 // whose bit is set in byRefMask was passed by reference: the callee may assign to it and the
 // caller sees the new value.
+// Sixteen bytes, so that it travels in registers.
 struct Args {
     Variant* data = nullptr;
-    size_t count = 0;
+    uint32_t count = 0;
     uint32_t byRefMask = 0;
 
     Variant& operator[](size_t i) const;  // defined with Variant

@@ -215,7 +215,7 @@ Variant Variant::callWith(const Name& name, InvokeKind kind, A&&... args) const 
         ((mask |= detail::isByRef<A>() ? bit : 0, bit <<= 1), ...);
     }
     ObjectRef keep(&obj);  // the callee may drop the last other reference while it runs
-    Variant result = invoke(obj, name, kind, Args{argv.data(), argv.size(), mask});
+    Variant result = invoke(obj, name, kind, Args{argv.data(), static_cast<uint32_t>(argv.size()), mask});
     if (mask) {
         size_t i = 0;
         (detail::writeBack(args, argv[i++]), ...);
