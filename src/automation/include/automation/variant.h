@@ -111,11 +111,14 @@ class Variant {
     }
 
   private:
+    // String and Object are the last types: one test finds every payload with a destructor.
     void destroy() noexcept {
-        if (type_ == VarType::String)
-            s_.~basic_string();
-        else if (type_ == VarType::Object)
-            o_.~Ref();
+        if (type_ >= VarType::String) [[unlikely]] {
+            if (type_ == VarType::String)
+                s_.~basic_string();
+            else
+                o_.~Ref();
+        }
     }
     // Constructs the payload of this (type_ already set, no live payload) from o.
     void copyFrom(const Variant& o) {
