@@ -97,16 +97,16 @@ class Variant {
     // Late-bound calls on the held object. Arguments are anything a Variant is made from, or
     // byRef(v) to let the callee write v back. For put, the value is the last argument.
     template <class... A>
-    Variant get(const Name& name, A&&... args) const {
+    [[gnu::always_inline]] Variant get(const Name& name, A&&... args) const {
         return callWith(name, InvokeKind::Get, std::forward<A>(args)...);
     }
     template <class... A>
-    void put(const Name& name, A&&... args) const {
+    [[gnu::always_inline]] void put(const Name& name, A&&... args) const {
         static_assert(sizeof...(A) >= 1, "put needs a value");
         callWith(name, InvokeKind::Put, std::forward<A>(args)...);
     }
     template <class... A>
-    Variant call(const Name& name, A&&... args) const {
+    [[gnu::always_inline]] Variant call(const Name& name, A&&... args) const {
         return callWith(name, InvokeKind::Call, std::forward<A>(args)...);
     }
 
@@ -138,8 +138,9 @@ class Variant {
             d_ = o.d_;
     }
 
+    // Inlined into the caller: a chain of calls then shares one frame.
     template <class... A>
-    Variant callWith(const Name& name, InvokeKind kind, A&&... args) const;
+    [[gnu::always_inline]] Variant callWith(const Name& name, InvokeKind kind, A&&... args) const;
     [[noreturn]] void noObject() const;
 
     VarType type_;
@@ -208,7 +209,7 @@ void writeBack(T&& a, Variant& v) {
 }  // namespace detail
 
 template <class... A>
-Variant Variant::callWith(const Name& name, InvokeKind kind, A&&... args) const {
+inline Variant Variant::callWith(const Name& name, InvokeKind kind, A&&... args) const {
     Object& obj = *toObject();
     // Values are moved in where the caller gave them up; by-reference arguments are copied.
     std::array<Variant, sizeof...(A)> argv{detail::toArg(std::forward<A>(args))...};
@@ -218,7 +219,8 @@ Variant Variant::callWith(const Name& name, InvokeKind kind, A&&... args) const 
         ((mask |= detail::isByRef<A>() ? bit : 0, bit <<= 1), ...);
     }
     ObjectRef keep(&obj);  // the callee may drop the last other reference while it runs
-    Variant result = invoke(obj, name, kind, Args{argv.data(), static_cast<uint32_t>(argv.size()), mask});
+    Variant result =
+        invoke(obj, name, kind, Args{argv.data(), static_cast<uint32_t>(argv.size()), mask});
     if (mask) {
         size_t i = 0;
         (detail::writeBack(args, argv[i++]), ...);
