@@ -11,14 +11,13 @@ void fail(const std::string& message) {
     throw automation::AutomationError(automation::ErrorCode::Failed, message);
 }
 
-void checkCell(int32_t row, int32_t col) {
+void cellOutside(int32_t row, int32_t col) {
     if (row < 1 || row > kMaxRows)
         fail("Row " + std::to_string(row) + " is outside the worksheet (1 to 1048576)");
-    if (col < 1 || col > kMaxCols)
-        fail("Column " + std::to_string(col) + " is outside the worksheet (1 to 16384)");
+    fail("Column " + std::to_string(col) + " is outside the worksheet (1 to 16384)");
 }
 
-void checkText(std::string_view text) {
+void checkLongText(std::string_view text) {
     size_t n = utf16Length(text);
     if (n > kMaxTextLength)
         fail("A cell holds at most 32767 characters; the text has " + std::to_string(n));

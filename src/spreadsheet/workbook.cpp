@@ -96,15 +96,6 @@ void Workbook::setValue(Sheet& sheet, int32_t row, int32_t col, const Variant& v
     markChanged();
 }
 
-void Workbook::setStyleProp(Sheet& sheet, int32_t row, int32_t col, StyleProp prop,
-                            uint32_t value) {
-    CellStore& cells = sheet.cells();
-    uint32_t old = cells.style(row, col);
-    uint32_t now = styles_.with(old, prop, value);
-    if (now != old) cells.setStyle(row, col, now);
-    markChanged();
-}
-
 void Workbook::setObserver(WorkbookObserver* observer) {
     observer_ = observer;
     notified_ = false;

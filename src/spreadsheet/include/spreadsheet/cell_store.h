@@ -21,6 +21,13 @@ class CellStore {
         return e ? e->style : 0;
     }
     void setStyle(uint32_t row, uint32_t col, uint32_t style);
+    // Where a stored cell keeps its style, or null: valid until the next change of the store.
+    uint32_t* styleSlot(uint32_t row, uint32_t col) {
+        const Entry* e = find(row, col);
+        return e ? &const_cast<Entry*>(e)->style : nullptr;
+    }
+    // setStyle() for a cell whose styleSlot() was just read.
+    void changeStyle(uint32_t row, uint32_t col, uint32_t* slot, uint32_t style);
 
     void setNumber(uint32_t row, uint32_t col, double value, CellKind kind = CellKind::Number);
     void setBoolean(uint32_t row, uint32_t col, bool value);
@@ -51,7 +58,14 @@ class CellStore {
     };
     static_assert(sizeof(Entry) == 16);
 
-    const Entry* find(uint32_t row, uint32_t col) const;
+    const Entry* find(uint32_t row, uint32_t col) const {
+        if (row > rows_.size()) return nullptr;
+        const auto& cells = rows_[row - 1];
+        if (cells.empty()) return nullptr;
+        if (cells.back().col == col) return &cells.back();  // the cell being written, usually
+        return findInRow(cells, col);
+    }
+    static const Entry* findInRow(const std::vector<Entry>& cells, uint32_t col);
     Entry& findOrInsert(uint32_t row, uint32_t col);
     void dropIfBlank(uint32_t row, uint32_t col);
     void releaseText(const Entry& e);

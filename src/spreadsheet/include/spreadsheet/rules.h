@@ -13,8 +13,8 @@ inline constexpr size_t kMaxTextLength = 32767;  // UTF-16 code units, as a spre
 inline constexpr size_t kMaxSheetNameLength = 31;
 
 // Each check throws an AutomationError with a message naming the value; nothing is changed.
-void checkCell(int32_t row, int32_t col);
-void checkText(std::string_view text);
+inline void checkCell(int32_t row, int32_t col);
+inline void checkText(std::string_view text);
 void checkSheetName(std::string_view name);
 
 // Names of workbooks, windows and sheets compare without the characters of code 32 or below
@@ -29,5 +29,17 @@ std::string cellAddress(int32_t row, int32_t col, bool absolute = false);
 
 // An AutomationError with a generic code and this message.
 [[noreturn]] void fail(const std::string& message);
+
+[[noreturn]] void cellOutside(int32_t row, int32_t col);
+void checkLongText(std::string_view text);
+
+inline void checkCell(int32_t row, int32_t col) {
+    if (row < 1 || row > kMaxRows || col < 1 || col > kMaxCols) cellOutside(row, col);
+}
+
+// A text of at most kMaxTextLength bytes has at most as many UTF-16 code units.
+inline void checkText(std::string_view text) {
+    if (text.size() > kMaxTextLength) checkLongText(text);
+}
 
 }  // namespace spreadsheet

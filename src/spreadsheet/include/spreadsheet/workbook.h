@@ -43,7 +43,14 @@ class Workbook : public WorkbookSource {
 
     // Cell writes; row and column must have been checked.
     void setValue(Sheet& sheet, int32_t row, int32_t col, const automation::Variant& value);
-    void setStyleProp(Sheet& sheet, int32_t row, int32_t col, StyleProp prop, uint32_t value);
+    void setStyleProp(Sheet& sheet, int32_t row, int32_t col, StyleProp prop, uint32_t value) {
+        CellStore& cells = sheet.cells();
+        uint32_t* slot = cells.styleSlot(row, col);
+        const uint32_t old = slot ? *slot : 0;
+        const uint32_t now = styles_.with(old, prop, value);
+        if (now != old) cells.changeStyle(row, col, slot, now);
+        markChanged();
+    }
     const CellStyle& cellStyle(const Sheet& sheet, int32_t row, int32_t col) const {
         return styles_.at(sheet.cells().style(row, col));
     }
