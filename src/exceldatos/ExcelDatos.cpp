@@ -437,13 +437,16 @@ void TExceldatos::ExportDataField(data::TField& field, const CellWriter& cells) 
     if (!IsChosen(field)) return;
     bool cancel = false;
     Variant value = field.Value();
+    // A value that does not fit its field's type comes as text, and is written as text.
+    const bool misfit = !field.Fits();
     OnExportDataField(this, field.FieldName(), value, cancel);
     if (cancel) return;
     const int y = currentCell_->Y(), x = currentCell_->X();
     cells.DataFont(y, x, *font_);
 
     try {
-        cells.Put(y, x, CellValue(field, std::move(value)));
+        cells.Put(y, x,
+                  misfit ? Variant(ValueText(value, QLocale::system())) : CellValue(field, std::move(value)));
     } catch (const automation::AutomationError& e) {
         throw automation::AutomationError(e.code(), InCell(field, e.what()));
     } catch (const std::exception& e) {

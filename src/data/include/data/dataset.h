@@ -75,6 +75,9 @@ class TField {
     // Sets the value of the current record in the edit or insert state (validated on Post).
     void SetValue(const automation::Variant& v);
     bool IsNull() const { return Value().isNull(); }
+    // False when the current record's value does not fit the field's type (a text in a column of
+    // numbers): the dataset gives it as text, to be shown as such.
+    bool Fits() const;
     std::string AsString() const;
 
   private:
@@ -146,6 +149,9 @@ class TDataSet : public QObject {
 
     // Whether records can be changed (open, and not read-only).
     virtual bool CanModify() const { return Active(); }
+    // Whether the records can only be read one after another from the first: grids don't show
+    // such a dataset.
+    virtual bool IsUniDirectional() const { return false; }
 
     void Edit();
     void Insert();
@@ -173,10 +179,15 @@ class TDataSet : public QObject {
     // record. Throws DatabaseError and changes nothing when a value does not fit.
     virtual void writeRecord(const std::vector<automation::Variant>& values, bool append) = 0;
     virtual void deleteRecord() = 0;
+    // Called by First before it moves to the first record: a dataset read forward only starts
+    // again there.
+    virtual void rewind() {}
     // Rereads the record count and the current record after a change made elsewhere.
     virtual void reread() {}
     // Throws when the dataset can't be changed.
     virtual void checkWritable() {}
+    // Whether the current record's value of a field fits the field's type.
+    virtual bool valueFits(int) const { return true; }
     // The value a new record starts with.
     virtual automation::Variant blankValue(int) const { return automation::Variant::null(); }
     void requireOpen(const char* operation) const;
