@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/dataset.h"
+
+namespace data {
+
+class QueryConnection;
+
+// A read-only, unidirectional dataset over the result of an SQL query. DatabaseName is an SQLite
+// file path, "sqlite:PATH", or a PostgreSQL connection URI ("postgresql://user@host:port/db",
+// also "postgres://"); the password comes from PGPASSWORD or ~/.pgpass, or from the URI. SQL is
+// the query text; when it is empty, TableName ("name" or "schema.name") is read whole.
+//
+// First runs the query again; moving backwards or reading a record by number raises a
+// DatabaseError. The rows are fetched as they are visited, so a result of any size is read in
+// constant memory; RecordCount is counted in the same snapshot as the rows.
+class TQuery : public TDataSet {
+    Q_OBJECT
+    Q_PROPERTY(QString DatabaseName READ DatabaseName WRITE SetDatabaseName)
+    Q_PROPERTY(QString SQL READ SQL WRITE SetSQL)
+    Q_PROPERTY(QString TableName READ TableName WRITE SetTableName)
+    Q_PROPERTY(bool Active READ Active WRITE SetActive)
+  public:
+    explicit TQuery(QObject* owner = nullptr);
+    ~TQuery() override;
+
+    QString DatabaseName() const { return databaseName_; }
+    void SetDatabaseName(const QString& name);
+    QString SQL() const { return sql_; }
+    void SetSQL(const QString& text);
+    QString TableName() const { return tableName_; }
+    void SetTableName(const QString& name);
+
+    // The source as shown in messages: a password in the URI masked.
+    std::string SourceName() const;
+    // True when a password is written in the URI (it shows in the process list).
+    bool PasswordInName() const;
+    // The files of an SQLite source (the database, its -wal and -journal); empty for a server.
+    std::vector<std::string> SourceFiles() const;
+    // Values that did not fit their column's type (exported as text): the first ones, and the
+    // count of all of them.
+    const std::vector<std::string>& Warnings() const { return warnings_; }
+    int64_t WarningCount() const { return warningCount_; }
+
+    int64_t RecordCount() const override;
+    bool CanModify() const override { return false; }
+
+    // Whether a file starts with the SQLite header ("SQLite format 3\0").
+    static bool IsSqliteFile(const std::string& path);
+
+  protected:
+    std::vector<TFieldDef> readStructure() override;
+    void openCursor() override;
+    void closeCursor() override;
+    bool seek(int64_t recNo) override;
+    automation::Variant fieldValue(int index) const override;
+    automation::Variant valueAt(int64_t recNo, int index) override;
+    void writeRecord(const std::vector<automation::Variant>& values, bool append) override;
+    void deleteRecord() override;
+    void checkWritable() override;
+    std::string displayName() const override;
+
+  private:
+    void requireClosed(const char* property) const;
+
+    QString databaseName_;
+    QString sql_;
+    QString tableName_;
+    std::unique_ptr<QueryConnection> connection_;
+    std::vector<std::string> warnings_;
+    int64_t warningCount_ = 0;
+};
+
+}  // namespace data
