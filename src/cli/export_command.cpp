@@ -79,6 +79,18 @@ ReadProblems problemsOf(const Dataset& dataset) {
     return {dataset.Warnings(), dataset.WarningCount()};
 }
 
+void chooseFields(exceldatos::TExceldatos& ed, const data::TDataSet& dataset,
+                  const SourceDescription& source, const ExportOptions& o) {
+    if (o.fields.empty()) {
+        ed.LoadFields();
+        return;
+    }
+    for (const std::string& name : o.fields)
+        if (!dataset.FindField(name))
+            throw UsageError("--fields: " + source.fieldsOwner + " has no field named " + name);
+    ed.Fields().Assign(o.fields);
+}
+
 void configure(exceldatos::TExceldatos& ed, const ExportOptions& o) {
     exceldatos::TExcelOpc options;
     if (o.title) options |= exceldatos::eoTitle;
@@ -171,9 +183,9 @@ int ExportCommand::run() {
         locateQuery(query, o);
         warnAboutPassword(query, o);
         if (!readSource([&] { query.Open(); })) return kUsage;
-        return exportFrom(query, {query.SourceName(),
-                                  "the result of the query on " + query.SourceName(),
-                                  [&] { return problemsOf(query); }});
+        return exportFrom(query,
+                          {query.SourceName(), "the result of the query on " + query.SourceName(),
+                           [&] { return problemsOf(query); }});
     }
     data::TTable table;
     locateTable(table, o);

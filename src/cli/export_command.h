@@ -29,9 +29,9 @@ struct SourceDescription {
     std::function<ReadProblems()> problems;  // read after the export
 };
 
-// One run of the tool: opens the dBase table or the query, exports it through a TExceldatos into a new workbook
-// of the in-process spreadsheet, saves the workbook and closes the spreadsheet. Messages go to
-// standard error, the one-line result to standard output.
+// One run of the tool: opens the dBase table or the query, exports it through a TExceldatos into a
+// new workbook of the in-process spreadsheet, saves the workbook and closes the spreadsheet.
+// Messages go to standard error, the one-line result to standard output.
 class ExportCommand {
   public:
     explicit ExportCommand(ExportOptions options) : options_(std::move(options)) {}

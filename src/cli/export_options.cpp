@@ -73,7 +73,7 @@ std::string shown(const QString& argument) {
 // any other source but a .dbf is taken for a database, so that opening it says what is wrong.
 SourceKind sourceKind(const QString& source, bool sqlAsked) {
     if (source.startsWith("sqlite:") || isPostgresUri(source)) return SourceKind::Sql;
-    if (data::TQuery::IsSqliteFile(source)) return SourceKind::Sql;
+    if (data::TQuery::IsSqliteFile(str(source))) return SourceKind::Sql;
     if (sqlAsked && !source.endsWith(".dbf", Qt::CaseInsensitive)) return SourceKind::Sql;
     return SourceKind::Dbf;
 }
@@ -83,8 +83,8 @@ std::string readQuery(const QString& value) {
     if (!value.startsWith('@')) return str(value);
     QFile file(value.mid(1));
     if (!file.open(QIODevice::ReadOnly))
-        throw UsageError("--sql '" + str(value) + "': cannot read the query file: " +
-                         str(file.errorString()));
+        throw UsageError("--sql '" + str(value) +
+                         "': cannot read the query file: " + str(file.errorString()));
     return file.readAll().toStdString();
 }
 
@@ -104,7 +104,8 @@ void chooseQuery(const QCommandLineParser& p, ExportOptions& o, const std::strin
                                 : "--table NAME or --sql QUERY to say what to export"));
     if (table) {
         o.sqlTable = str(p.value("table"));
-        if (p.value("table").trimmed().isEmpty()) throw UsageError("--table: the table name is empty");
+        if (p.value("table").trimmed().isEmpty())
+            throw UsageError("--table: the table name is empty");
         return;
     }
     o.sql = readQuery(p.value("sql"));
@@ -192,8 +193,9 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
     o.conditionFont = fontOption(p, "condition-font");
     o.encoding = str(p.value("encoding"));
     if (!o.encoding.empty() && o.kind == SourceKind::Sql)
-        throw UsageError("--encoding: a database gives its text as Unicode; the option is for "
-                         "dBase tables");
+        throw UsageError(
+            "--encoding: a database gives its text as Unicode; the option is for "
+            "dBase tables");
     o.csvRaw = p.isSet("csv-raw");
     o.quiet = p.isSet("quiet");
     return o;

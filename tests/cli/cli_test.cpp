@@ -185,8 +185,8 @@ struct UsageCase {
 
 TEST_F(CliTest, UsageErrorsEndWithStatusTwoAndWriteNothing) {
     const std::vector<UsageCase> cases = {
-        {{}, "TABLE and OUTPUT are required"},
-        {{"clientes.dbf"}, "TABLE and OUTPUT are required"},
+        {{}, "SOURCE and OUTPUT are required"},
+        {{"clientes.dbf"}, "SOURCE and OUTPUT are required"},
         {{"clientes.dbf", "out.xlsx", "more"}, "too many arguments"},
         {{"--bogus", "clientes.dbf", "out.xlsx"}, "bogus"},
         {{"clientes.dbf", "out.ods"}, "must end in .xlsx, .xls or .csv"},
@@ -281,7 +281,7 @@ TEST_F(CliTest, DataFontWasMsSansSerifAndHelpShowedThePath) {
         EXPECT_TRUE(hasLineStarting(cells, "C5|7|Arial|10||"));
     }
     const ToolRun help = run({"--help"});
-    EXPECT_EQ(help.out.rfind("Usage: exceldatos-export [options] TABLE OUTPUT\n", 0), 0u)
+    EXPECT_EQ(help.out.rfind("Usage: exceldatos-export [options] SOURCE OUTPUT\n", 0), 0u)
         << help.out;
     EXPECT_NE(help.out.find("--csv-raw"), std::string::npos);
 }

@@ -25,8 +25,8 @@ void runSql(const QString& path, const QStringList& statements) {
         ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
         QSqlQuery query(db);
         for (const QString& s : statements)
-            ASSERT_TRUE(query.exec(s)) << s.toStdString() << ": "
-                                       << query.lastError().text().toStdString();
+            ASSERT_TRUE(query.exec(s))
+                << s.toStdString() << ": " << query.lastError().text().toStdString();
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);
@@ -62,8 +62,10 @@ class SqlSourceTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         runSql(path("clientes.sqlite"), kClientes);
-        DbfBuilder().field("NIF", 'C', 9).record({"12345678Z"}).write(
-            path("clientes.dbf").toStdString());
+        DbfBuilder()
+            .field("NIF", 'C', 9)
+            .record({"12345678Z"})
+            .write(path("clientes.dbf").toStdString());
     }
     QString path(const QString& name) const { return dir_.filePath(name); }
     std::string read(const QString& name) const {
@@ -96,8 +98,11 @@ TEST_F(SqlSourceTest, EachSourceFormExportsItsRows) {
          {"A2|nif|", "D2|saldo|", "A3|12345678Z|Arial|10||", "B3|Mu\xC3\xB1oz|", "C3|42|",
           "D3|1500.25|", "D4|-12.5|", "A5|11111111H|"},
          {"C4|", "A6|"}},
-        {"schema.name", {"--table", "main.clientes", "clientes.sqlite"}, "out.xlsx",
-         {"A3|12345678Z|", "A5|11111111H|"}, {"A6|"}},
+        {"schema.name",
+         {"--table", "main.clientes", "clientes.sqlite"},
+         "out.xlsx",
+         {"A3|12345678Z|", "A5|11111111H|"},
+         {"A6|"}},
         {"sqlite:PATH and a query",
          {"--sql", "SELECT nif, saldo * 2 AS doble FROM clientes ORDER BY nif",
           "sqlite:clientes.sqlite"},
@@ -146,7 +151,8 @@ struct MessageCase {
 
 TEST_F(SqlSourceTest, UsageErrorsSayWhichOptionAndWhy) {
     const std::vector<MessageCase> cases = {
-        {{"--table", "clientes", "clientes.dbf"}, "--table: SOURCE 'clientes.dbf' is a dBase table"},
+        {{"--table", "clientes", "clientes.dbf"},
+         "--table: SOURCE 'clientes.dbf' is a dBase table"},
         {{"--sql", "SELECT 1", "clientes.dbf"}, "--sql: SOURCE 'clientes.dbf' is a dBase table"},
         {{"clientes.sqlite"}, "give --table NAME or --sql QUERY"},
         {{"--table", "clientes", "--sql", "SELECT 1", "clientes.sqlite"},
@@ -210,8 +216,7 @@ TEST_F(SqlSourceTest, OutputOverTheDatabaseIsRefused) {
     write("clientes.sqlite-wal", "");
     write("clientes.sqlite-journal", "");
     ASSERT_EQ(symlink("clientes.sqlite-wal", path("wal.csv").toLocal8Bit().constData()), 0);
-    ASSERT_EQ(symlink("clientes.sqlite-journal", path("journal.xls").toLocal8Bit().constData()),
-              0);
+    ASSERT_EQ(symlink("clientes.sqlite-journal", path("journal.xls").toLocal8Bit().constData()), 0);
     ASSERT_EQ(link(path("clientes.sqlite").toLocal8Bit().constData(),
                    path("hard.xlsx").toLocal8Bit().constData()),
               0);
