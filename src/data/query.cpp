@@ -1,10 +1,119 @@
 #include "data/query.h"
 
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QUrl>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+
+#include "query_connection.h"
+
 namespace data {
 
 using automation::Variant;
 
-class QueryConnection {};
+namespace {
+
+constexpr size_t kMaxWarnings = 100;
+constexpr size_t kMaxShownValue = 60;
+
+bool startsWith(const QString& s, const char* prefix) {
+    return s.startsWith(QLatin1String(prefix), Qt::CaseInsensitive);
+}
+
+bool isServerUri(const QString& name) {
+    return startsWith(name, "postgresql://") || startsWith(name, "postgres://");
+}
+
+// The SQLite file a database name stands for ("sqlite:PATH" or a plain path).
+QString sqlitePath(const QString& name) {
+    return startsWith(name, "sqlite:") ? name.mid(7) : name;
+}
+
+// The part of a URI that holds "user:password@host:port", and where its query starts.
+struct UriParts {
+    qsizetype authorityBegin = 0, authorityEnd = 0, queryBegin = -1, queryEnd = 0;
+};
+
+UriParts uriParts(const QString& uri) {
+    UriParts p;
+    p.authorityBegin = uri.indexOf(QLatin1String("://")) + 3;
+    qsizetype end = p.authorityBegin;
+    while (end < uri.size() && uri[end] != u'/' && uri[end] != u'?' && uri[end] != u'#') ++end;
+    p.authorityEnd = end;
+    const qsizetype q = uri.indexOf(u'?', end);
+    if (q >= 0) {
+        p.queryBegin = q + 1;
+        const qsizetype hash = uri.indexOf(u'#', q);
+        p.queryEnd = hash >= 0 ? hash : uri.size();
+    }
+    return p;
+}
+
+// Replaces every password in a connection URI with "***"; found tells whether there was one.
+QString maskPassword(const QString& uri, bool& found) {
+    found = false;
+    const UriParts p = uriParts(uri);
+    QString authority = uri.mid(p.authorityBegin, p.authorityEnd - p.authorityBegin);
+    const qsizetype at = authority.lastIndexOf(u'@');
+    if (at >= 0) {
+        const qsizetype colon = authority.indexOf(u':');
+        if (colon >= 0 && colon < at) {
+            found = found || colon + 1 < at;
+            authority = authority.left(colon + 1) + QLatin1String("***") + authority.mid(at);
+        }
+    }
+    QString query;
+    if (p.queryBegin >= 0) {
+        QStringList items = uri.mid(p.queryBegin, p.queryEnd - p.queryBegin).split(u'&');
+        for (QString& item : items) {
+            const qsizetype eq = item.indexOf(u'=');
+            const QString key = QUrl::fromPercentEncoding(item.left(eq).toUtf8());
+            if (eq < 0 || key.compare(QLatin1String("password"), Qt::CaseInsensitive) != 0)
+                continue;
+            found = found || eq + 1 < item.size();
+            item = item.left(eq + 1) + QLatin1String("***");
+        }
+        query = u'?' + items.join(u'&');
+    }
+    const qsizetype pathEnd = p.queryBegin >= 0 ? p.queryBegin - 1 : uri.size();
+    const QString rest = p.queryBegin >= 0 ? query + uri.mid(p.queryEnd) : QString();
+    return uri.left(p.authorityBegin) + authority +
+           uri.mid(p.authorityEnd, pathEnd - p.authorityEnd) + rest;
+}
+
+// A name quoted as an SQL identifier: it can never change what the statement does.
+std::string quoteIdentifier(const std::string& name) {
+    std::string q = "\"";
+    for (char c : name) {
+        if (c == '"') q += '"';
+        q += c;
+    }
+    return q + "\"";
+}
+
+std::string shown(const std::string& text) {
+    if (text.size() <= kMaxShownValue) return text;
+    size_t cut = kMaxShownValue;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "...";
+}
+
+}  // namespace
+
+ConnectionName::ConnectionName(const char* kind) {
+    static QAtomicInt number;
+    name = QStringLiteral("exceldatos-%1-%2")
+               .arg(QLatin1String(kind))
+               .arg(number.fetchAndAddRelaxed(1));
+}
+
+ConnectionName::~ConnectionName() {
+    QSqlDatabase::database(name, false).close();
+    QSqlDatabase::removeDatabase(name);
+}
 
 TQuery::TQuery(QObject* owner) : TDataSet(owner) {}
 
@@ -18,53 +127,277 @@ void TQuery::requireClosed(const char* property) const {
 
 void TQuery::SetDatabaseName(const QString& name) {
     requireClosed("DatabaseName");
+    connection_.reset();
     databaseName_ = name;
 }
 
 void TQuery::SetSQL(const QString& text) {
     requireClosed("SQL");
+    connection_.reset();
     sql_ = text;
 }
 
 void TQuery::SetTableName(const QString& name) {
     requireClosed("TableName");
+    connection_.reset();
     tableName_ = name;
 }
 
 std::string TQuery::SourceName() const {
-    return databaseName_.toStdString();
+    if (!isServerUri(databaseName_)) return sqlitePath(databaseName_).toStdString();
+    bool found = false;
+    return maskPassword(databaseName_, found).toStdString();
 }
+
 bool TQuery::PasswordInName() const {
-    return false;
+    bool found = false;
+    if (isServerUri(databaseName_)) maskPassword(databaseName_, found);
+    return found;
 }
+
 std::vector<std::string> TQuery::SourceFiles() const {
-    return {};
+    if (isServerUri(databaseName_) || databaseName_.isEmpty()) return {};
+    const std::string path = QFileInfo(sqlitePath(databaseName_)).absoluteFilePath().toStdString();
+    return {path, path + "-wal", path + "-journal"};
 }
+
+bool TQuery::IsSqliteFile(const std::string& path) {
+    static const char kHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                     'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    if (!QFileInfo(QString::fromStdString(path)).isFile()) return false;
+    std::ifstream in(path, std::ios::binary);
+    char head[16] = {};
+    return in.read(head, sizeof head) && std::equal(head, head + 16, kHeader);
+}
+
 int64_t TQuery::RecordCount() const {
-    return 0;
+    return count_;
 }
-bool TQuery::IsSqliteFile(const std::string&) {
-    return false;
-}
-std::vector<TFieldDef> TQuery::readStructure() {
-    return {};
-}
-void TQuery::openCursor() {}
-void TQuery::closeCursor() {}
-bool TQuery::seek(int64_t) {
-    return false;
-}
-Variant TQuery::fieldValue(int) const {
-    return Variant::null();
-}
-Variant TQuery::valueAt(int64_t, int) {
-    return Variant::null();
-}
-void TQuery::writeRecord(const std::vector<Variant>&, bool) {}
-void TQuery::deleteRecord() {}
-void TQuery::checkWritable() {}
+
 std::string TQuery::displayName() const {
-    return SourceName();
+    const std::string name = SourceName();
+    return name.empty() ? TDataSet::displayName() : name;
 }
+
+// The statement the query runs: SQL, else the whole table named by TableName.
+std::string TQuery::statement() const {
+    if (!sql_.trimmed().isEmpty()) return sql_.toStdString();
+    const std::string table = tableName_.trimmed().toStdString();
+    if (table.empty())
+        throw DatabaseError(displayName() + ": the query has neither SQL nor a table name.");
+    std::string quoted;
+    for (size_t from = 0;;) {
+        const size_t dot = quoted.empty() ? table.find('.', from) : std::string::npos;
+        const std::string part = table.substr(from, dot == std::string::npos ? dot : dot - from);
+        if (part.empty())
+            throw DatabaseError(displayName() + ": \"" + table + "\" is not a table name.");
+        quoted += (quoted.empty() ? "" : ".") + quoteIdentifier(part);
+        if (dot == std::string::npos) break;
+        from = dot + 1;
+    }
+    return "SELECT * FROM " + quoted;
+}
+
+std::unique_ptr<QueryConnection> TQuery::connect() const {
+    if (databaseName_.trimmed().isEmpty())
+        throw DatabaseError(TDataSet::displayName() + ": no database is named.");
+    if (isServerUri(databaseName_)) return openPostgres(databaseName_.toStdString(), SourceName());
+    return openSqlite(sqlitePath(databaseName_).toStdString(), SourceName());
+}
+
+std::vector<TFieldDef> TQuery::readStructure() {
+    connection_.reset();
+    const std::string sql = statement();
+    std::unique_ptr<QueryConnection> connection = connect();
+    std::vector<TFieldDef> defs = connection->prepare(sql);
+    connection_ = std::move(connection);
+    return defs;
+}
+
+void TQuery::openCursor() {
+    try {
+        if (!connection_) readStructure();
+        warnings_.clear();
+        warningCount_ = 0;
+        count_ = connection_->count();
+        connection_->execute();
+        position_ = 0;
+    } catch (...) {
+        closeCursor();
+        throw;
+    }
+}
+
+void TQuery::closeCursor() {
+    connection_.reset();
+    row_.clear();
+    position_ = 0;
+    count_ = 0;
+}
+
+bool TQuery::fetch() {
+    const int64_t recNo = position_ + 1;
+    const MisfitReport misfit = [&](int field, const std::string& text, const char* holds) {
+        warn(recNo, field, text, holds);
+    };
+    if (!connection_->fetch(row_, misfit)) {
+        throw DatabaseError(displayName() + ": the query returned fewer records (" +
+                            std::to_string(position_) + ") than it counted (" +
+                            std::to_string(count_) + ").");
+    }
+    position_ = recNo;
+    return true;
+}
+
+bool TQuery::seek(int64_t recNo) {
+    if (!connection_) return false;
+    if (recNo == position_) return true;
+    if (recNo == position_ + 1) return fetch();
+    if (recNo == 1) {
+        connection_->execute();
+        position_ = 0;
+        return fetch();
+    }
+    throw DatabaseError(displayName() + ": the query's records are read forward only; record " +
+                        std::to_string(recNo) + " can't be reached from record " +
+                        std::to_string(position_) + ".");
+}
+
+Variant TQuery::fieldValue(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= row_.size()) return Variant::null();
+    return row_[index];
+}
+
+Variant TQuery::valueAt(int64_t recNo, int index) {
+    if (recNo == position_) return fieldValue(index);
+    throw DatabaseError(displayName() + ": the query's records are read forward only; record " +
+                        std::to_string(recNo) + " can't be read by its number.");
+}
+
+void TQuery::checkWritable() {
+    throw DatabaseError(displayName() + ": the query is read-only; its records can't be changed.");
+}
+
+void TQuery::writeRecord(const std::vector<Variant>&, bool) {
+    checkWritable();
+}
+
+void TQuery::deleteRecord() {
+    checkWritable();
+}
+
+void TQuery::warn(int64_t recNo, int field, const std::string& text, const char* holds) {
+    ++warningCount_;
+    if (warnings_.size() >= kMaxWarnings) return;
+    const std::string name = static_cast<size_t>(field) < FieldDefs().items().size()
+                                 ? FieldDefs()[field].Name
+                                 : std::to_string(field + 1);
+    warnings_.push_back("record " + std::to_string(recNo) + ", field " + name + ": \"" +
+                        shown(text) + "\" is not " + holds + "; exported as text.");
+}
+
+namespace query_text {
+
+namespace {
+
+bool digits(std::string_view s, size_t at, size_t n, int& value) {
+    if (at + n > s.size()) return false;
+    value = 0;
+    for (size_t i = at; i < at + n; ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        value = value * 10 + (s[i] - '0');
+    }
+    return true;
+}
+
+// "hh:mm[:ss[.fff]]" at the start of s, as seconds since midnight.
+bool timeOfDay(std::string_view s, double& seconds) {
+    int h = 0, m = 0, sec = 0;
+    if (!digits(s, 0, 2, h) || s.size() < 5 || s[2] != ':' || !digits(s, 3, 2, m)) return false;
+    double fraction = 0;
+    size_t end = 5;
+    if (s.size() > 5) {
+        if (s[5] != ':' || !digits(s, 6, 2, sec)) return false;
+        end = 8;
+        if (s.size() > 8) {
+            if (s[8] != '.' || s.size() == 9) return false;
+            double scale = 0.1;
+            for (size_t i = 9; i < s.size(); ++i, scale /= 10) {
+                if (s[i] < '0' || s[i] > '9') return false;
+                fraction += (s[i] - '0') * scale;
+            }
+            end = s.size();
+        }
+    }
+    if (end != s.size() || m > 59 || sec > 59 || h > 24 || (h == 24 && (m || sec || fraction)))
+        return false;
+    seconds = h * 3600.0 + m * 60.0 + sec + fraction;
+    return true;
+}
+
+bool calendarDate(std::string_view s, int& y, int& mo, int& d) {
+    return s.size() >= 10 && digits(s, 0, 4, y) && s[4] == '-' && digits(s, 5, 2, mo) &&
+           s[7] == '-' && digits(s, 8, 2, d) && automation::isValidDate(y, mo, d);
+}
+
+}  // namespace
+
+bool parseDate(std::string_view text, double& serial) {
+    int y = 0, m = 0, d = 0;
+    if (text.size() != 10 || !calendarDate(text, y, m, d)) return false;
+    serial = automation::dateSerial(y, m, d);
+    return true;
+}
+
+bool parseDateTime(std::string_view text, double& serial) {
+    if (text.size() == 10) return parseDate(text, serial);
+    int y = 0, m = 0, d = 0;
+    double seconds = 0;
+    if (!calendarDate(text, y, m, d) || text.size() < 16 || (text[10] != ' ' && text[10] != 'T') ||
+        !timeOfDay(text.substr(11), seconds))
+        return false;
+    serial = automation::dateSerial(y, m, d);
+    serial += seconds / automation::kSecondsPerDay;
+    return true;
+}
+
+bool parseTime(std::string_view text, double& serial) {
+    double seconds = 0;
+    if (!timeOfDay(text, seconds)) return false;
+    serial = seconds / automation::kSecondsPerDay;
+    return true;
+}
+
+bool parseInt32(std::string_view text, int32_t& value) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool parseDouble(std::string_view text, double& value) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
+
+std::string doubleText(double d) {
+    char buf[400];
+    const auto format = std::isfinite(d) && std::abs(d) < 1e21 ? std::chars_format::fixed
+                                                               : std::chars_format::general;
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d, format);
+    return ec == std::errc() ? std::string(buf, end) : std::to_string(d);
+}
+
+std::string binaryText(int64_t bytes) {
+    return "(binary, " + std::to_string(bytes) + " bytes)";
+}
+
+std::string innerStatement(std::string_view sql) {
+    size_t end = sql.size();
+    while (end > 0 &&
+           (std::isspace(static_cast<unsigned char>(sql[end - 1])) || sql[end - 1] == ';'))
+        --end;
+    return std::string(sql.substr(0, end));
+}
+
+}  // namespace query_text
 
 }  // namespace data

@@ -68,11 +68,19 @@ class TQuery : public TDataSet {
 
   private:
     void requireClosed(const char* property) const;
+    std::string statement() const;
+    std::unique_ptr<QueryConnection> connect() const;
+    bool fetch();
+    void warn(int64_t recNo, int field, const std::string& text, const char* holds);
 
     QString databaseName_;
     QString sql_;
     QString tableName_;
+    // The connection prepared by readStructure and read by the cursor.
     std::unique_ptr<QueryConnection> connection_;
+    std::vector<automation::Variant> row_;
+    int64_t position_ = 0;  // the number of the row in row_; 0 before the first
+    int64_t count_ = 0;
     std::vector<std::string> warnings_;
     int64_t warningCount_ = 0;
 };

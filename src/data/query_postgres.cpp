@@ -1,0 +1,385 @@
+// PostgreSQL queries: the connection made by Qt SQL from the URI's parts, in a read-only session;
+// the statement sent through the connection's libpq handle as one prepared statement, its rows
+// fetched one at a time.
+#include <libpq-fe.h>
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QTimeZone>
+
+#include "query_connection.h"
+
+namespace data {
+
+using automation::Variant;
+using namespace query_text;
+
+namespace {
+
+// Type identifiers of the server's built-in types.
+enum Oid : unsigned {
+    kBool = 16,
+    kBytea = 17,
+    kChar = 18,
+    kName = 19,
+    kInt8 = 20,
+    kInt2 = 21,
+    kInt4 = 23,
+    kText = 25,
+    kFloat4 = 700,
+    kFloat8 = 701,
+    kBpchar = 1042,
+    kVarchar = 1043,
+    kDate = 1082,
+    kTime = 1083,
+    kTimestamp = 1114,
+    kTimestampTz = 1184,
+    kNumeric = 1700,
+};
+
+enum class Kind {
+    Int32,
+    Int64,
+    Float,
+    Decimal,
+    Date,
+    DateTime,
+    DateTimeTz,
+    Time,
+    Bool,
+    Text,
+    Blob
+};
+
+struct Column {
+    Kind kind;
+    TFieldType type;
+    int size = 0;
+    int decimals = 0;
+};
+
+Column column(unsigned oid, int mod) {
+    switch (oid) {
+        case kBool:
+            return {Kind::Bool, ftBoolean};
+        case kBytea:
+            return {Kind::Blob, ftBlob};
+        case kInt2:
+        case kInt4:
+            return {Kind::Int32, ftInteger};
+        case kInt8:
+            return {Kind::Int64, ftLargeint};
+        case kFloat4:
+        case kFloat8:
+            return {Kind::Float, ftFloat};
+        case kNumeric: {
+            const int precision = mod >= 4 ? ((mod - 4) >> 16) & 0xffff : 0;
+            const int scale = mod >= 4 ? (mod - 4) & 0xffff : 0;
+            if (precision > 0 && precision <= 15) return {Kind::Float, ftFloat, precision, scale};
+            return {Kind::Decimal, ftBCD, precision, scale};
+        }
+        case kDate:
+            return {Kind::Date, ftDate};
+        case kTimestamp:
+            return {Kind::DateTime, ftDateTime};
+        case kTimestampTz:
+            return {Kind::DateTimeTz, ftDateTime};
+        case kTime:
+            return {Kind::Time, ftTime};
+        case kText:
+            return {Kind::Text, ftMemo};
+        case kVarchar:
+            return {Kind::Text, mod >= 4 ? ftString : ftMemo, mod >= 4 ? mod - 4 : 0};
+        case kBpchar:
+            return {Kind::Text, ftString, mod >= 4 ? mod - 4 : 0};
+        default:
+            return {Kind::Text, ftString};
+    }
+}
+
+const char* holds(Kind k) {
+    switch (k) {
+        case Kind::Float:
+            return "a finite number";
+        case Kind::Decimal:
+            return "a finite number";
+        case Kind::Date:
+            return "a date from the year 1 to 9999";
+        case Kind::DateTime:
+        case Kind::DateTimeTz:
+            return "a date and time from the year 1 to 9999";
+        default:
+            return "a value of its type";
+    }
+}
+
+bool isDecimal(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!(c >= '0' && c <= '9') && c != '.' && c != '-') return false;
+    return true;
+}
+
+// "2020-01-02 03:04:05.5+01" (the offset as +hh, +hh:mm or +hh:mm:ss) in the local time zone.
+bool parseTimestampTz(std::string_view text, double& serial) {
+    const size_t sign = text.find_last_of("+-");
+    if (sign == std::string_view::npos || sign < 19) return false;
+    int parts[3] = {0, 0, 0};
+    int n = 0;
+    for (size_t i = sign + 1; i < text.size() && n < 3; i += 3, ++n) {
+        if (i + 2 > text.size() || !std::isdigit(static_cast<unsigned char>(text[i])) ||
+            !std::isdigit(static_cast<unsigned char>(text[i + 1])))
+            return false;
+        parts[n] = (text[i] - '0') * 10 + (text[i + 1] - '0');
+        if (i + 2 < text.size() && text[i + 2] != ':') return false;
+    }
+    double utc = 0;
+    if (n == 0 || !parseDateTime(text.substr(0, sign), utc)) return false;
+    const int offset = (text[sign] == '-' ? -1 : 1) * (parts[0] * 3600 + parts[1] * 60 + parts[2]);
+    utc -= static_cast<double>(offset) / automation::kSecondsPerDay;
+    // The local offset at that moment, from the whole seconds since the epoch (1970-01-01).
+    const double epochDays = utc - automation::dateSerial(1970, 1, 1);
+    const auto seconds = static_cast<qint64>(std::floor(epochDays * automation::kSecondsPerDay));
+    const int local =
+        QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::systemTimeZone()).offsetFromUtc();
+    serial = utc + static_cast<double>(local) / automation::kSecondsPerDay;
+    return true;
+}
+
+// The value of one text as kind; Empty when it doesn't fit.
+Variant convert(std::string_view text, Kind kind) {
+    double d = 0;
+    int32_t i = 0;
+    switch (kind) {
+        case Kind::Int32:
+            return parseInt32(text, i) ? Variant(i) : Variant();
+        case Kind::Int64:
+            return Variant(text);
+        case Kind::Float:
+            return parseDouble(text, d) ? Variant(d) : Variant();
+        case Kind::Decimal:
+            return isDecimal(text) ? Variant(text) : Variant();
+        case Kind::Date:
+            return parseDate(text, d) ? Variant::date(d) : Variant();
+        case Kind::DateTime:
+            return parseDateTime(text, d) ? Variant::date(d) : Variant();
+        case Kind::DateTimeTz:
+            return parseTimestampTz(text, d) ? Variant::date(d) : Variant();
+        case Kind::Time:
+            return parseTime(text, d) ? Variant::date(d) : Variant();
+        case Kind::Bool:
+            if (text == "t" || text == "f") return Variant(text == "t");
+            return {};
+        case Kind::Blob:
+            if (text.size() >= 2 && text.substr(0, 2) == "\\x")
+                return Variant(binaryText(static_cast<int64_t>(text.size() - 2) / 2));
+            return {};
+        default:
+            return Variant(text);
+    }
+}
+
+std::string oneLine(std::string text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    for (size_t at; (at = text.find("\n\t")) != std::string::npos;) text.replace(at, 2, " ");
+    for (char& c : text)
+        if (c == '\n' || c == '\t') c = ' ';
+    return text;
+}
+
+// A libpq parameter for a connection string: quoted, with \ and ' escaped.
+QString parameter(const char* key, const QString& value) {
+    QString v = value;
+    v.replace(u'\\', QLatin1String("\\\\")).replace(u'\'', QLatin1String("\\'"));
+    return QLatin1String(key) + QLatin1String("='") + v + u'\'';
+}
+
+// The session is read-only from its start: no statement it runs can change the database.
+constexpr const char* kReadOnly = "-c default_transaction_read_only=on";
+
+class PostgresConnection : public QueryConnection {
+  public:
+    PostgresConnection(const std::string& uri, const std::string& source)
+        : source_(source), registration_("postgresql") {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), registration_.name);
+        if (!db.isValid())
+            fail("the PostgreSQL driver of Qt SQL (libqt6sql6-psql) is not installed.");
+        configure(db, uri);
+        if (!db.open())
+            fail("can't connect: " + oneLine(db.lastError().databaseText().toStdString()));
+        const QVariant handle = db.driver()->handle();
+        if (qstrcmp(handle.typeName(), "PGconn*") == 0)
+            conn_ = *static_cast<PGconn* const*>(handle.constData());
+        if (!conn_) fail("the connection has no PostgreSQL handle.");
+        command("SET datestyle TO ISO; SET bytea_output TO hex; SET client_encoding TO 'UTF8'");
+    }
+
+    ~PostgresConnection() override {
+        if (!conn_) return;
+        if (running_) {
+            if (PGcancel* cancel = PQgetCancel(conn_)) {
+                char error[256];
+                PQcancel(cancel, error, sizeof error);
+                PQfreeCancel(cancel);
+            }
+            drain();
+        }
+        PQclear(PQexec(conn_, "ROLLBACK"));
+    }
+
+    std::vector<TFieldDef> prepare(const std::string& sql) override {
+        command("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        check(PQprepare(conn_, "exceldatos_query", sql.c_str(), 0, nullptr), 0);
+        PGresult* res = check(PQdescribePrepared(conn_, "exceldatos_query"), 0);
+        const int n = PQnfields(res);
+        std::vector<TFieldDef> defs;
+        for (int i = 0; i < n; ++i) {
+            columns_.push_back(column(PQftype(res, i), PQfmod(res, i)));
+            const Column& c = columns_.back();
+            defs.push_back({PQfname(res, i), c.type, c.size, c.decimals});
+        }
+        PQclear(res);
+        if (n == 0) fail("the statement returns no records.");
+        sql_ = innerStatement(sql);
+        return defs;
+    }
+
+    int64_t count() override {
+        const std::string head = "SELECT count(*) FROM (\n";
+        const std::string text = head + sql_ + "\n) AS exceldatos_query";
+        const int shift = static_cast<int>(head.size());
+        PQclear(check(PQprepare(conn_, "exceldatos_count", text.c_str(), 0, nullptr), shift));
+        PGresult* res = check(
+            PQexecPrepared(conn_, "exceldatos_count", 0, nullptr, nullptr, nullptr, 0), shift);
+        const int64_t n = std::strtoll(PQgetvalue(res, 0, 0), nullptr, 10);
+        PQclear(res);
+        return n;
+    }
+
+    void execute() override {
+        drain();
+        if (!PQsendQueryPrepared(conn_, "exceldatos_query", 0, nullptr, nullptr, nullptr, 0))
+            fail(oneLine(PQerrorMessage(conn_)));
+        running_ = true;
+        PQsetSingleRowMode(conn_);
+    }
+
+    bool fetch(std::vector<Variant>& row, const MisfitReport& misfit) override {
+        if (!running_) return false;
+        PGresult* res = PQgetResult(conn_);
+        const ExecStatusType status = res ? PQresultStatus(res) : PGRES_TUPLES_OK;
+        if (status != PGRES_SINGLE_TUPLE) {
+            PQclear(res);
+            drain();
+            if (status == PGRES_TUPLES_OK) return false;
+            if (res == nullptr) return false;
+            fail(errorText(res, 0));
+        }
+        row.resize(columns_.size());
+        for (size_t i = 0; i < columns_.size(); ++i) {
+            const int c = static_cast<int>(i);
+            if (PQgetisnull(res, 0, c)) {
+                row[i] = Variant::null();
+                continue;
+            }
+            const std::string_view text(PQgetvalue(res, 0, c),
+                                        static_cast<size_t>(PQgetlength(res, 0, c)));
+            row[i] = convert(text, columns_[i].kind);
+            if (row[i].isEmpty()) {
+                row[i] = Variant(text);
+                misfit(c, row[i].asString(), holds(columns_[i].kind));
+            }
+        }
+        PQclear(res);
+        return true;
+    }
+
+  private:
+    [[noreturn]] void fail(const std::string& reason) const {
+        throw DatabaseError(source_ + ": " + reason);
+    }
+
+    // Gives the driver the URI's parts, as libpq reads them, and a read-only session.
+    void configure(QSqlDatabase& db, const std::string& uri) const {
+        char* error = nullptr;
+        PQconninfoOption* options = PQconninfoParse(uri.c_str(), &error);
+        if (!options) {
+            const std::string reason = error ? oneLine(error) : "out of memory";
+            PQfreemem(error);
+            fail("not a valid connection URI: " + reason + ".");
+        }
+        QStringList extra;
+        QString sessionOptions = QLatin1String(kReadOnly);
+        for (PQconninfoOption* o = options; o->keyword; ++o) {
+            if (!o->val) continue;
+            const QString key = QString::fromUtf8(o->keyword);
+            const QString value = QString::fromUtf8(o->val);
+            if (key == QLatin1String("host"))
+                db.setHostName(value);
+            else if (key == QLatin1String("dbname"))
+                db.setDatabaseName(value);
+            else if (key == QLatin1String("user"))
+                db.setUserName(value);
+            else if (key == QLatin1String("password"))
+                db.setPassword(value);
+            else if (key == QLatin1String("options"))
+                sessionOptions = value + u' ' + sessionOptions;
+            else
+                extra << parameter(o->keyword, value);
+        }
+        PQconninfoFree(options);
+        extra << parameter("options", sessionOptions);
+        db.setConnectOptions(extra.join(u';'));
+    }
+
+    void command(const char* sql) { PQclear(check(PQexec(conn_, sql), 0)); }
+
+    // res when it succeeded; otherwise a DatabaseError with the server's message. shift is the
+    // length of text put before the query's own.
+    PGresult* check(PGresult* res, int shift) const {
+        const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return res;
+        const std::string reason = res ? errorText(res, shift) : oneLine(PQerrorMessage(conn_));
+        PQclear(res);
+        fail(reason);
+    }
+
+    std::string errorText(const PGresult* res, int shift) const {
+        const char* primary = PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY);
+        if (!primary) return oneLine(PQresultErrorMessage(res));
+        std::string text = std::string("SQL error: ") + primary;
+        if (const char* position = PQresultErrorField(res, PG_DIAG_STATEMENT_POSITION)) {
+            const int at = std::atoi(position) - shift;
+            if (at > 0) text += " (at character " + std::to_string(at) + ")";
+        }
+        if (const char* detail = PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL))
+            text += ". " + std::string(detail);
+        return oneLine(text) + (text.back() == '.' ? "" : ".");
+    }
+
+    // Reads what is left of the running query's result.
+    void drain() {
+        while (running_) {
+            PGresult* res = PQgetResult(conn_);
+            if (!res) running_ = false;
+            PQclear(res);
+        }
+    }
+
+    std::string source_;
+    ConnectionName registration_;
+    PGconn* conn_ = nullptr;
+    std::vector<Column> columns_;
+    std::string sql_;
+    bool running_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<QueryConnection> openPostgres(const std::string& uri, const std::string& source) {
+    return std::make_unique<PostgresConnection>(uri, source);
+}
+
+}  // namespace data

@@ -1,0 +1,386 @@
+// SQLite queries: the file opened read-only through Qt SQL, then the statement read through the
+// connection's own handle, which also gets an authoriser that lets nothing but reads through.
+#include <sqlite3.h>
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include "data/query.h"
+#include "query_connection.h"
+
+namespace data {
+
+using automation::Variant;
+using namespace query_text;
+
+namespace {
+
+// How the values of a column are read.
+enum class Kind { Int32, Int64, Float, Decimal, Date, DateTime, Time, Bool, Text, Blob, Scanned };
+
+struct Column {
+    Kind kind;
+    int size = 0;
+    int decimals = 0;
+};
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return s;
+}
+
+bool has(const std::string& s, const char* part) {
+    return s.find(part) != std::string::npos;
+}
+
+// "NUMERIC(20, 2)": the name and the numbers in parentheses.
+void splitType(const std::string& declared, std::string& base, int& first, int& second) {
+    const size_t open = declared.find('(');
+    base = upper(declared.substr(0, open));
+    while (!base.empty() && base.back() == ' ') base.pop_back();
+    while (!base.empty() && base.front() == ' ') base.erase(0, 1);
+    first = second = 0;
+    if (open == std::string::npos) return;
+    std::sscanf(declared.c_str() + open + 1, "%d , %d", &first, &second);
+}
+
+// The column's reading by its declared type; Scanned when its values decide (INT and
+// undeclared columns).
+Column declaredColumn(const char* declared) {
+    if (!declared) return {Kind::Scanned};
+    std::string base;
+    int p = 0, s = 0;
+    splitType(declared, base, p, s);
+    if (base == "BIGINT" || base == "INT8" || base == "UNSIGNED BIG INT") return {Kind::Int64};
+    if (has(base, "INT")) return {Kind::Scanned, -1};
+    if (base == "REAL" || base == "DOUBLE" || base == "DOUBLE PRECISION" || base == "FLOAT")
+        return {Kind::Float};
+    if (base == "NUMERIC" || base == "DECIMAL")
+        return {p > 0 && p <= 15 ? Kind::Float : Kind::Decimal, p, s};
+    if (base == "DATE") return {Kind::Date};
+    if (base == "DATETIME" || base == "TIMESTAMP") return {Kind::DateTime};
+    if (base == "TIME") return {Kind::Time};
+    if (base == "BOOL" || base == "BOOLEAN") return {Kind::Bool};
+    if (has(base, "CHAR") || has(base, "CLOB") || has(base, "TEXT")) return {Kind::Text, p};
+    if (base == "BLOB") return {Kind::Blob};
+    return {Kind::Scanned};
+}
+
+TFieldType fieldType(Kind k) {
+    switch (k) {
+        case Kind::Int32:
+            return ftInteger;
+        case Kind::Int64:
+            return ftLargeint;
+        case Kind::Float:
+            return ftFloat;
+        case Kind::Decimal:
+            return ftBCD;
+        case Kind::Date:
+            return ftDate;
+        case Kind::DateTime:
+            return ftDateTime;
+        case Kind::Time:
+            return ftTime;
+        case Kind::Bool:
+            return ftBoolean;
+        case Kind::Blob:
+            return ftBlob;
+        default:
+            return ftString;
+    }
+}
+
+const char* holds(Kind k) {
+    switch (k) {
+        case Kind::Int32:
+            return "a whole number of 32 bits";
+        case Kind::Int64:
+            return "a whole number of 64 bits";
+        case Kind::Float:
+            return "a number";
+        case Kind::Decimal:
+            return "a number";
+        case Kind::Date:
+            return "a date (yyyy-mm-dd)";
+        case Kind::DateTime:
+            return "a date and time (yyyy-mm-dd hh:mm:ss)";
+        case Kind::Time:
+            return "a time (hh:mm:ss)";
+        case Kind::Bool:
+            return "a boolean (0 or 1)";
+        case Kind::Blob:
+            return "binary data";
+        default:
+            return "text";
+    }
+}
+
+// What a scan found in a column: how many values of each storage class, and how many whole
+// numbers do not fit 32 bits.
+struct Classes {
+    int64_t integer = 0, wide = 0, real = 0, text = 0, blob = 0;
+};
+
+Kind scannedKind(const Column& c, const Classes& n) {
+    const bool declaredInt = c.size == -1;
+    if (declaredInt) return n.wide > 0 ? Kind::Int64 : Kind::Int32;
+    if (n.text > 0 || (n.blob > 0 && n.integer + n.real > 0)) return Kind::Text;
+    if (n.blob > 0) return Kind::Blob;
+    if (n.real > 0) return Kind::Float;
+    if (n.integer > 0) return n.wide > 0 ? Kind::Int64 : Kind::Int32;
+    return Kind::Text;
+}
+
+std::string columnText(sqlite3_stmt* st, int i) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(st, i)))
+                : std::string();
+}
+
+// Any value as the text it is exported as when it doesn't fit its column.
+std::string anyText(sqlite3_stmt* st, int i) {
+    switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER:
+            return std::to_string(sqlite3_column_int64(st, i));
+        case SQLITE_FLOAT:
+            return doubleText(sqlite3_column_double(st, i));
+        case SQLITE_BLOB:
+            return binaryText(sqlite3_column_bytes(st, i));
+        default:
+            return columnText(st, i);
+    }
+}
+
+class SqliteConnection : public QueryConnection {
+  public:
+    SqliteConnection(const std::string& path, const std::string& source)
+        : source_(source), registration_("sqlite") {
+        checkFile(path);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), registration_.name);
+        if (!db.isValid())
+            fail("the SQLite driver of Qt SQL (libqt6sql6-sqlite) is not installed.");
+        db.setDatabaseName(QString::fromStdString(path));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open())
+            fail(db.lastError().driverText().toStdString() + ": " +
+                 db.lastError().databaseText().toStdString());
+        const QVariant handle = db.driver()->handle();
+        if (qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            db_ = *static_cast<sqlite3* const*>(handle.constData());
+        if (!db_) fail("the connection has no SQLite handle.");
+        run("PRAGMA query_only = 1");
+        sqlite3_set_authorizer(db_, &SqliteConnection::authorize, this);
+    }
+
+    ~SqliteConnection() override {
+        sqlite3_finalize(stmt_);
+        own_ = true;
+        if (db_ && !sqlite3_get_autocommit(db_))
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (db_) sqlite3_set_authorizer(db_, nullptr, nullptr);
+    }
+
+    std::vector<TFieldDef> prepare(const std::string& sql) override {
+        run("BEGIN");
+        stmt_ = compile(sql);
+        const int n = sqlite3_column_count(stmt_);
+        if (n == 0) fail("the statement returns no records.");
+        std::vector<TFieldDef> defs;
+        for (int i = 0; i < n; ++i) {
+            columns_.push_back(declaredColumn(sqlite3_column_decltype(stmt_, i)));
+            const char* name = sqlite3_column_name(stmt_, i);
+            defs.push_back({name ? name : "", ftUnknown,
+                            columns_.back().size > 0 ? columns_.back().size : 0,
+                            columns_.back().decimals});
+        }
+        scan(sqlite3_sql(stmt_));
+        for (int i = 0; i < n; ++i) defs[i].DataType = fieldType(columns_[i].kind);
+        return defs;
+    }
+
+    int64_t count() override { return count_; }
+
+    void execute() override { sqlite3_reset(stmt_); }
+
+    bool fetch(std::vector<Variant>& row, const MisfitReport& misfit) override {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_DONE) return false;
+        if (rc != SQLITE_ROW) fail(sqlite3_errmsg(db_));
+        row.resize(columns_.size());
+        for (size_t i = 0; i < columns_.size(); ++i) {
+            const int c = static_cast<int>(i);
+            row[i] = value(c, columns_[i].kind);
+            if (row[i].isEmpty()) {
+                row[i] = Variant(anyText(stmt_, c));
+                misfit(c, row[i].asString(), holds(columns_[i].kind));
+            }
+        }
+        return true;
+    }
+
+  private:
+    [[noreturn]] void fail(const std::string& reason) const {
+        throw DatabaseError(source_ + ": " + reason);
+    }
+
+    void checkFile(const std::string& path) const {
+        const QFileInfo info(QString::fromStdString(path));
+        if (!info.exists()) fail("the database file does not exist.");
+        if (!info.isFile()) fail("not a file.");
+        if (info.size() > 0 && !TQuery::IsSqliteFile(path))
+            fail("not an SQLite database (the file does not start with \"SQLite format 3\").");
+    }
+
+    // Runs one of our own statements, which the authoriser lets through.
+    void run(const char* sql) {
+        own_ = true;
+        char* error = nullptr;
+        const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
+        own_ = false;
+        const std::string reason = error ? error : "";
+        sqlite3_free(error);
+        if (rc != SQLITE_OK) fail(reason);
+    }
+
+    sqlite3_stmt* compile(const std::string& sql) {
+        sqlite3_stmt* st = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, &tail) !=
+            SQLITE_OK) {
+            std::string reason = std::string("SQL error: ") + sqlite3_errmsg(db_);
+            if (sqlite3_errcode(db_) == SQLITE_AUTH) reason += ", the query may only read";
+            const int offset = sqlite3_error_offset(db_);
+            if (offset >= 0) reason += " (at character " + std::to_string(offset + 1) + ")";
+            fail(reason + ".");
+        }
+        if (!st) fail("the query is empty.");
+        if (tail && *tail) {
+            sqlite3_stmt* next = nullptr;
+            const int rc = sqlite3_prepare_v2(db_, tail, -1, &next, nullptr);
+            sqlite3_finalize(next);
+            if (rc != SQLITE_OK || next) {
+                sqlite3_finalize(st);
+                fail("the query holds more than one statement; only one can be run.");
+            }
+        }
+        return st;
+    }
+
+    // Counts the records, and finds what the columns whose values decide their type hold.
+    void scan(const char* sql) {
+        std::string list, sums;
+        for (size_t i = 0; i < columns_.size(); ++i) {
+            const std::string c = "\"c" + std::to_string(i + 1) + "\"";
+            list += (i ? "," : "") + c;
+            if (columns_[i].kind != Kind::Scanned) continue;
+            sums += ", total(typeof(" + c + ")='integer'), total(typeof(" + c + ")='integer' AND " +
+                    c + " NOT BETWEEN -2147483648 AND 2147483647), total(typeof(" + c +
+                    ")='real'), total(typeof(" + c + ")='text'), total(typeof(" + c + ")='blob')";
+        }
+        const std::string text = "WITH \"exceldatos_query\"(" + list + ") AS (\n" +
+                                 innerStatement(sql) + "\n) SELECT count(*)" + sums +
+                                 " FROM \"exceldatos_query\"";
+        sqlite3_stmt* st = compile(text);
+        if (sqlite3_step(st) != SQLITE_ROW) {
+            const std::string reason = sqlite3_errmsg(db_);
+            sqlite3_finalize(st);
+            fail(reason);
+        }
+        count_ = sqlite3_column_int64(st, 0);
+        int at = 1;
+        for (Column& c : columns_) {
+            if (c.kind != Kind::Scanned) continue;
+            Classes n;
+            for (int64_t* v : {&n.integer, &n.wide, &n.real, &n.text, &n.blob})
+                *v = static_cast<int64_t>(sqlite3_column_double(st, at++));
+            c.kind = scannedKind(c, n);
+        }
+        sqlite3_finalize(st);
+    }
+
+    // The value of column i read as kind; Empty when it doesn't fit.
+    Variant value(int i, Kind kind) const {
+        const int type = sqlite3_column_type(stmt_, i);
+        if (type == SQLITE_NULL) return Variant::null();
+        double serial = 0;
+        switch (kind) {
+            case Kind::Int32: {
+                if (type != SQLITE_INTEGER) return {};
+                const sqlite3_int64 v = sqlite3_column_int64(stmt_, i);
+                if (v < INT32_MIN || v > INT32_MAX) return {};
+                return Variant(static_cast<int32_t>(v));
+            }
+            case Kind::Int64:
+                if (type != SQLITE_INTEGER) return {};
+                return Variant(std::to_string(sqlite3_column_int64(stmt_, i)));
+            case Kind::Float:
+                if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return {};
+                return Variant(sqlite3_column_double(stmt_, i));
+            case Kind::Decimal:
+                if (type == SQLITE_INTEGER)
+                    return Variant(std::to_string(sqlite3_column_int64(stmt_, i)));
+                if (type == SQLITE_FLOAT)
+                    return Variant(doubleText(sqlite3_column_double(stmt_, i)));
+                return {};
+            case Kind::Date:
+                if (type != SQLITE_TEXT || !parseDate(columnText(stmt_, i), serial)) return {};
+                return Variant::date(serial);
+            case Kind::DateTime:
+                if (type != SQLITE_TEXT || !parseDateTime(columnText(stmt_, i), serial)) return {};
+                return Variant::date(serial);
+            case Kind::Time:
+                if (type != SQLITE_TEXT || !parseTime(columnText(stmt_, i), serial)) return {};
+                return Variant::date(serial);
+            case Kind::Bool: {
+                if (type != SQLITE_INTEGER) return {};
+                const sqlite3_int64 v = sqlite3_column_int64(stmt_, i);
+                if (v != 0 && v != 1) return {};
+                return Variant(v == 1);
+            }
+            case Kind::Blob:
+                if (type != SQLITE_BLOB) return {};
+                return Variant(binaryText(sqlite3_column_bytes(stmt_, i)));
+            default:
+                return Variant(anyText(stmt_, i));
+        }
+    }
+
+    // Lets reads through, and our own transaction; refuses everything else (writes, ATTACH,
+    // VACUUM, pragmas that set a value...).
+    static int authorize(void* self, int action, const char*, const char* arg, const char*,
+                         const char*) {
+        switch (action) {
+            case SQLITE_SELECT:
+            case SQLITE_READ:
+            case SQLITE_FUNCTION:
+            case SQLITE_RECURSIVE:
+                return SQLITE_OK;
+            case SQLITE_PRAGMA:
+                return arg == nullptr ? SQLITE_OK : SQLITE_DENY;
+            case SQLITE_TRANSACTION:
+                return static_cast<SqliteConnection*>(self)->own_ ? SQLITE_OK : SQLITE_DENY;
+            default:
+                return SQLITE_DENY;
+        }
+    }
+
+    std::string source_;
+    ConnectionName registration_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+    std::vector<Column> columns_;
+    int64_t count_ = 0;
+    bool own_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<QueryConnection> openSqlite(const std::string& path, const std::string& source) {
+    return std::make_unique<SqliteConnection>(path, source);
+}
+
+}  // namespace data
