@@ -136,7 +136,8 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
     p.setApplicationDescription(
         "Exports the records of a dBase table, or of a table or query of an SQLite or "
         "PostgreSQL database, into a workbook. The extension of OUTPUT picks the format: .xlsx, "
-        ".xls or .csv.\n\nFonts are given as "
+        ".xls or .csv. A database is only read; give a PostgreSQL password in PGPASSWORD or "
+        "~/.pgpass, not in the URI.\n\nFonts are given as "
         "\"Name,Size[,bold][,italic][,underline][,#RRGGBB]\".");
     p.addOptions({
         {"table", "Export this table of an SQL source (NAME or SCHEMA.NAME).", "NAME"},
