@@ -137,6 +137,7 @@ void TDataSet::checkBrowse() {
 
 void TDataSet::First() {
     checkBrowse();
+    rewind();
     settle(1);
     bof_ = true;
     notifyRecord();

@@ -18,8 +18,10 @@ GridModel::GridModel(TDataSource* source, QObject* parent)
     reload();
 }
 
+// A dataset read forward only can't be shown: a grid reads its records in any order.
 TDataSet* GridModel::dataSet() const {
-    return source_ ? source_->DataSet() : nullptr;
+    TDataSet* ds = source_ ? source_->DataSet() : nullptr;
+    return ds && !ds->IsUniDirectional() ? ds : nullptr;
 }
 
 void GridModel::reload() {

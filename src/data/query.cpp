@@ -249,18 +249,23 @@ bool TQuery::fetch() {
     return true;
 }
 
+// Moves forward to recNo, reading the records in between; going back is an error.
 bool TQuery::seek(int64_t recNo) {
     if (!connection_) return false;
-    if (recNo == position_) return true;
-    if (recNo == position_ + 1) return fetch();
-    if (recNo == 1) {
-        connection_->execute();
-        position_ = 0;
-        return fetch();
-    }
-    throw DatabaseError(displayName() + ": the query's records are read forward only; record " +
-                        std::to_string(recNo) + " can't be reached from record " +
-                        std::to_string(position_) + ".");
+    if (recNo < position_)
+        throw DatabaseError(displayName() + ": the query's records are read forward only; record " +
+                            std::to_string(recNo) + " can't be reached from record " +
+                            std::to_string(position_) + ".");
+    while (position_ < recNo) fetch();
+    return true;
+}
+
+// First runs the query again (in the same snapshot) unless it stands on the first record.
+void TQuery::rewind() {
+    if (!connection_ || position_ <= 1) return;
+    row_.clear();
+    position_ = 0;
+    connection_->execute();
 }
 
 Variant TQuery::fieldValue(int index) const {

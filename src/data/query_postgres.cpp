@@ -210,7 +210,8 @@ class PostgresConnection : public QueryConnection {
         if (!db.open())
             fail("can't connect: " + oneLine(db.lastError().databaseText().toStdString()));
         const QVariant handle = db.driver()->handle();
-        if (qstrcmp(handle.typeName(), "PGconn*") == 0)
+        if (qstrcmp(handle.typeName(), "PGconn*") == 0 ||
+            qstrcmp(handle.typeName(), "pg_conn*") == 0)
             conn_ = *static_cast<PGconn* const*>(handle.constData());
         if (!conn_) fail("the connection has no PostgreSQL handle.");
         command("SET datestyle TO ISO; SET bytea_output TO hex; SET client_encoding TO 'UTF8'");
@@ -241,20 +242,36 @@ class PostgresConnection : public QueryConnection {
             defs.push_back({PQfname(res, i), c.type, c.size, c.decimals});
         }
         PQclear(res);
-        if (n == 0) fail("the statement returns no records.");
+        if (n == 0) {
+            // Run in the read-only transaction, it fails with the server's reason.
+            PQclear(check(
+                PQexecPrepared(conn_, "exceldatos_query", 0, nullptr, nullptr, nullptr, 0), 0));
+            fail("the statement returns no records.");
+        }
         sql_ = innerStatement(sql);
         return defs;
     }
 
+    // SELECT count(*) of the query; a statement that can't be counted that way (a data-changing
+    // one with RETURNING, SHOW...) is run and its rows counted, so that it fails with its own
+    // reason.
     int64_t count() override {
         const std::string head = "SELECT count(*) FROM (\n";
         const std::string text = head + sql_ + "\n) AS exceldatos_query";
-        const int shift = static_cast<int>(head.size());
-        PQclear(check(PQprepare(conn_, "exceldatos_count", text.c_str(), 0, nullptr), shift));
-        PGresult* res = check(
-            PQexecPrepared(conn_, "exceldatos_count", 0, nullptr, nullptr, nullptr, 0), shift);
+        command("SAVEPOINT exceldatos_count");
+        PGresult* res = PQprepare(conn_, "exceldatos_count", text.c_str(), 0, nullptr);
+        if (PQresultStatus(res) == PGRES_COMMAND_OK) {
+            PQclear(res);
+            res = PQexecPrepared(conn_, "exceldatos_count", 0, nullptr, nullptr, nullptr, 0);
+        }
+        if (PQresultStatus(res) != PGRES_TUPLES_OK) {
+            PQclear(res);
+            command("ROLLBACK TO SAVEPOINT exceldatos_count");
+            return countByReading();
+        }
         const int64_t n = std::strtoll(PQgetvalue(res, 0, 0), nullptr, 10);
         PQclear(res);
+        command("RELEASE SAVEPOINT exceldatos_count");
         return n;
     }
 
@@ -299,6 +316,29 @@ class PostgresConnection : public QueryConnection {
   private:
     [[noreturn]] void fail(const std::string& reason) const {
         throw DatabaseError(source_ + ": " + reason);
+    }
+
+    int64_t countByReading() {
+        execute();
+        int64_t n = 0;
+        for (;;) {
+            PGresult* res = PQgetResult(conn_);
+            const ExecStatusType status = res ? PQresultStatus(res) : PGRES_TUPLES_OK;
+            if (status == PGRES_SINGLE_TUPLE) {
+                ++n;
+                PQclear(res);
+                continue;
+            }
+            if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
+                PQclear(res);
+                drain();
+                return n;
+            }
+            const std::string reason = errorText(res, 0);
+            PQclear(res);
+            drain();
+            fail(reason);
+        }
     }
 
     // Gives the driver the URI's parts, as libpq reads them, and a read-only session.

@@ -249,15 +249,21 @@ class SqliteConnection : public QueryConnection {
     sqlite3_stmt* compile(const std::string& sql) {
         sqlite3_stmt* st = nullptr;
         const char* tail = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, &tail) !=
-            SQLITE_OK) {
+        const int rc =
+            sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, &tail);
+        if (rc != SQLITE_OK) {
             std::string reason = std::string("SQL error: ") + sqlite3_errmsg(db_);
-            if (sqlite3_errcode(db_) == SQLITE_AUTH) reason += ", the query may only read";
+            if (rc == SQLITE_AUTH || reason == "SQL error: not authorized")
+                reason += ": the query may only read";
             const int offset = sqlite3_error_offset(db_);
             if (offset >= 0) reason += " (at character " + std::to_string(offset + 1) + ")";
             fail(reason + ".");
         }
         if (!st) fail("the query is empty.");
+        if (!sqlite3_stmt_readonly(st)) {
+            sqlite3_finalize(st);
+            fail("SQL error: the statement would change the database: the query may only read.");
+        }
         if (tail && *tail) {
             sqlite3_stmt* next = nullptr;
             const int rc = sqlite3_prepare_v2(db_, tail, -1, &next, nullptr);

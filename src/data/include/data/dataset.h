@@ -146,6 +146,9 @@ class TDataSet : public QObject {
 
     // Whether records can be changed (open, and not read-only).
     virtual bool CanModify() const { return Active(); }
+    // Whether the records can only be read one after another from the first: grids don't show
+    // such a dataset.
+    virtual bool IsUniDirectional() const { return false; }
 
     void Edit();
     void Insert();
@@ -173,6 +176,9 @@ class TDataSet : public QObject {
     // record. Throws DatabaseError and changes nothing when a value does not fit.
     virtual void writeRecord(const std::vector<automation::Variant>& values, bool append) = 0;
     virtual void deleteRecord() = 0;
+    // Called by First before it moves to the first record: a dataset read forward only starts
+    // again there.
+    virtual void rewind() {}
     // Rereads the record count and the current record after a change made elsewhere.
     virtual void reread() {}
     // Throws when the dataset can't be changed.

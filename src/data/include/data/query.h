@@ -50,6 +50,7 @@ class TQuery : public TDataSet {
 
     int64_t RecordCount() const override;
     bool CanModify() const override { return false; }
+    bool IsUniDirectional() const override { return true; }
 
     // Whether a file starts with the SQLite header ("SQLite format 3\0").
     static bool IsSqliteFile(const std::string& path);
@@ -64,6 +65,7 @@ class TQuery : public TDataSet {
     void writeRecord(const std::vector<automation::Variant>& values, bool append) override;
     void deleteRecord() override;
     void checkWritable() override;
+    void rewind() override;
     std::string displayName() const override;
 
   private:
