@@ -79,16 +79,17 @@ ReadProblems problemsOf(const Dataset& dataset) {
     return {dataset.Warnings(), dataset.WarningCount()};
 }
 
+// Every field of the open dataset, or those --fields names. The names come from the open dataset
+// rather than from reading the source's structure again, which a query would prepare anew.
 void chooseFields(exceldatos::TExceldatos& ed, const data::TDataSet& dataset,
                   const SourceDescription& source, const ExportOptions& o) {
-    if (o.fields.empty()) {
-        ed.LoadFields();
-        return;
-    }
+    std::vector<std::string> names = o.fields;
     for (const std::string& name : o.fields)
         if (!dataset.FindField(name))
             throw UsageError("--fields: " + source.fieldsOwner + " has no field named " + name);
-    ed.Fields().Assign(o.fields);
+    for (int i = 0; o.fields.empty() && i < dataset.FieldCount(); ++i)
+        names.push_back(dataset.Fields(i).FieldName());
+    ed.Fields().Assign(names);
 }
 
 void configure(exceldatos::TExceldatos& ed, const ExportOptions& o) {
