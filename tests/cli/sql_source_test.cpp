@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dbf_builder.h"
+#include "pg_cluster.h"
 #include "tool_run.h"
 
 namespace {
@@ -265,6 +266,57 @@ TEST_F(SqlSourceTest, PasswordInTheUriIsNeverShown) {
     EXPECT_TRUE(contains(r.err, "127.0.0.1")) << r.err;
     r = run({"--table", "clientes", "postgresql://ana@127.0.0.1:1/clientes", "out.xlsx"});
     EXPECT_FALSE(contains(r.err, "visible to other users")) << r.err;
+}
+
+// A server source end to end: a schema's table, a query, a password given in the URI (shown
+// masked, with the warning), and a statement that writes, refused with the data left as it was.
+TEST(SqlSourcePostgres, ExportsFromAServer) {
+    test_support::PgCluster pg;
+    if (!pg.running()) GTEST_SKIP() << "PostgreSQL: " << pg.failure();
+    pg.psql(
+        "CREATE SCHEMA ventas;"
+        "CREATE TABLE ventas.clientes (nif varchar(9), nombre text, edad smallint,"
+        " saldo numeric(12,2), alta date);"
+        "INSERT INTO ventas.clientes VALUES ('12345678Z', 'Muñoz', 42, 1500.25, '2024-01-15'),"
+        " ('87654321X', 'Ana', NULL, -12.5, '2024-02-29'), ('11111111H', 'Luis', 7, 0, NULL);"
+        "GRANT USAGE ON SCHEMA ventas TO secret; GRANT SELECT ON ventas.clientes TO secret;");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString uri = QString::fromStdString(pg.uri());
+    QString withPassword = QString::fromStdString(pg.uri("postgres", "secret"));
+    withPassword.replace("://secret@", "://secret:secreta@");
+    const std::vector<FormCase> cases = {
+        {"schema.name",
+         {"--table", "ventas.clientes", uri},
+         "out.xlsx",
+         {"A2|nif|", "E2|alta|", "A3|12345678Z|", "B3|Mu\xC3\xB1oz|", "C3|42|", "D3|1500.25|",
+          "E3|2024-01-15|", "D4|-12.5|", "A5|11111111H|"},
+         {"C4|", "E5|", "A6|"}},
+        {"a query, password in the URI",
+         {"--sql", "SELECT nombre, saldo FROM ventas.clientes WHERE edad > 10", withPassword},
+         "q.xlsx",
+         {"A2|nombre|", "A3|Mu\xC3\xB1oz|", "B3|1500.25|"},
+         {"A4|"}},
+    };
+    for (const FormCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolRun r = runTool(QStringList(c.args) << c.output, dir.path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto cells = lines(readWorkbook(dir.filePath(c.output)));
+        for (const std::string& p : c.present)
+            EXPECT_TRUE(hasLineStarting(cells, p)) << "missing " << p;
+        for (const std::string& p : c.absent) EXPECT_FALSE(hasLineStarting(cells, p)) << p;
+        EXPECT_FALSE(contains(r.out + r.err, "secreta")) << r.out << r.err;
+        EXPECT_EQ(contains(r.err, "visible to other users"), c.args.contains(withPassword))
+            << r.err;
+        EXPECT_TRUE(contains(r.out, " records exported from postgresql://")) << r.out;
+    }
+
+    const ToolRun r =
+        runTool({"--sql", "DELETE FROM ventas.clientes", uri, "out.xlsx"}, dir.path());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(contains(r.err, "postgresql://")) << r.err;
+    EXPECT_EQ(pg.psql("SELECT count(*) FROM ventas.clientes"), "3\n");
 }
 
 }  // namespace
