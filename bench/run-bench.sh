@@ -10,8 +10,8 @@
 #   - where installed: ogr2ogr -f XLSX (gdal-bin, no styling), LibreOffice headless (reads dBase
 #     through libreoffice-base-drivers) --convert-to xlsx / xls, python3-xlsxwriter and python3-xlwt
 #     scripts (bench/cli/*.py);
-# and prints the median wall time, the peak resident memory (/usr/bin/time) and the output size
-# of each, our ratios against each, and the targets. Also the GUI path (progress window and
+# and prints the median wall time, the peak resident memory (/usr/bin/time), the output size and
+# the median CPU time of each, our ratios against each, and the targets. Also the GUI path (progress window and
 # message pass, offscreen) against the console path, on 100,000 records.
 #
 # SQL sources: the same clients (gen_clientes writes them as an SQLite file and as CSV) in an
@@ -61,28 +61,31 @@ RESULTS=$WORK/results.txt
 have() { command -v "$1" >/dev/null 2>&1; }
 have_py() { $PY -c "import $1" >/dev/null 2>&1; }
 
-# measure SIZE LABEL OUTPUT RUNS COMMAND...: median wall time, highest peak, output size, into
+# measure SIZE LABEL OUTPUT RUNS COMMAND...: median wall time, highest peak, output size and
+# median CPU time (user + system, steadier than the wall time on a busy machine), into
 # $RESULTS_TO (default RESULTS).
 measure() {
     local size=$1 label=$2 out=$3 runs=$4
     shift 4
-    local times=() peak=0 i
+    local times=() cpus=() peak=0 i
     for ((i = 0; i < runs; i++)); do
         rm -f "$out"
-        if ! /usr/bin/time -f "%e %M" -o "$WORK/time.txt" "$@" >/dev/null 2>"$WORK/err.txt" ||
+        if ! /usr/bin/time -f "%e %M %U %S" -o "$WORK/time.txt" "$@" >/dev/null 2>"$WORK/err.txt" ||
             [ ! -s "$out" ]; then
             echo "  $label: failed ($(tail -1 "$WORK/err.txt"))" >&2
-            echo "$size|$label|FAIL|FAIL|0" >>"${RESULTS_TO:-$RESULTS}"
+            echo "$size|$label|FAIL|FAIL|0|FAIL" >>"${RESULTS_TO:-$RESULTS}"
             return
         fi
-        read -r e m < <(tail -1 "$WORK/time.txt")
+        read -r e m u s < <(tail -1 "$WORK/time.txt")
         times+=("$e")
+        cpus+=("$(awk -v u="$u" -v s="$s" 'BEGIN { print u + s }')")
         ((m > peak)) && peak=$m
     done
-    local median
+    local median cpu
     median=$(printf '%s\n' "${times[@]}" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
-    echo "$size|$label|$median|$((peak / 1024))|$(stat -c %s "$out")" >>"${RESULTS_TO:-$RESULTS}"
-    printf '  %-28s %8.2f s %7d MB\n' "$label" "$median" $((peak / 1024)) >&2
+    cpu=$(printf '%s\n' "${cpus[@]}" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
+    echo "$size|$label|$median|$((peak / 1024))|$(stat -c %s "$out")|$cpu" >>"${RESULTS_TO:-$RESULTS}"
+    printf '  %-28s %8.2f s %7d MB %8.2f s CPU\n' "$label" "$median" $((peak / 1024)) "$cpu" >&2
 }
 
 # LibreOffice writes OUTDIR/<table name>.<ext>; a profile of its own, made once, outside the
@@ -251,15 +254,17 @@ dbf_summary() {
 sql_summary() {
     echo
     awk -F'|' '
-        { row[NR] = $0; time[$1 "|" $2] = $3; peak[$1 "|" $2] = $4 }
+        { row[NR] = $0; time[$1 "|" $2] = $3; peak[$1 "|" $2] = $4; cpu[$1 "|" $2] = $6 }
         END {
-            printf "%-9s %-20s %9s %8s %9s %9s %10s\n", "records", "source, to .xlsx", "wall s", "peak MB", "size MB", "/ .dbf", "MB - .dbf"
+            printf "%-9s %-20s %8s %7s %8s %8s %8s %8s %10s\n", "records", "source, to .xlsx", "wall s", "cpu s",
+                "peak MB", "size MB", "wall/dbf", "cpu/dbf", "MB - .dbf"
             for (i = 1; i <= NR; i++) {
                 split(row[i], f, "|")
-                t = time[f[1] "|.dbf"]; m = peak[f[1] "|.dbf"]
+                t = time[f[1] "|.dbf"]; c = cpu[f[1] "|.dbf"]; m = peak[f[1] "|.dbf"]
                 ok = f[3] != "FAIL" && t != "" && t != "FAIL"
-                printf "%-9s %-20s %9s %8s %9.1f %9s %10s\n", f[1], f[2], f[3], f[4], f[5] / 1048576,
-                    ok ? sprintf("%.2f", f[3] / t) : "", ok ? f[4] - m : ""
+                printf "%-9s %-20s %8s %7s %8s %8.1f %8s %8s %10s\n", f[1], f[2], f[3], f[6], f[4],
+                    f[5] / 1048576, ok ? sprintf("%.2f", f[3] / t) : "",
+                    ok ? sprintf("%.2f", f[6] / c) : "", ok ? f[4] - m : ""
             }
         }' "$SQL_RESULTS"
     echo
@@ -268,6 +273,8 @@ sql_summary() {
         for source in SQLite PostgreSQL; do
             check "$n $source: time / .dbf export's" \
                 "$(ratio "$(get "$n" "$source" 3 "$SQL_RESULTS")" "$(get "$n" .dbf 3 "$SQL_RESULTS")" || true)" 1.3
+            check "$n $source: CPU time / .dbf export's" \
+                "$(ratio "$(get "$n" "$source" 6 "$SQL_RESULTS")" "$(get "$n" .dbf 6 "$SQL_RESULTS")" || true)" 1.3
             check "$n $source: time / ogr2ogr's (below 1)" \
                 "$(ratio "$(get "$n" "$source" 3 "$SQL_RESULTS")" "$(get "$n" "ogr2ogr $source" 3 "$SQL_RESULTS")" || true)" 0.99
             check "$n $source: peak MB over the .dbf export's" \
