@@ -11,8 +11,8 @@
 #     through libreoffice-base-drivers) --convert-to xlsx / xls, python3-xlsxwriter and python3-xlwt
 #     scripts (bench/cli/*.py);
 # and prints the median wall time, the peak resident memory (/usr/bin/time), the output size and
-# the median CPU time of each, our ratios against each, and the targets. Also the GUI path (progress window and
-# message pass, offscreen) against the console path, on 100,000 records.
+# the median CPU time of each, our ratios against each, and the targets. Also the GUI path
+# (progress window and message pass, offscreen) against the console path, on 100,000 records.
 #
 # SQL sources: the same clients (gen_clientes writes them as an SQLite file and as CSV) in an
 # SQLite database and in PostgreSQL (a throwaway cluster started here, loaded with COPY), exported
