@@ -205,7 +205,10 @@ std::unique_ptr<QueryConnection> TQuery::connect() const {
     return openSqlite(sqlitePath(databaseName_).toStdString(), SourceName());
 }
 
+// Prepares the statement on a new connection, kept for the cursor; while open, the structure is
+// that of the result being read.
 std::vector<TFieldDef> TQuery::readStructure() {
+    if (Active()) return FieldDefs().items();
     connection_.reset();
     const std::string sql = statement();
     std::unique_ptr<QueryConnection> connection = connect();

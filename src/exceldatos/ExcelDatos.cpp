@@ -437,13 +437,16 @@ void TExceldatos::ExportDataField(data::TField& field, const CellWriter& cells) 
     if (!IsChosen(field)) return;
     bool cancel = false;
     Variant value = field.Value();
+    // A dataset gives text for a value that does not fit its field's type: it stays text.
+    const bool misfit = value.isString();
     OnExportDataField(this, field.FieldName(), value, cancel);
     if (cancel) return;
     const int y = currentCell_->Y(), x = currentCell_->X();
     cells.DataFont(y, x, *font_);
 
     try {
-        cells.Put(y, x, CellValue(field, value));
+        cells.Put(y, x,
+                  misfit ? Variant(ValueText(value, QLocale::system())) : CellValue(field, value));
     } catch (const automation::AutomationError& e) {
         throw automation::AutomationError(e.code(), InCell(field, e.what()));
     } catch (const std::exception& e) {

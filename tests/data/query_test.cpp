@@ -304,6 +304,18 @@ TEST_F(SqliteQuery, FieldDefsComeFromPreparingTheStatementWhileClosed) {
     EXPECT_EQ(q->RecordCount(), 0);
 }
 
+// Reading the structure again while open (the component's field list does) kept the structure
+// but restarted the statement, so the next record was the first one again.
+TEST_F(SqliteQuery, FieldDefsUpdateWhileOpenLeavesTheCursorAlone) {
+    const std::string db = makeDb("CREATE TABLE t (a INT); INSERT INTO t VALUES (1), (2);");
+    auto q = query(db, "SELECT a FROM t ORDER BY a");
+    q->Open();
+    q->FieldDefs().Update();
+    EXPECT_EQ(q->FieldDefs().Count(), 1);
+    q->Next();
+    EXPECT_EQ(q->Fields(0).Value().toInt(), 2);
+}
+
 TEST_F(SqliteQuery, RecognisesTheFileByItsHeader) {
     const std::string db = makeDb("CREATE TABLE t (a);", "datos.xyz");
     QFile other(dir.filePath(QStringLiteral("otro.db")));
