@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,19 +30,6 @@ void writeClientes(const QString& path) {
         .record({"87654321X", "Ana", "", "-12.50", "20240229"})
         .record({"11111111H", "Luis", "7", "0.00", ""})
         .write(path.toStdString());
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
-
-bool hasLineStarting(const std::vector<std::string>& all, const std::string& prefix) {
-    for (const std::string& l : all)
-        if (l.rfind(prefix, 0) == 0) return true;
-    return false;
 }
 
 class CliTest : public ::testing::Test {

@@ -7,7 +7,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,26 +32,13 @@ void runSql(const QString& path, const QStringList& statements) {
     QSqlDatabase::removeDatabase(connection);
 }
 
-// Three clients, as in the dBase fixture of the other suite, with an accented name.
+// Three clients like those of the dBase table in cli_test.cpp: an accented name, an empty age.
 const QStringList kClientes = {
     "CREATE TABLE clientes (nif TEXT, nombre TEXT, edad INTEGER, saldo REAL)",
     "INSERT INTO clientes VALUES ('12345678Z', 'Mu\u00f1oz', 42, 1500.25)",
     "INSERT INTO clientes VALUES ('87654321X', 'Ana', NULL, -12.5)",
     "INSERT INTO clientes VALUES ('11111111H', 'Luis', 7, 0)",
 };
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
-
-bool hasLineStarting(const std::vector<std::string>& all, const std::string& prefix) {
-    for (const std::string& l : all)
-        if (l.rfind(prefix, 0) == 0) return true;
-    return false;
-}
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
