@@ -6,10 +6,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "data/code_page.h"
+#include "data/query.h"
 #include "data/table.h"
 #include "exceldatos/ExcelDatos.h"
 #include "exceldatos/console_export_ui.h"
@@ -42,7 +44,7 @@ void checkEncoding(const ExportOptions& o) {
 // Names the table and makes sure OUTPUT does not replace it, before anything is read or written.
 void locateTable(data::TTable& table, const ExportOptions& o) {
     checkEncoding(o);
-    const QFileInfo file(QString::fromStdString(o.table));
+    const QFileInfo file(QString::fromStdString(o.source));
     table.SetDatabaseName(file.absolutePath());
     table.SetTableName(file.fileName());
     refuseOutputOverTable(o.output, table.FilePath());
@@ -55,15 +57,39 @@ void openTable(data::TTable& table, const ExportOptions& o) {
     table.Open();
 }
 
-void chooseFields(exceldatos::TExceldatos& ed, const data::TTable& table, const ExportOptions& o) {
-    if (o.fields.empty()) {
-        ed.LoadFields();
-        return;
-    }
+// Names the database, its table or query, and makes sure OUTPUT is none of its files.
+void locateQuery(data::TQuery& query, const ExportOptions& o) {
+    query.SetDatabaseName(QString::fromStdString(o.source));
+    if (!o.sqlTable.empty())
+        query.SetTableName(QString::fromStdString(o.sqlTable));
+    else
+        query.SetSQL(QString::fromStdString(o.sql));
+    refuseOutputOverDatabase(o.output, query.SourceFiles());
+}
+
+void warnAboutPassword(const data::TQuery& query, const ExportOptions& o) {
+    if (!query.PasswordInName() || o.quiet) return;
+    std::fprintf(stderr,
+                 "warning: the password in the URI is visible to other users in the process "
+                 "list; give it in PGPASSWORD or ~/.pgpass instead\n");
+}
+
+template <typename Dataset>
+ReadProblems problemsOf(const Dataset& dataset) {
+    return {dataset.Warnings(), dataset.WarningCount()};
+}
+
+// Every field of the open dataset, or those --fields names. The names come from the open dataset
+// rather than from reading the source's structure again, which a query would prepare anew.
+void chooseFields(exceldatos::TExceldatos& ed, const data::TDataSet& dataset,
+                  const SourceDescription& source, const ExportOptions& o) {
+    std::vector<std::string> names = o.fields;
     for (const std::string& name : o.fields)
-        if (!table.FindField(name))
-            throw UsageError("--fields: the table " + o.table + " has no field named " + name);
-    ed.Fields().Assign(o.fields);
+        if (!dataset.FindField(name))
+            throw UsageError("--fields: " + source.fieldsOwner + " has no field named " + name);
+    for (int i = 0; o.fields.empty() && i < dataset.FieldCount(); ++i)
+        names.push_back(dataset.Fields(i).FieldName());
+    ed.Fields().Assign(names);
 }
 
 void configure(exceldatos::TExceldatos& ed, const ExportOptions& o) {
@@ -91,12 +117,12 @@ void quitSpreadsheet(exceldatos::TExceldatos& ed) {
     }
 }
 
-void printWarnings(const data::TTable& table, const std::vector<std::string>& saveWarnings) {
-    for (const std::string& w : table.Warnings())
+void printWarnings(const ReadProblems& read, const std::vector<std::string>& saveWarnings) {
+    for (const std::string& w : read.shown)
         std::fprintf(stderr, "warning: %s\n", terminalText(w).c_str());
     for (const std::string& w : saveWarnings)
         std::fprintf(stderr, "warning: %s\n", terminalText(w).c_str());
-    const int64_t more = table.WarningCount() - static_cast<int64_t>(table.Warnings().size());
+    const int64_t more = read.count - static_cast<int64_t>(read.shown.size());
     if (more > 0) std::fprintf(stderr, "warning: and %lld more problems\n", (long long)more);
 }
 
@@ -107,9 +133,10 @@ void chooseCsvGuard(const exceldatos::TExceldatos& ed, const ExportOptions& o) {
 }
 
 // The one-line result on standard output; false when it could not be written (a full device).
-bool printResult(const data::TTable& table, const ExportOptions& o) {
+bool printResult(const data::TDataSet& dataset, const SourceDescription& source,
+                 const ExportOptions& o) {
     std::printf("%lld records exported from %s to %s\n",
-                static_cast<long long>(table.RecordCount()), terminalText(o.table).c_str(),
+                static_cast<long long>(dataset.RecordCount()), terminalText(source.name).c_str(),
                 terminalText(o.output).c_str());
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
     printError(std::string("cannot write the result to standard output: ") + std::strerror(errno));
@@ -135,9 +162,40 @@ bool exportAndSave(exceldatos::TExceldatos& ed, exceldatos::ConsoleExportUi& con
     }
 }
 
+// Runs a step that reads the source; a failure is reported and false.
+bool readSource(const std::function<void()>& open) {
+    try {
+        open();
+        return true;
+    } catch (const UsageError&) {
+        throw;
+    } catch (const std::exception& e) {
+        printError(e.what());
+        return false;
+    }
+}
+
 }  // namespace
 
 int ExportCommand::run() {
+    const ExportOptions& o = options_;
+    if (o.kind == SourceKind::Sql) {
+        data::TQuery query;
+        locateQuery(query, o);
+        warnAboutPassword(query, o);
+        if (!readSource([&] { query.Open(); })) return kUsage;
+        return exportFrom(query,
+                          {query.SourceName(), "the result of the query on " + query.SourceName(),
+                           [&] { return problemsOf(query); }});
+    }
+    data::TTable table;
+    locateTable(table, o);
+    if (!readSource([&] { openTable(table, o); })) return kUsage;
+    return exportFrom(table,
+                      {o.source, "the table " + o.source, [&] { return problemsOf(table); }});
+}
+
+int ExportCommand::exportFrom(data::TDataSet& dataset, const SourceDescription& source) {
     const ExportOptions& o = options_;
     spreadsheet::registerApplication();
     spreadsheet::setSavePrompt(
@@ -146,19 +204,12 @@ int ExportCommand::run() {
     spreadsheet::setSaveWarningHandler(
         [&](const std::string& warning) { saveWarnings.push_back(warning); });
 
-    data::TTable table;
     exceldatos::TExceldatos ed;
-    locateTable(table, o);
-    try {
-        openTable(table, o);
-        ed.SetTable(&table);
-        chooseFields(ed, table, o);
-    } catch (const UsageError&) {
-        throw;
-    } catch (const std::exception& e) {
-        printError(e.what());
+    if (!readSource([&] {
+            ed.SetTable(&dataset);
+            chooseFields(ed, dataset, source, o);
+        }))
         return kUsage;
-    }
     configure(ed, o);
     auto ui =
         std::make_unique<exceldatos::ConsoleExportUi>(stderr, !o.quiet && isatty(STDERR_FILENO));
@@ -169,8 +220,8 @@ int ExportCommand::run() {
     quitSpreadsheet(ed);
     if (!saved) return kFailed;
     if (o.quiet) return kSuccess;
-    printWarnings(table, saveWarnings);
-    return printResult(table, o) ? kSuccess : kFailed;
+    printWarnings(source.problems(), saveWarnings);
+    return printResult(dataset, source, o) ? kSuccess : kFailed;
 }
 
 }  // namespace cli

@@ -2,10 +2,12 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
 
+#include "data/query.h"
 #include "usage_error.h"
 
 namespace cli {
@@ -54,6 +56,63 @@ void checkSheet(const QString& name) {
     }
 }
 
+bool isPostgresUri(const QString& text) {
+    return text.startsWith("postgresql://", Qt::CaseInsensitive) ||
+           text.startsWith("postgres://", Qt::CaseInsensitive);
+}
+
+// An argument as messages may show it: a URI with its password masked.
+std::string shown(const QString& argument) {
+    if (!isPostgresUri(argument)) return str(argument);
+    data::TQuery query;
+    query.SetDatabaseName(argument);
+    return query.SourceName();
+}
+
+// An SQL source is written as one, or is a file with the SQLite header. With --table or --sql,
+// any other source but a .dbf is taken for a database, so that opening it says what is wrong.
+SourceKind sourceKind(const QString& source, bool sqlAsked) {
+    if (source.startsWith("sqlite:") || isPostgresUri(source)) return SourceKind::Sql;
+    if (data::TQuery::IsSqliteFile(str(source))) return SourceKind::Sql;
+    if (sqlAsked && !source.endsWith(".dbf", Qt::CaseInsensitive)) return SourceKind::Sql;
+    return SourceKind::Dbf;
+}
+
+// "@FILE": the query held in FILE.
+std::string readQuery(const QString& value) {
+    if (!value.startsWith('@')) return str(value);
+    QFile file(value.mid(1));
+    if (!file.open(QIODevice::ReadOnly))
+        throw UsageError("--sql '" + str(value) +
+                         "': cannot read the query file: " + str(file.errorString()));
+    return file.readAll().toStdString();
+}
+
+// Exactly one of --table and --sql, and only for an SQL source.
+void chooseQuery(const QCommandLineParser& p, ExportOptions& o, const std::string& source) {
+    const bool table = p.isSet("table"), sql = p.isSet("sql");
+    if (o.kind == SourceKind::Dbf) {
+        if (table || sql)
+            throw UsageError(std::string(table ? "--table" : "--sql") + ": SOURCE '" + source +
+                             "' is a dBase table; --table and --sql read an SQLite database or a "
+                             "PostgreSQL URI");
+        return;
+    }
+    if (table == sql)
+        throw UsageError("SOURCE '" + source + "' is a database: give " +
+                         (table ? "only one of --table NAME and --sql QUERY"
+                                : "--table NAME or --sql QUERY to say what to export"));
+    if (table) {
+        o.sqlTable = str(p.value("table"));
+        if (p.value("table").trimmed().isEmpty())
+            throw UsageError("--table: the table name is empty");
+        return;
+    }
+    o.sql = readQuery(p.value("sql"));
+    if (QString::fromStdString(o.sql).trimmed().isEmpty())
+        throw UsageError("--sql: the query is empty");
+}
+
 // The help text names the program as users call it, not by the path it was started from.
 [[noreturn]] void showHelp(const QCommandLineParser& p) {
     QString text = p.helpText();
@@ -75,10 +134,15 @@ std::optional<FontSpec> fontOption(const QCommandLineParser& p, const QString& n
 ExportOptions ExportOptions::parse(const QStringList& arguments) {
     QCommandLineParser p;
     p.setApplicationDescription(
-        "Exports the records of a dBase table into a workbook. The extension of OUTPUT picks "
-        "the format: .xlsx, .xls or .csv.\n\nFonts are given as "
+        "Exports the records of a dBase table, or of a table or query of an SQLite or "
+        "PostgreSQL database, into a workbook. The extension of OUTPUT picks the format: .xlsx, "
+        ".xls or .csv. A database is only read; give a PostgreSQL password in PGPASSWORD or "
+        "~/.pgpass, not in the URI.\n\nFonts are given as "
         "\"Name,Size[,bold][,italic][,underline][,#RRGGBB]\".");
     p.addOptions({
+        {"table", "Export this table of an SQL source (NAME or SCHEMA.NAME).", "NAME"},
+        {"sql", "Export the result of this query on an SQL source; @FILE reads it from FILE.",
+         "QUERY"},
         {{"f", "fields"}, "Export only these fields (comma-separated names).", "LIST"},
         {{"t", "title"}, "Write a title line with this text.", "TEXT"},
         {{"c", "condition"}, "Write a condition line with this text.", "TEXT"},
@@ -96,7 +160,9 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
     });
     p.addHelpOption();
     p.addVersionOption();
-    p.addPositionalArgument("TABLE", "The dBase table (.dbf) to export.");
+    p.addPositionalArgument("SOURCE",
+                            "The dBase table (.dbf), the SQLite database (its file, or "
+                            "sqlite:PATH) or the postgresql:// URI to read.");
     p.addPositionalArgument("OUTPUT", "The workbook to write (.xlsx, .xls or .csv).");
 
     if (!p.parse(arguments)) throw UsageError(str(p.errorText()));
@@ -105,15 +171,17 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
 
     const QStringList positional = p.positionalArguments();
     if (positional.size() != 2)
-        throw UsageError(positional.size() < 2 ? "TABLE and OUTPUT are required"
+        throw UsageError(positional.size() < 2 ? "SOURCE and OUTPUT are required"
                                                : "too many arguments");
     ExportOptions o;
-    o.table = str(positional[0]);
+    o.source = str(positional[0]);
     o.output = str(positional[1]);
     const QString suffix = QFileInfo(positional[1]).suffix().toLower();
     if (!kFormats.contains(suffix))
-        throw UsageError("OUTPUT '" + o.output +
+        throw UsageError("OUTPUT '" + shown(positional[1]) +
                          "' must end in .xlsx, .xls or .csv to name the format");
+    o.kind = sourceKind(positional[0], p.isSet("table") || p.isSet("sql"));
+    chooseQuery(p, o, shown(positional[0]));
     if (p.isSet("fields")) o.fields = parseFields(p.value("fields"));
     if (p.isSet("title")) o.title = str(p.value("title"));
     if (p.isSet("condition")) o.condition = str(p.value("condition"));
@@ -125,6 +193,10 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
     o.titleFont = fontOption(p, "title-font");
     o.conditionFont = fontOption(p, "condition-font");
     o.encoding = str(p.value("encoding"));
+    if (!o.encoding.empty() && o.kind == SourceKind::Sql)
+        throw UsageError(
+            "--encoding: a database gives its text as Unicode; the option is for "
+            "dBase tables");
     o.csvRaw = p.isSet("csv-raw");
     o.quiet = p.isSet("quiet");
     return o;

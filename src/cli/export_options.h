@@ -9,9 +9,16 @@
 
 namespace cli {
 
+// What SOURCE names: a dBase table, or a database read through an SQL query (an SQLite file,
+// "sqlite:PATH", or a postgresql:// or postgres:// URI).
+enum class SourceKind { Dbf, Sql };
+
 // What one run of exceldatos-export is asked to do.
 struct ExportOptions {
-    std::string table;                // the dBase table to read
+    std::string source;  // the table, database file or URI as given
+    SourceKind kind = SourceKind::Dbf;
+    std::string sqlTable;             // --table: the database table to read whole
+    std::string sql;                  // --sql: the query, read from its file for @FILE
     std::string output;               // the workbook to write; its extension picks the format
     std::vector<std::string> fields;  // empty: every field
     std::optional<std::string> title;
@@ -28,7 +35,8 @@ struct ExportOptions {
     bool quiet = false;
 
     // Reads the arguments (program name first). --help and --version print their text and end
-    // the process with status 0; anything that cannot be run throws UsageError.
+    // the process with status 0; anything that cannot be run throws UsageError. An SQLite source
+    // is recognised by its file's header, so SOURCE may be read here.
     static ExportOptions parse(const QStringList& arguments);
 };
 

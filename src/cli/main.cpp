@@ -1,4 +1,4 @@
-// exceldatos-export [options] TABLE.dbf OUTPUT: exports a dBase table into a workbook.
+// exceldatos-export [options] SOURCE OUTPUT: exports a dBase table or an SQL query into a workbook.
 #include <QCoreApplication>
 #include <csignal>
 #include <cstdio>

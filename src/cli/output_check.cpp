@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <optional>
+#include <vector>
 
 #include "usage_error.h"
 
@@ -38,20 +39,41 @@ QStringList memoFiles(const QString& tablePath) {
     return found;
 }
 
+// A file the run reads, and what OUTPUT is when it is that file.
+struct Guarded {
+    QString path;
+    std::string what;
+};
+
+void refuseOutputOver(const std::string& output, const std::vector<Guarded>& files) {
+    const auto out = fileId(QString::fromStdString(output));
+    if (!out) return;
+    for (const Guarded& file : files)
+        if (fileId(file.path) == out) throw UsageError("OUTPUT '" + output + "' is " + file.what);
+}
+
 }  // namespace
 
 void refuseOutputOverTable(const std::string& output, const std::string& tablePath) {
-    const auto out = fileId(QString::fromStdString(output));
-    if (!out) return;
     const QString table = QString::fromStdString(tablePath);
-    if (fileId(table) == out)
-        throw UsageError("OUTPUT '" + output + "' is the table " + tablePath +
-                         " itself: writing it would destroy the table");
-    for (const QString& memo : memoFiles(table)) {
-        if (fileId(memo) == out)
-            throw UsageError("OUTPUT '" + output + "' is the memo file " + memo.toStdString() +
-                             " of the table: writing it would destroy the memo values");
-    }
+    std::vector<Guarded> files{
+        {table, "the table " + tablePath + " itself: writing it would destroy the table"}};
+    for (const QString& memo : memoFiles(table))
+        files.push_back({memo, "the memo file " + memo.toStdString() +
+                                   " of the table: writing it would destroy the memo values"});
+    refuseOutputOver(output, files);
+}
+
+void refuseOutputOverDatabase(const std::string& output, const std::vector<std::string>& files) {
+    if (files.empty()) return;
+    std::vector<Guarded> guarded{
+        {QString::fromStdString(files[0]),
+         "the database " + files[0] + " itself: writing it would destroy the database"}};
+    for (size_t i = 1; i < files.size(); ++i)
+        guarded.push_back({QString::fromStdString(files[i]),
+                           "the file " + files[i] + " of the database " + files[0] +
+                               ": writing it would damage the database"});
+    refuseOutputOver(output, guarded);
 }
 
 }  // namespace cli

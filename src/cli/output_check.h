@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace cli {
 
@@ -8,5 +9,9 @@ namespace cli {
 // any letter case) under another name: the same device and inode, links followed. Writing the
 // workbook would replace the table it is read from.
 void refuseOutputOverTable(const std::string& output, const std::string& tablePath);
+
+// The same for an SQLite database: its file (first in files) and the -wal and -journal files
+// beside it.
+void refuseOutputOverDatabase(const std::string& output, const std::vector<std::string>& files);
 
 }  // namespace cli

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,19 +30,6 @@ void writeClientes(const QString& path) {
         .record({"87654321X", "Ana", "", "-12.50", "20240229"})
         .record({"11111111H", "Luis", "7", "0.00", ""})
         .write(path.toStdString());
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
-
-bool hasLineStarting(const std::vector<std::string>& all, const std::string& prefix) {
-    for (const std::string& l : all)
-        if (l.rfind(prefix, 0) == 0) return true;
-    return false;
 }
 
 class CliTest : public ::testing::Test {
@@ -185,8 +171,8 @@ struct UsageCase {
 
 TEST_F(CliTest, UsageErrorsEndWithStatusTwoAndWriteNothing) {
     const std::vector<UsageCase> cases = {
-        {{}, "TABLE and OUTPUT are required"},
-        {{"clientes.dbf"}, "TABLE and OUTPUT are required"},
+        {{}, "SOURCE and OUTPUT are required"},
+        {{"clientes.dbf"}, "SOURCE and OUTPUT are required"},
         {{"clientes.dbf", "out.xlsx", "more"}, "too many arguments"},
         {{"--bogus", "clientes.dbf", "out.xlsx"}, "bogus"},
         {{"clientes.dbf", "out.ods"}, "must end in .xlsx, .xls or .csv"},
@@ -281,7 +267,7 @@ TEST_F(CliTest, DataFontWasMsSansSerifAndHelpShowedThePath) {
         EXPECT_TRUE(hasLineStarting(cells, "C5|7|Arial|10||"));
     }
     const ToolRun help = run({"--help"});
-    EXPECT_EQ(help.out.rfind("Usage: exceldatos-export [options] TABLE OUTPUT\n", 0), 0u)
+    EXPECT_EQ(help.out.rfind("Usage: exceldatos-export [options] SOURCE OUTPUT\n", 0), 0u)
         << help.out;
     EXPECT_NE(help.out.find("--csv-raw"), std::string::npos);
 }

@@ -7,6 +7,7 @@
 
 #include <QProcess>
 #include <cstdlib>
+#include <sstream>
 #include <vector>
 
 #include "file_readers.h"
@@ -55,4 +56,17 @@ std::optional<std::string> runToolOnTerminal(const QStringList& args, const QStr
 
 std::string readWorkbook(const QString& path) {
     return spreadsheet::testing::readWorkbookLines(path.toStdString());
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+bool hasLineStarting(const std::vector<std::string>& all, const std::string& prefix) {
+    for (const std::string& l : all)
+        if (l.rfind(prefix, 0) == 0) return true;
+    return false;
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 // What a run of exceldatos-export gave.
 struct ToolRun {
@@ -22,3 +23,6 @@ std::optional<std::string> runToolOnTerminal(const QStringList& args, const QStr
 // The cells of the workbook's first sheet as lines (see readWorkbookLines); empty when
 // unreadable.
 std::string readWorkbook(const QString& path);
+// The lines of a text, and whether one of them starts with prefix.
+std::vector<std::string> lines(const std::string& text);
+bool hasLineStarting(const std::vector<std::string>& all, const std::string& prefix);
