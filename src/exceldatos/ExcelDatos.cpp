@@ -446,7 +446,8 @@ void TExceldatos::ExportDataField(data::TField& field, const CellWriter& cells) 
 
     try {
         cells.Put(y, x,
-                  misfit ? Variant(ValueText(value, QLocale::system())) : CellValue(field, std::move(value)));
+                  misfit ? Variant(ValueText(value, QLocale::system()))
+                         : CellValue(field, std::move(value)));
     } catch (const automation::AutomationError& e) {
         throw automation::AutomationError(e.code(), InCell(field, e.what()));
     } catch (const std::exception& e) {
