@@ -149,6 +149,8 @@ void PrintTo(const SaveCase& c, std::ostream* os) {
 
 class SaveFaults : public ::testing::TestWithParam<SaveCase> {};
 
+constexpr long kXlsxSizeJitter = 2;
+
 TEST_P(SaveFaults, LeaveTheOldFileAsItWas) {
     const SaveCase c = GetParam();
     Book book;
@@ -160,7 +162,11 @@ TEST_P(SaveFaults, LeaveTheOldFileAsItWas) {
     const std::string old = readFile(path);
     if (c.fault.dropPrivileges) ::chmod(QFile::encodeName(folder.path()).constData(), 0555);
 
-    const std::string error = inChild(c.fault.dropPrivileges, c.fault.limit(old.size()), [&] {
+    long limit = c.fault.limit(old.size());
+    // An .xlsx file records the second of its save, whose digits deflate to a size that varies
+    // by up to two bytes: a limit near the end leaves room for that.
+    if (c.fault.fromEnd != kNone && std::string(c.extension) == ".xlsx") limit -= kXlsxSizeJitter;
+    const std::string error = inChild(c.fault.dropPrivileges, limit, [&] {
         spreadsheet::saveWorkbookFile(book, path);
         return std::string();
     });
