@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "style_mapping.h"
 #include "text_check.h"
 #include "xlsx_parts.h"
 #include "xml_out.h"
@@ -12,16 +13,9 @@ namespace spreadsheet {
 
 namespace {
 
-// The widest digit of the default fonts, and the padding a column adds, in pixels.
-constexpr double kDigitPixels = 7;
-constexpr double kColumnPadding = 5;
-
-// A width in characters as the file stores it: the pixels of the characters and the padding, in
-// 1/256 of a digit.
+// A width in characters as the file stores it.
 double fileColumnWidth(double characters) {
-    if (characters <= 0) return 0;
-    const double pixels = std::round(characters * kDigitPixels) + kColumnPadding;
-    return std::trunc(pixels / kDigitPixels * 256) / 256;
+    return storedColumnWidth(characters) / 256.0;
 }
 
 void writeAttribute(XmlOut& out, const char* name, std::string_view value) {

@@ -10,7 +10,9 @@
                                     "date": true when its format is a date}: a date as its serial,
                                     not as a moment rounded to the millisecond
     read_workbook.py layout FILE    per sheet its frozen pane, autofilter, column widths and custom
-                                    row heights, and the workbook's defined names, as JSON
+                                    row heights, and the workbook's defined names, as JSON (in
+                                    .xls files the filter is the range of the sheet's hidden
+                                    built-in filter database name)
     read_workbook.py batch          many files in one process, their paths one per line on
                                     standard input (see read_batch)
 
@@ -304,13 +306,40 @@ def xlsx_layout(path):
     book = openpyxl.load_workbook(path)
     sheets = []
     for sheet in book.worksheets:
-        widths = {k: d.width for k, d in sheet.column_dimensions.items() if d.customWidth}
+        # openpyxl keeps a run of columns under its first one: each column gets its width.
+        widths = {openpyxl.utils.get_column_letter(c): d.width
+                  for d in sheet.column_dimensions.values() if d.customWidth
+                  for c in range(d.min, d.max + 1)}
         heights = {str(k): d.height for k, d in sheet.row_dimensions.items()
                    if d.customHeight}
         sheets.append({"name": sheet.title, "freeze": sheet.freeze_panes or "",
                        "filter": sheet.auto_filter.ref or "", "widths": widths,
                        "heights": heights})
     names = [[d.name, d.localSheetId, d.attr_text] for d in book.defined_names.definedName]
+    return {"sheets": sheets, "names": names}
+
+
+def xls_layout(path):
+    book = xlrd.open_workbook(path, formatting_info=True)
+    names = [[n.name, n.scope, bool(n.hidden), bool(n.builtin)] for n in book.name_obj_list]
+    sheets = []
+    for index, sheet in enumerate(book.sheets()):
+        freeze = ""
+        if sheet.panes_are_frozen:
+            freeze = xlrd.cellname(sheet.horz_split_pos, sheet.vert_split_pos)
+        filters = [n.area2d() for n in book.name_obj_list
+                   if n.name == "_FilterDatabase" and n.scope == index]
+        ref = ""
+        if filters:
+            _, rlo, rhi, clo, chi = filters[0]
+            ref = xlrd.cellname(rlo, clo)
+            if (rhi - rlo, chi - clo) != (1, 1):
+                ref += ":" + xlrd.cellname(rhi - 1, chi - 1)
+        widths = {xlrd.colname(c): info.width / 256.0 for c, info in sheet.colinfo_map.items()}
+        heights = {str(r + 1): info.height / 20.0 for r, info in sheet.rowinfo_map.items()
+                   if info.height_mismatch}
+        sheets.append({"name": sheet.name, "freeze": freeze, "filter": ref, "widths": widths,
+                       "heights": heights})
     return {"sheets": sheets, "names": names}
 
 
@@ -337,7 +366,7 @@ MODES = {
     "summary": {"xls": xls_summary},
     "lines": {"xlsx": xlsx_lines, "xls": xls_lines},
     "serial": {"xlsx": xlsx_serial, "xls": xls_serial},
-    "layout": {"xlsx": xlsx_layout},
+    "layout": {"xlsx": xlsx_layout, "xls": xls_layout},
 }
 
 
