@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include "file_readers.h"
@@ -62,6 +64,45 @@ TEST(LibreOffice, ReadsXlsxTextsAsWritten) {
     const std::string path =
         saveWorkbookFile(book, QDir(dir.path()).filePath("textos.xlsx").toStdString());
     EXPECT_EQ(convertWithSoffice(path, dir.path().toStdString()), expected);
+}
+
+// Frozen header rows and the autofilter of both binary formats survive LibreOffice's reading:
+// converted to .ods and back to .xlsx, openpyxl finds them again.
+TEST(LibreOffice, KeepsFrozenRowsAndTheFilterThroughOds) {
+    if (!sofficeAvailable()) GTEST_SKIP() << "soffice is not installed";
+    MemoryWorkbook book;
+    const int s = book.addSheet("Datos");
+    book.text(s, 1, 1, "Nombre");
+    book.text(s, 1, 2, "Importe");
+    book.text(s, 1, 3, "Fecha");
+    for (uint32_t row = 2; row <= 4; ++row) {
+        book.text(s, row, 1, "Fila " + std::to_string(row));
+        book.number(s, row, 2, row * 1.5);
+        book.date(s, row, 3, 45000 + row);
+    }
+    SheetLayout layout;
+    layout.columns = {{1, 3, 15}};
+    layout.frozenRows = 1;
+    layout.autoFilter = true;
+    layout.filterRange = {1, 1, 4, 3};
+    book.setLayout(s, layout);
+    for (const char* extension : {".xlsx", ".xls"}) {
+        SCOPED_TRACE(extension);
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        const std::string path =
+            saveWorkbookFile(book, folder.filePath(QString("libro") + extension).toStdString());
+        folder.mkdir("ods");
+        folder.mkdir("xlsx");
+        const std::string ods =
+            convertWithSofficeTo(path, folder.filePath("ods").toStdString(), "ods");
+        const std::string back =
+            convertWithSofficeTo(ods, folder.filePath("xlsx").toStdString(), "xlsx");
+        ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(back)));
+        const QJsonObject sheet = readWithPython(back, "layout")["sheets"][0].toObject();
+        EXPECT_EQ(sheet["freeze"].toString(), "A2");
+        EXPECT_EQ(sheet["filter"].toString(), "A1:C4");
+    }
 }
 
 }  // namespace
