@@ -335,12 +335,14 @@ void writeRow(RecordStream& out, const RowRecord& row) {
     out.u16(row.row);
     out.u16(row.firstCol);
     out.u16(row.endCol);
-    out.u16(row.heightTwips ? row.heightTwips : kStandardRowTwips | kRowDefaultHeight);
+    out.u16(row.customHeight ? row.heightTwips : kStandardRowTwips | kRowDefaultHeight);
     out.u16(0);
     out.u16(0);
     const uint32_t xf = row.xf ? row.xf : kDefaultCellXf;
-    out.u32((row.heightTwips ? kRowUnsynced : 0) | (row.xf ? kRowGhostDirty : 0) | kRowAlwaysSet |
-            xf << kRowXfShift);
+    uint32_t options = kRowAlwaysSet | xf << kRowXfShift;
+    if (row.customHeight) options |= kRowUnsynced | (row.heightTwips == 0 ? kRowZeroHeight : 0);
+    if (row.xf) options |= kRowGhostDirty;
+    out.u32(options);
     out.end();
 }
 

@@ -327,7 +327,7 @@ def xls_layout(path):
         freeze = ""
         if sheet.panes_are_frozen:
             freeze = xlrd.cellname(sheet.horz_split_pos, sheet.vert_split_pos)
-        filters = [n.area2d() for n in book.name_obj_list
+        filters = [n.area2d(clipped=False) for n in book.name_obj_list
                    if n.name == "_FilterDatabase" and n.scope == index]
         ref = ""
         if filters:

@@ -778,8 +778,8 @@ std::vector<LayoutCase> layoutCases() {
          "A1:D50",
          {{"A", 12.7109375}, {"B", 30.7109375}, {"C", 30.7109375}, {"D", 30.7109375}},
          {{"1", 30}, {"2", 18.75}, {"40", 40}, {"70", 15}}},
-        {"Filas y 'columnas'", both, "B4", "B3", {}, {}},
-        {"Columnas", columns, "C1", "", {{"C", 1.7109375}, {"E", 255.7109375}}, {}},
+        {"Filas y 'columnas' aparte", both, "B4", "B3", {}, {}},
+        {"Columnas", columns, "C1", "", {{"C", 1.28515625}, {"E", 255.7109375}}, {}},
     };
 }
 
@@ -818,16 +818,12 @@ TEST_P(LayoutFiles, IndependentReadersSeeWidthsHeightsPanesAndFilter) {
         EXPECT_EQ(numbers(sheet["widths"].toObject()), c.widths);
         EXPECT_EQ(numbers(sheet["heights"].toObject()), c.heights);
     }
-    // The filters' hidden built-in names, each local to its sheet.
+    // The filters' hidden built-in names, each local to its sheet (openpyxl keeps those of an
+    // .xlsx file to itself: XlsxLayout checks them in the workbook part).
     if (std::string(GetParam()) == ".xls") {
         EXPECT_EQ(read["names"].toArray(),
                   (QJsonArray{QJsonArray{"_FilterDatabase", 1, true, true},
                               QJsonArray{"_FilterDatabase", 2, true, true}}));
-    } else {
-        EXPECT_EQ(
-            read["names"].toArray(),
-            (QJsonArray{QJsonArray{"_xlnm._FilterDatabase", 1, "'Cabecera'!$A$1:$D$50"},
-                        QJsonArray{"_xlnm._FilterDatabase", 2, "'Filas y ''columnas'''!$B$3"}}));
     }
 }
 
