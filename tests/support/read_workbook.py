@@ -13,6 +13,10 @@
                                     row heights, and the workbook's defined names, as JSON (in
                                     .xls files the filter is the range of the sheet's hidden
                                     built-in filter database name)
+    read_workbook.py office FILE    LibreOffice (through UNO, in a headless instance of its own)
+                                    opens the file, stores it as .ods and opens that: per sheet
+                                    the frozen pane and the autofilter range it sees in the file
+                                    ("sheets") and in the .ods ("ods"), as JSON
     read_workbook.py batch          many files in one process, their paths one per line on
                                     standard input (see read_batch)
 
@@ -343,6 +347,91 @@ def xls_layout(path):
     return {"sheets": sheets, "names": names}
 
 
+def office_sheets(doc):
+    view = doc.getCurrentController()
+    unnamed = doc.getPropertyValue("UnnamedDatabaseRanges")
+    sheets = []
+    for index in range(doc.Sheets.Count):
+        sheet = doc.Sheets.getByIndex(index)
+        view.setActiveSheet(sheet)
+        freeze = ""
+        if view.hasFrozenPanes():
+            freeze = xlrd.cellname(view.getSplitRow(), view.getSplitColumn())
+        ref = ""
+        if unnamed.hasByTable(index):
+            area = unnamed.getByTable(index)
+            if area.AutoFilter:
+                a = area.DataArea
+                ref = (xlrd.cellname(a.StartRow, a.StartColumn) + ":" +
+                       xlrd.cellname(a.EndRow, a.EndColumn))
+        sheets.append({"name": sheet.Name, "freeze": freeze, "filter": ref})
+    return sheets
+
+
+def office_layout(path):
+    import os
+    import shutil
+    import subprocess
+    import tempfile
+    import time
+
+    import uno
+    from com.sun.star.beans import PropertyValue
+
+    def properties(**values):
+        out = []
+        for name, value in values.items():
+            p = PropertyValue()
+            p.Name, p.Value = name, value
+            out.append(p)
+        return tuple(out)
+
+    def url(file):
+        return uno.systemPathToFileUrl(os.path.abspath(file))
+
+    folder = tempfile.mkdtemp()
+    pipe = "read_workbook_%d" % os.getpid()
+    office = subprocess.Popen(
+        ["soffice", "--headless", "--invisible", "--norestore", "--nologo",
+         "-env:UserInstallation=" + url(os.path.join(folder, "profile")),
+         "--accept=pipe,name=%s;urp;" % pipe],
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        local = uno.getComponentContext()
+        resolver = local.ServiceManager.createInstanceWithContext(
+            "com.sun.star.bridge.UnoUrlResolver", local)
+        context = None
+        for _ in range(1200):
+            try:
+                context = resolver.resolve(
+                    "uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+                break
+            except Exception:
+                time.sleep(0.1)
+        desktop = context.ServiceManager.createInstanceWithContext(
+            "com.sun.star.frame.Desktop", context)
+        doc = desktop.loadComponentFromURL(url(path), "_blank", 0, properties(Hidden=True))
+        opened = office_sheets(doc)
+        ods = os.path.join(folder, "copia.ods")
+        doc.storeToURL(url(ods), properties(FilterName="calc8"))
+        doc.close(True)
+        doc = desktop.loadComponentFromURL(url(ods), "_blank", 0, properties(Hidden=True))
+        stored = office_sheets(doc)
+        doc.close(True)
+        try:
+            desktop.terminate()
+        except Exception:
+            pass  # the bridge goes with the office
+        return {"sheets": opened, "ods": stored}
+    finally:
+        try:
+            office.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            office.kill()
+            office.wait()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def xlsx_serial(path):
     import openpyxl.worksheet._reader as reader
 
@@ -367,6 +456,7 @@ MODES = {
     "lines": {"xlsx": xlsx_lines, "xls": xls_lines},
     "serial": {"xlsx": xlsx_serial, "xls": xls_serial},
     "layout": {"xlsx": xlsx_layout, "xls": xls_layout},
+    "office": {"xlsx": office_layout, "xls": office_layout},
 }
 
 

@@ -66,9 +66,10 @@ TEST(LibreOffice, ReadsXlsxTextsAsWritten) {
     EXPECT_EQ(convertWithSoffice(path, dir.path().toStdString()), expected);
 }
 
-// Frozen header rows and the autofilter of both binary formats survive LibreOffice's reading:
-// converted to .ods and back to .xlsx, openpyxl finds them again.
-TEST(LibreOffice, KeepsFrozenRowsAndTheFilterThroughOds) {
+// LibreOffice opens both binary formats with the frozen header row and the autofilter, and keeps
+// the filter when it stores the sheet as .ods. (Headless, it stores no view settings in an .ods
+// file, so the frozen rows of any file, ours or not, are not there to read back.)
+TEST(LibreOffice, OpensFrozenRowsAndTheFilterAndKeepsTheFilterInOds) {
     if (!sofficeAvailable()) GTEST_SKIP() << "soffice is not installed";
     MemoryWorkbook book;
     const int s = book.addSheet("Datos");
@@ -89,19 +90,13 @@ TEST(LibreOffice, KeepsFrozenRowsAndTheFilterThroughOds) {
     for (const char* extension : {".xlsx", ".xls"}) {
         SCOPED_TRACE(extension);
         QTemporaryDir dir;
-        const QDir folder(dir.path());
-        const std::string path =
-            saveWorkbookFile(book, folder.filePath(QString("libro") + extension).toStdString());
-        folder.mkdir("ods");
-        folder.mkdir("xlsx");
-        const std::string ods =
-            convertWithSofficeTo(path, folder.filePath("ods").toStdString(), "ods");
-        const std::string back =
-            convertWithSofficeTo(ods, folder.filePath("xlsx").toStdString(), "xlsx");
-        ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(back)));
-        const QJsonObject sheet = readWithPython(back, "layout")["sheets"][0].toObject();
-        EXPECT_EQ(sheet["freeze"].toString(), "A2");
-        EXPECT_EQ(sheet["filter"].toString(), "A1:C4");
+        const std::string path = saveWorkbookFile(
+            book, QDir(dir.path()).filePath(QString("libro") + extension).toStdString());
+        const QJsonObject read = readWithPython(path, "office");
+        const QJsonObject opened = read["sheets"][0].toObject();
+        EXPECT_EQ(opened["freeze"].toString(), "A2");
+        EXPECT_EQ(opened["filter"].toString(), "A1:C4");
+        EXPECT_EQ(read["ods"][0]["filter"].toString(), "A1:C4");
     }
 }
 
