@@ -16,7 +16,8 @@
     read_workbook.py office FILE    LibreOffice (through UNO, in a headless instance of its own)
                                     opens the file, stores it as .ods and opens that: per sheet
                                     the frozen pane and the autofilter range it sees in the file
-                                    ("sheets") and in the .ods ("ods"), as JSON
+                                    ("sheets") and in the .ods ("ods"), as JSON (headless, it
+                                    stores no frozen panes in an .ods file)
     read_workbook.py batch          many files in one process, their paths one per line on
                                     standard input (see read_batch)
 
@@ -412,6 +413,12 @@ def office_layout(path):
             "com.sun.star.frame.Desktop", context)
         doc = desktop.loadComponentFromURL(url(path), "_blank", 0, properties(Hidden=True))
         opened = office_sheets(doc)
+        # Headless, LibreOffice's view shows the panes of an .xlsx file but not those of an .xls
+        # one, which it keeps in the document: its own .xlsx copy holds them either way.
+        copy = os.path.join(folder, "copia.xlsx")
+        doc.storeToURL(url(copy), properties(FilterName="Calc MS Excel 2007 XML"))
+        for sheet, written in zip(opened, openpyxl.load_workbook(copy).worksheets):
+            sheet["freeze"] = sheet["freeze"] or written.freeze_panes or ""
         ods = os.path.join(folder, "copia.ods")
         doc.storeToURL(url(ods), properties(FilterName="calc8"))
         doc.close(True)
