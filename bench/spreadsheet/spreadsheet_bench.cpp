@@ -5,6 +5,10 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <chrono>
+#include <cstdio>
+#include <string>
+
 #include "automation/registry.h"
 #include "automation/variant.h"
 #include "spreadsheet/application.h"
@@ -111,6 +115,43 @@ BENCHMARK(BM_MillionFormattedCells)
     ->ArgName("numbers")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// Columns.AutoFit of the 7 fields of a 1,000,000-record export (a client table: NIF, surnames,
+// name, province, age, balance, date), against the export's own cell calls for the same rows.
+void BM_AutoFitMillionRows(benchmark::State& state) {
+    const char* names[] = {"Fernández", "García", "López", "Martínez", "Sánchez", "Pérez",
+                           "Gómez",     "Ruiz",   "Díaz",  "Moreno",   "Álvarez", "Muñoz"};
+    const char* provinces[] = {"Madrid", "Barcelona", "Valencia", "Sevilla", "A Coruña", "Álava"};
+    for (auto _ : state) {
+        Variant ws = newSheet();
+        const int32_t rows = 1000000;
+        auto start = std::chrono::steady_clock::now();
+        for (int32_t r = 2; r <= rows + 1; ++r) {
+            char nif[16];
+            std::snprintf(nif, sizeof nif, "%08dX", r * 7919 % 100000000);
+            writeDataCell(ws, r, 1, nif);
+            writeDataCell(ws, r, 2, std::string(names[r % 12]) + " " + names[(r / 12) % 12]);
+            writeDataCell(ws, r, 3, names[(r / 144) % 12]);
+            writeDataCell(ws, r, 4, provinces[r % 6]);
+            writeDataCell(ws, r, 5, r % 97);
+            writeDataCell(ws, r, 6, (r % 100003) * 1.25);
+            writeDataCell(ws, r, 7, Variant::date(40000 + r % 9000));
+        }
+        auto filled = std::chrono::steady_clock::now();
+        ws.get("Range", ws.get(kCells, 2, 1), ws.get(kCells, rows + 1, kFields))
+            .get("Columns")
+            .call("AutoFit");
+        auto fitted = std::chrono::steady_clock::now();
+        const double exportSeconds = std::chrono::duration<double>(filled - start).count();
+        const double fitSeconds = std::chrono::duration<double>(fitted - filled).count();
+        state.SetIterationTime(fitSeconds);
+        state.counters["cell calls s"] = exportSeconds;
+        state.counters["autofit s"] = fitSeconds;
+        state.counters["autofit/calls %"] = 100 * fitSeconds / exportSeconds;
+        quit(ws);
+    }
+}
+BENCHMARK(BM_AutoFitMillionRows)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
