@@ -14,8 +14,9 @@ namespace spreadsheet {
 
 namespace {
 
-// Pixels kept free beside the widest text, so that it never touches the grid line.
-constexpr double kTextMargin = 3;
+// Pixels added to the widest text besides the column's own padding: spreadsheet programs that
+// measure text with hinted glyphs find it a few pixels wider, and a fitted text must never be cut.
+constexpr double kTextMargin = 11;
 
 // Widths of cell texts in pixels, each distinct text measured once per style.
 class TextWidths {
