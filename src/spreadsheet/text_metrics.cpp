@@ -123,8 +123,12 @@ TextMetrics::Face& TextMetrics::face(const FontStyle& font) {
     return *slot;
 }
 
-double TextMetrics::textWidth(const FontStyle& font, std::string_view text) {
-    Face& f = face(font);
+TextMetrics::Font TextMetrics::font(const FontStyle& font) {
+    return Font{&face(font), font.size * kPixelsPerPoint};
+}
+
+double TextMetrics::textWidth(Font font, std::string_view text) {
+    Face& f = *font.face;
     double ems = 0;
     for (size_t i = 0; i < text.size();) {
         auto b = static_cast<unsigned char>(text[i]);
@@ -135,7 +139,7 @@ double TextMetrics::textWidth(const FontStyle& font, std::string_view text) {
             ems += f.advance(nextChar(text, i));
         }
     }
-    return ems * font.size * kPixelsPerPoint;
+    return ems * font.pixelsPerEm;
 }
 
 double TextMetrics::rowHeight(const FontStyle& font) {
