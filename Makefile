@@ -6,7 +6,8 @@ CMAKE_FLAGS ?=
 
 # Packages needed to build and run.
 DEPS := cmake g++ make pkg-config qt6-base-dev libgl-dev libxlsxwriter-dev libgsf-1-dev zlib1g-dev \
-        libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
+        libicu-dev libgtest-dev libgmock-dev libbenchmark-dev libfreetype-dev libfontconfig-dev \
+        fonts-liberation2
 # Packages only the tests use: independent readers of the files we write, a virtual display.
 TEST_DEPS := python3-openpyxl python3-xlrd libfreexl-dev unzip xvfb xauth valgrind clang-format
 # Packages only `make fuzz` uses: clang with libFuzzer and the sanitizer runtimes.

@@ -443,7 +443,7 @@ void TExceldatos::ExportDataField(data::TField& field, const CellWriter& cells) 
     cells.DataFont(y, x, *font_);
 
     try {
-        cells.Put(y, x, CellValue(field, value));
+        cells.Put(y, x, CellValue(field, std::move(value)));
     } catch (const automation::AutomationError& e) {
         throw automation::AutomationError(e.code(), InCell(field, e.what()));
     } catch (const std::exception& e) {
@@ -453,7 +453,7 @@ void TExceldatos::ExportDataField(data::TField& field, const CellWriter& cells) 
 }
 
 // The value written for a field, converted by its type.
-Variant TExceldatos::CellValue(const data::TField& field, const Variant& value) const {
+Variant TExceldatos::CellValue(const data::TField& field, Variant&& value) const {
     switch (field.DataType()) {
         case data::ftInteger:
         case data::ftFloat:
@@ -464,6 +464,7 @@ Variant TExceldatos::CellValue(const data::TField& field, const Variant& value) 
             if (field.DataType() == data::ftFloat) return Variant(value.toDouble());
             return Variant::date(value.toDate());
         default:
+            if (value.isString()) return std::move(value);  // its own text
             return Variant(ValueText(value, QLocale::system()));
     }
 }

@@ -50,9 +50,7 @@ constexpr uint16_t kArea3dSize = 11;
 // COLINFO: the reserved field Excel writes.
 constexpr uint16_t kColinfoReserved = 0x0002;
 
-// ROW: height bit 15 when the height follows the fonts, and the option bits.
-constexpr uint16_t kRowDefaultHeight = 0x8000;
-constexpr uint16_t kStandardRowTwips = 255;  // 12.75 points, Arial 10
+// ROW option bits.
 constexpr uint32_t kRowZeroHeight = 0x0020;
 constexpr uint32_t kRowUnsynced = 0x0040;    // height set, not from the fonts
 constexpr uint32_t kRowGhostDirty = 0x0080;  // the row has a format of its own
@@ -327,15 +325,15 @@ void writeAutofilterinfo(RecordStream& out, uint16_t columns) {
     out.end();
 }
 
-// ROW: u16 row, u16 first column, u16 last column + 1, u16 height in twips (bit 15: follows the
-// fonts), u16 0, u16 0, u32 options (bit 5 zero height, bit 6 height set, bit 7 row format,
-// bit 8 always set, bits 16..27 the row format's XF, else 15).
+// ROW: u16 row, u16 first column, u16 last column + 1, u16 height in twips, u16 0, u16 0, u32
+// options (bit 5 zero height, bit 6 height set, bit 7 row format, bit 8 always set, bits 16..27 the
+// row format's XF, else 15).
 void writeRow(RecordStream& out, const RowRecord& row) {
     out.begin(record::kRow);
     out.u16(row.row);
     out.u16(row.firstCol);
     out.u16(row.endCol);
-    out.u16(row.customHeight ? row.heightTwips : kStandardRowTwips | kRowDefaultHeight);
+    out.u16(row.heightTwips);
     out.u16(0);
     out.u16(0);
     const uint32_t xf = row.xf ? row.xf : kDefaultCellXf;

@@ -96,8 +96,8 @@ struct RowRecord {
     uint16_t row = 0;                   // from 0
     uint16_t firstCol = 0, endCol = 0;  // the cells' columns, last + 1 (0, 0 without cells)
     bool customHeight = false;          // else the height follows the fonts
-    uint16_t heightTwips = 0;
-    uint16_t xf = 0;  // the row's format; 0: none
+    uint16_t heightTwips = 255;         // 12.75 points, the row of the default font
+    uint16_t xf = 0;                    // the row's format; 0: none
 };
 
 // Writes a string in the form [u16 or u8 length][u8 flags][chars], with 8-bit characters when

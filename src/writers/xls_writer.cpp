@@ -45,14 +45,15 @@ SheetLayout fitLayout(SheetLayout layout) {
     std::erase_if(layout.rows, [](const auto& r) { return r.row > kMaxRows; });
     layout.frozenRows = std::min(layout.frozenRows, kMaxRows - 1);
     layout.frozenCols = std::min(layout.frozenCols, kMaxCols - 1);
-    SheetLayout::Range& range = layout.filterRange;
-    if (range.firstRow > kMaxRows || range.firstCol > kMaxCols) layout.autoFilter = false;
+    if (!layout.autoFilter) return layout;
+    CellArea& range = *layout.autoFilter;
+    if (range.firstRow > kMaxRows || range.firstCol > kMaxCols) layout.autoFilter.reset();
     range.lastRow = std::min(range.lastRow, kMaxRows);
     range.lastCol = std::min(range.lastCol, kMaxCols);
     return layout;
 }
 
-biff::CellRange filterCells(const SheetLayout::Range& range) {
+biff::CellRange filterCells(const CellArea& range) {
     return {static_cast<uint16_t>(range.firstRow - 1), static_cast<uint16_t>(range.lastRow - 1),
             static_cast<uint16_t>(range.firstCol - 1), static_cast<uint16_t>(range.lastCol - 1)};
 }
@@ -227,7 +228,7 @@ void XlsWriter::writeFilterNames(biff::RecordStream& out) {
     biff::writeExternsheet(out, filtered);
     for (size_t i = 0; i < filtered.size(); ++i) {
         biff::writeFilterDatabaseName(out, filtered[i], static_cast<uint16_t>(i),
-                                      filterCells(sheets_[filtered[i]].layout.filterRange));
+                                      filterCells(*sheets_[filtered[i]].layout.autoFilter));
     }
 }
 
@@ -240,7 +241,7 @@ void XlsWriter::writeSheet(biff::RecordStream& out, int sheet) {
     biff::writeBof(out, biff::Substream::Worksheet);
     writeColumns(out, layout);
     if (layout.autoFilter) {
-        const SheetLayout::Range& range = layout.filterRange;
+        const CellArea& range = *layout.autoFilter;
         biff::writeAutofilterinfo(out, static_cast<uint16_t>(range.lastCol - range.firstCol + 1));
     }
     if (info.empty) {
@@ -258,11 +259,12 @@ void XlsWriter::writeSheet(biff::RecordStream& out, int sheet) {
 }
 
 void XlsWriter::writeColumns(biff::RecordStream& out, const SheetLayout& layout) {
-    for (const SheetLayout::ColumnWidth& column : layout.columns) {
+    for (const ColumnLayout& column : layout.columns) {
+        const double width = column.widthSet ? column.width : layout.defaultColumnWidth;
         biff::writeColinfo(
             out, static_cast<uint16_t>(column.first - 1), static_cast<uint16_t>(column.last - 1),
-            static_cast<uint16_t>(storedColumnWidth(std::min(column.width, kMaxColumnWidth))),
-            biff::kDefaultCellXf);
+            static_cast<uint16_t>(storedColumnWidth(std::min(width, kMaxColumnWidth))),
+            column.style ? styles_.xfIndex(column.style, false) : biff::kDefaultCellXf);
     }
 }
 
@@ -271,11 +273,12 @@ void XlsWriter::writeRows(biff::RecordStream& out, uint32_t endRow) {
     const SheetInfo& info = sheets_[sheet_];
     const auto& rows = info.layout.rows;
     for (; nextRow_ < rows.size() && rows[nextRow_].row - 1 < endRow; ++nextRow_) {
-        const SheetLayout::RowHeight& row = rows[nextRow_];
+        const RowLayout& row = rows[nextRow_];
         biff::RowRecord record;
         record.row = static_cast<uint16_t>(row.row - 1);
         std::tie(record.firstCol, record.endCol) = info.rowCells[nextRow_];
-        record.customHeight = true;
+        record.customHeight = row.heightSet;
+        record.xf = row.style ? styles_.xfIndex(row.style, false) : 0;
         record.heightTwips =
             static_cast<uint16_t>(std::lround(std::clamp(row.height, 0.0, kMaxRowHeight) * 20));
         biff::writeRow(out, record);

@@ -144,6 +144,7 @@ std::vector<BytesCase> layoutCases() {
     zero.firstCol = 3;
     zero.endCol = 256;
     zero.customHeight = true;
+    zero.heightTwips = 0;
     return {
         {"SUPBOOK of the workbook itself", [](RecordStream& o) { writeSupbookSelf(o, 3); },
          hex("AE01 0400 | 0300 0104")},
@@ -172,7 +173,7 @@ std::vector<BytesCase> layoutCases() {
          hex("0802 1000 | 0200 0000 0400 5802 0000 0000 | 4001 0F00")},
         {"ROW with a format and the fonts' height",
          [=](RecordStream& o) { writeRow(o, formatted); },
-         hex("0802 1000 | 0700 0000 0000 FF80 0000 0000 | 8001 1100")},
+         hex("0802 1000 | 0700 0000 0000 FF00 0000 0000 | 8001 1100")},
         {"ROW of zero height", [=](RecordStream& o) { writeRow(o, zero); },
          hex("0802 1000 | FFFF 0300 0001 0000 0000 0000 | 6001 0F00")},
         {"WINDOW2 of a frozen sheet", [](RecordStream& o) { writeWindow2(o, false, true); },

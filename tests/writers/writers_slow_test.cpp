@@ -82,10 +82,9 @@ TEST(LibreOffice, OpensFrozenRowsAndTheFilterAndKeepsTheFilterInOds) {
         book.date(s, row, 3, 45000 + row);
     }
     SheetLayout layout;
-    layout.columns = {{1, 3, 15}};
+    layout.columns = {{1, 3, 15, true}};
     layout.frozenRows = 1;
-    layout.autoFilter = true;
-    layout.filterRange = {1, 1, 4, 3};
+    layout.autoFilter = CellArea{1, 1, 4, 3};
     book.setLayout(s, layout);
     for (const char* extension : {".xlsx", ".xls"}) {
         SCOPED_TRACE(extension);

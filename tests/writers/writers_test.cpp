@@ -756,20 +756,18 @@ struct LayoutCase {
 
 std::vector<LayoutCase> layoutCases() {
     SheetLayout header;
-    header.columns = {{1, 1, 12}, {2, 4, 30}};
+    header.columns = {{1, 1, 12, true}, {2, 4, 30, true}};
     // Rows before, between and after the cells' row blocks.
-    header.rows = {{1, 30}, {2, 18.75}, {40, 40}, {70, 15}};
+    header.rows = {{1, 30, true}, {2, 18.75, true}, {40, 40, true}, {70, 15, true}};
     header.frozenRows = 1;
-    header.autoFilter = true;
-    header.filterRange = {1, 1, 50, 4};
+    header.autoFilter = CellArea{1, 1, 50, 4};
     SheetLayout both;
     both.frozenRows = 3;
     both.frozenCols = 1;
-    both.autoFilter = true;
-    both.filterRange = {3, 2, 3, 2};
+    both.autoFilter = CellArea{3, 2, 3, 2};
     SheetLayout columns;
     columns.frozenCols = 2;
-    columns.columns = {{3, 3, 0.5}, {5, 5, 255}};
+    columns.columns = {{3, 3, 0.5, true}, {5, 5, 255, true}};
     return {
         {"Sin diseño", {}, "", "", {}, {}},
         {"Cabecera",
@@ -836,10 +834,9 @@ TEST(XlsFile, LayoutBeyondTheSheetEndsAtItsLastRowAndColumn) {
     const int s = book.addSheet("Hoja1");
     book.text(s, 1, 1, "Nombre");
     SheetLayout layout;
-    layout.columns = {{254, 16384, 5}, {16000, 16001, 9}};
-    layout.rows = {{65536, 20}, {65537, 20}};
-    layout.autoFilter = true;
-    layout.filterRange = {1, 1, 1048576, 3};
+    layout.columns = {{254, 16384, 5, true}, {16000, 16001, 9, true}};
+    layout.rows = {{65536, 20, true}, {65537, 20, true}};
+    layout.autoFilter = CellArea{1, 1, 1048576, 3};
     layout.frozenRows = 70000;
     book.setLayout(s, layout);
     TempFolder folder;

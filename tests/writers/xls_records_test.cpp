@@ -202,11 +202,10 @@ TEST_F(XlsRecords, LayoutRecordsComeInTheFormatsOrder) {
     const int s = book.addSheet("Datos");
     for (uint32_t row = 1; row <= 40; ++row) book.number(s, row, 2, row);
     SheetLayout layout;
-    layout.columns = {{1, 1, 10}, {2, 3, 20}};
-    layout.rows = {{1, 25}, {33, 30}, {60, 12}};
+    layout.columns = {{1, 1, 10, true}, {2, 3, 20, true}};
+    layout.rows = {{1, 25, true}, {33, 30, true}, {60, 12, true}};
     layout.frozenRows = 1;
-    layout.autoFilter = true;
-    layout.filterRange = {1, 2, 40, 3};
+    layout.autoFilter = CellArea{1, 2, 40, 3};
     book.setLayout(s, layout);
     const WorkbookStream stream = save(book);
     const std::vector<uint16_t> ids = recordIds(stream);

@@ -44,10 +44,16 @@ const automation::MemberTable<FontObject>& FontObject::table() {
 }
 
 uint32_t FontObject::resolveColor(const Variant& value) {
+    if (value.type() == automation::VarType::Integer)
+        return colorCode(static_cast<uint32_t>(value.asInt()));
     double d = value.toDouble();
     if (d != std::floor(d) || d < INT32_MIN || d > UINT32_MAX)
         fail("'" + value.toString() + "' is not a colour");
-    auto v = static_cast<uint32_t>(static_cast<int64_t>(d));
+    return colorCode(static_cast<uint32_t>(static_cast<int64_t>(d)));
+}
+
+// A colour 0x00BBGGRR as it is, a system colour reference as the colour it stands for.
+uint32_t FontObject::colorCode(uint32_t v) {
     if (v <= 0xFFFFFF) return v;
     uint32_t index = v - 0x80000000u;
     if (v >= 0x80000000u && index < std::size(kSystemColors) && kSystemColors[index] != 0xFFFFFFFF)
@@ -62,7 +68,10 @@ Variant FontObject::name(Args, std::string_view) {
 }
 
 void FontObject::setName(Args args, std::string_view member) {
-    std::string name = automation::stringArg(args, 0, member);
+    // A text argument is read in place; anything else is converted.
+    std::string converted;
+    if (!args[0].isString()) converted = automation::stringArg(args, 0, member);
+    const std::string& name = args[0].isString() ? args[0].asString() : converted;
     if (name.empty() || name.size() > 255) fail("'" + name + "' is not a font name");
     cell_.set(StyleProp::FontName, cell_.book->styles().fontNameId(name));
 }
