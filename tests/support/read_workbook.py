@@ -10,7 +10,8 @@
                                     "date": true when its format is a date}: a date as its serial,
                                     not as a moment rounded to the millisecond
     read_workbook.py layout FILE    per sheet its frozen pane, autofilter, column widths and custom
-                                    row heights, and the workbook's defined names, as JSON (in
+                                    row heights, the columns and rows whose format is bold, and
+                                    the workbook's defined names, as JSON (in
                                     .xls files the filter is the range of the sheet's hidden
                                     built-in filter database name)
     read_workbook.py office FILE    LibreOffice (through UNO, in a headless instance of its own)
@@ -317,9 +318,14 @@ def xlsx_layout(path):
                   for c in range(d.min, d.max + 1)}
         heights = {str(k): d.height for k, d in sheet.row_dimensions.items()
                    if d.customHeight}
+        bold_columns = sorted(openpyxl.utils.get_column_letter(c)
+                              for d in sheet.column_dimensions.values() if d.font.b
+                              for c in range(d.min, d.max + 1))
+        bold_rows = sorted(str(k) for k, d in sheet.row_dimensions.items()
+                           if d.customFormat and d.font.b)
         sheets.append({"name": sheet.title, "freeze": sheet.freeze_panes or "",
                        "filter": sheet.auto_filter.ref or "", "widths": widths,
-                       "heights": heights})
+                       "heights": heights, "boldColumns": bold_columns, "boldRows": bold_rows})
     names = [[d.name, d.localSheetId, d.attr_text] for d in book.defined_names.definedName]
     return {"sheets": sheets, "names": names}
 
@@ -343,8 +349,15 @@ def xls_layout(path):
         widths = {xlrd.colname(c): info.width / 256.0 for c, info in sheet.colinfo_map.items()}
         heights = {str(r + 1): info.height / 20.0 for r, info in sheet.rowinfo_map.items()
                    if info.height_mismatch}
+        def bold(xf):
+            return bool(book.font_list[book.xf_list[xf].font_index].bold)
+        bold_columns = sorted(xlrd.colname(c) for c, info in sheet.colinfo_map.items()
+                              if bold(info.xf_index))
+        # xlrd names the ROW bit "the row has a format of its own" has_default_xf_index.
+        bold_rows = sorted(str(r + 1) for r, info in sheet.rowinfo_map.items()
+                           if info.has_default_xf_index and bold(info.xf_index))
         sheets.append({"name": sheet.name, "freeze": freeze, "filter": ref, "widths": widths,
-                       "heights": heights})
+                       "heights": heights, "boldColumns": bold_columns, "boldRows": bold_rows})
     return {"sheets": sheets, "names": names}
 
 

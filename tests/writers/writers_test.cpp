@@ -825,6 +825,33 @@ TEST_P(LayoutFiles, IndependentReadersSeeWidthsHeightsPanesAndFilter) {
     }
 }
 
+// Formats given to whole columns and rows are stored as column and row formats.
+TEST_P(LayoutFiles, ColumnAndRowFormatsAreStoredAsSuch) {
+    MemoryWorkbook book;
+    const int s = book.addSheet("Hoja1");
+    book.text(s, 1, 1, "Nombre");
+    CellStyle bold;
+    bold.font.bold = true;
+    const uint32_t style = book.addStyle(bold);
+    SheetLayout layout;
+    layout.columns = {{2, 3, 8.43, false, style}, {5, 5, 20, true, 0}};
+    layout.rows = {{3, 12.75, false, style}, {4, 24, false, 0}};
+    book.setLayout(s, layout);
+    TempFolder folder;
+    const std::string path = folder.path(std::string("formatos") + GetParam());
+    saveWorkbookFile(book, path);
+    const QJsonObject sheet = readWithPython(path, "layout")["sheets"][0].toObject();
+    EXPECT_EQ(sheet["boldColumns"].toArray(), (QJsonArray{"B", "C"}));
+    EXPECT_EQ(sheet["boldRows"].toArray(), (QJsonArray{"3"}));
+    // A height the fonts make is stored, but not as a set one (which openpyxl cannot tell).
+    if (std::string(GetParam()) == ".xls") {
+        EXPECT_TRUE(sheet["heights"].toObject().isEmpty());
+    } else {
+        EXPECT_EQ(sheet["heights"].toObject()["4"].toDouble(), 24);
+    }
+    EXPECT_EQ(sheet["widths"].toObject()["E"].toDouble(), 20.7109375);
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, LayoutFiles, ::testing::Values(".xlsx", ".xls"),
                          [](const auto& info) { return std::string(info.param + 1); });
 
