@@ -5,6 +5,11 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <time.h>
+
+#include <cstdio>
+#include <string>
+
 #include "automation/registry.h"
 #include "automation/variant.h"
 #include "spreadsheet/application.h"
@@ -111,6 +116,49 @@ BENCHMARK(BM_MillionFormattedCells)
     ->ArgName("numbers")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// Columns.AutoFit of the 7 fields of a 1,000,000-record export (a client table: NIF, surnames,
+// name, province, age, balance, date), against the export's own cell calls for the same rows.
+void BM_AutoFitMillionRows(benchmark::State& state) {
+    const char* names[] = {"Fernández", "García", "López", "Martínez", "Sánchez", "Pérez",
+                           "Gómez",     "Ruiz",   "Díaz",  "Moreno",   "Álvarez", "Muñoz"};
+    const char* provinces[] = {"Madrid", "Barcelona", "Valencia", "Sevilla", "A Coruña", "Álava"};
+    for (auto _ : state) {
+        Variant ws = newSheet();
+        const int32_t rows = 1000000;
+        // Processor time of this thread: the machine may be busy with other work.
+        auto now = [] {
+            timespec t;
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+        };
+        const double start = now();
+        for (int32_t r = 2; r <= rows + 1; ++r) {
+            char nif[16];
+            std::snprintf(nif, sizeof nif, "%08lldX", (r * 7919LL) % 100000000);
+            writeDataCell(ws, r, 1, nif);
+            writeDataCell(ws, r, 2, std::string(names[r % 12]) + " " + names[(r / 12) % 12]);
+            writeDataCell(ws, r, 3, names[(r / 144) % 12]);
+            writeDataCell(ws, r, 4, provinces[r % 6]);
+            writeDataCell(ws, r, 5, r % 97);
+            writeDataCell(ws, r, 6, (r % 100003) * 1.25);
+            writeDataCell(ws, r, 7, Variant::date(40000 + r % 9000));
+        }
+        const double filled = now();
+        ws.get("Range", ws.get(kCells, 2, 1), ws.get(kCells, rows + 1, kFields))
+            .get("Columns")
+            .call("AutoFit");
+        const double fitted = now();
+        const double exportSeconds = filled - start;
+        const double fitSeconds = fitted - filled;
+        state.SetIterationTime(fitSeconds);
+        state.counters["cell calls s"] = exportSeconds;
+        state.counters["autofit s"] = fitSeconds;
+        state.counters["autofit/calls %"] = 100 * fitSeconds / exportSeconds;
+        quit(ws);
+    }
+}
+BENCHMARK(BM_AutoFitMillionRows)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

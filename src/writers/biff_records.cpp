@@ -33,6 +33,29 @@ constexpr uint16_t kWindow1Scrollbars = 0x0038;
 constexpr uint16_t kWindow2Normal = 0x00B6;  // grid, headers, zeros, default colours, outline
 constexpr uint16_t kWindow2Selected = 0x0200;
 constexpr uint16_t kWindow2Displayed = 0x0400;
+constexpr uint16_t kWindow2Frozen = 0x0008;
+constexpr uint16_t kWindow2FrozenNoSplit = 0x0100;
+
+// SUPBOOK of the workbook itself: the marker that takes the place of a path.
+constexpr uint16_t kSelfReference = 0x0401;
+
+// NAME: option bits, the built-in filter database name, and its formula, one 3-D area token
+// (reference class) of 11 bytes with absolute rows and columns.
+constexpr uint16_t kNameHidden = 0x0001;
+constexpr uint16_t kNameBuiltIn = 0x0020;
+constexpr uint8_t kFilterDatabaseName = 0x0D;
+constexpr uint8_t kArea3dToken = 0x3B;
+constexpr uint16_t kArea3dSize = 11;
+
+// COLINFO: the reserved field Excel writes.
+constexpr uint16_t kColinfoReserved = 0x0002;
+
+// ROW option bits.
+constexpr uint32_t kRowZeroHeight = 0x0020;
+constexpr uint32_t kRowUnsynced = 0x0040;    // height set, not from the fonts
+constexpr uint32_t kRowGhostDirty = 0x0080;  // the row has a format of its own
+constexpr uint32_t kRowAlwaysSet = 0x0100;
+constexpr int kRowXfShift = 16;
 
 // STYLE of the Normal style: built-in, XF 0, style 0, no outline level.
 constexpr uint16_t kBuiltInStyle = 0x8000;
@@ -218,12 +241,13 @@ void writeDimensions(RecordStream& out, uint32_t firstRow, uint32_t endRow, uint
     out.end();
 }
 
-// WINDOW2: u16 flags (bit 9 tab selected, bit 10 sheet displayed), u16 top row,
-// u16 left column, u16 grid line colour index, u16 reserved, u16 page break preview zoom,
-// u16 normal zoom, u32 reserved.
-void writeWindow2(RecordStream& out, bool active) {
+// WINDOW2: u16 flags (bit 3 panes frozen, bit 8 frozen without a split, bit 9 tab selected,
+// bit 10 sheet displayed), u16 top row, u16 left column, u16 grid line colour index,
+// u16 reserved, u16 page break preview zoom, u16 normal zoom, u32 reserved.
+void writeWindow2(RecordStream& out, bool active, bool frozen) {
     out.begin(record::kWindow2);
-    out.u16(kWindow2Normal | (active ? kWindow2Selected | kWindow2Displayed : 0));
+    out.u16(kWindow2Normal | (active ? kWindow2Selected | kWindow2Displayed : 0) |
+            (frozen ? kWindow2Frozen | kWindow2FrozenNoSplit : 0));
     out.u16(0);
     out.u16(0);
     out.u16(kSystemForeground);
@@ -231,6 +255,126 @@ void writeWindow2(RecordStream& out, bool active) {
     out.u16(0);
     out.u16(0);
     out.u32(0);
+    out.end();
+}
+
+// SUPBOOK of the workbook's own sheets: u16 sheet count, u16 0x0401.
+void writeSupbookSelf(RecordStream& out, uint16_t sheetCount) {
+    out.begin(record::kSupbook);
+    out.u16(sheetCount);
+    out.u16(kSelfReference);
+    out.end();
+}
+
+// EXTERNSHEET: u16 reference count, then per reference u16 SUPBOOK index (0: the one above),
+// u16 first sheet, u16 last sheet. Here one reference per sheet given.
+void writeExternsheet(RecordStream& out, const std::vector<uint16_t>& sheets) {
+    out.begin(record::kExternsheet);
+    out.u16(static_cast<uint16_t>(sheets.size()));
+    for (uint16_t sheet : sheets) {
+        out.u16(0);
+        out.u16(sheet);
+        out.u16(sheet);
+    }
+    out.end();
+}
+
+// NAME of a sheet's filter database: u16 options (hidden, built-in), u8 shortcut 0, u8 name
+// length 1, u16 formula size 11, u16 0, u16 sheet + 1, u8 × 4 text lengths 0, the name (u8 flags
+// 0, u8 0x0D), the formula: u8 0x3B, u16 EXTERNSHEET reference, u16 first row, u16 last row,
+// u16 first column, u16 last column (bits 14 and 15 clear: absolute).
+void writeFilterDatabaseName(RecordStream& out, uint16_t sheet, uint16_t externSheet,
+                             const CellRange& range) {
+    out.begin(record::kName);
+    out.u16(kNameHidden | kNameBuiltIn);
+    out.u8(0);
+    out.u8(1);
+    out.u16(kArea3dSize);
+    out.u16(0);
+    out.u16(static_cast<uint16_t>(sheet + 1));
+    out.zeros(4);
+    out.u8(kCompressedChars);
+    out.u8(kFilterDatabaseName);
+    out.u8(kArea3dToken);
+    out.u16(externSheet);
+    out.u16(range.firstRow);
+    out.u16(range.lastRow);
+    out.u16(range.firstCol);
+    out.u16(range.lastCol);
+    out.end();
+}
+
+// COLINFO: u16 first column, u16 last column, u16 width (1/256 of the digit width, padding
+// included), u16 XF index, u16 options (0: shown), u16 reserved 2.
+void writeColinfo(RecordStream& out, uint16_t firstCol, uint16_t lastCol, uint16_t width,
+                  uint16_t xf) {
+    out.begin(record::kColinfo);
+    out.u16(firstCol);
+    out.u16(lastCol);
+    out.u16(width);
+    out.u16(xf);
+    out.u16(0);
+    out.u16(kColinfoReserved);
+    out.end();
+}
+
+// AUTOFILTERINFO: u16 drop-down arrows, one per column of the filtered range.
+void writeAutofilterinfo(RecordStream& out, uint16_t columns) {
+    out.begin(record::kAutofilterinfo);
+    out.u16(columns);
+    out.end();
+}
+
+// ROW: u16 row, u16 first column, u16 last column + 1, u16 height in twips, u16 0, u16 0, u32
+// options (bit 5 zero height, bit 6 height set, bit 7 row format, bit 8 always set, bits 16..27 the
+// row format's XF, else 15).
+void writeRow(RecordStream& out, const RowRecord& row) {
+    out.begin(record::kRow);
+    out.u16(row.row);
+    out.u16(row.firstCol);
+    out.u16(row.endCol);
+    out.u16(row.heightTwips);
+    out.u16(0);
+    out.u16(0);
+    const uint32_t xf = row.xf ? row.xf : kDefaultCellXf;
+    uint32_t options = kRowAlwaysSet | xf << kRowXfShift;
+    if (row.customHeight) options |= kRowUnsynced | (row.heightTwips == 0 ? kRowZeroHeight : 0);
+    if (row.xf) options |= kRowGhostDirty;
+    out.u32(options);
+    out.end();
+}
+
+Pane activePane(uint16_t frozenRows, uint16_t frozenCols) {
+    if (frozenRows && frozenCols) return Pane::BottomRight;
+    return frozenRows ? Pane::BottomLeft : Pane::TopRight;
+}
+
+// PANE of frozen rows and columns: u16 columns left of the split, u16 rows above it, u16 first
+// row of the lower pane, u16 first column of the right pane, u8 active pane, u8 0.
+void writePane(RecordStream& out, uint16_t frozenRows, uint16_t frozenCols) {
+    out.begin(record::kPane);
+    out.u16(frozenCols);
+    out.u16(frozenRows);
+    out.u16(frozenRows);
+    out.u16(frozenCols);
+    out.u8(static_cast<uint8_t>(activePane(frozenRows, frozenCols)));
+    out.u8(0);
+    out.end();
+}
+
+// SELECTION of one cell in a pane: u8 pane, u16 active row, u16 active column, u16 active range
+// 0, u16 range count 1, the range (u16 first row, u16 last row, u8 first column, u8 last column).
+void writeSelection(RecordStream& out, Pane pane, uint16_t row, uint16_t col) {
+    out.begin(record::kSelection);
+    out.u8(static_cast<uint8_t>(pane));
+    out.u16(row);
+    out.u16(col);
+    out.u16(0);
+    out.u16(1);
+    out.u16(row);
+    out.u16(row);
+    out.u8(static_cast<uint8_t>(col));
+    out.u8(static_cast<uint8_t>(col));
     out.end();
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "record_stream.h"
 #include "style_mapping.h"
@@ -32,6 +33,14 @@ inline constexpr uint16_t kNumber = 0x0203;
 inline constexpr uint16_t kRk = 0x027E;
 inline constexpr uint16_t kLabelSst = 0x00FD;
 inline constexpr uint16_t kBoolErr = 0x0205;
+inline constexpr uint16_t kSupbook = 0x01AE;
+inline constexpr uint16_t kExternsheet = 0x0017;
+inline constexpr uint16_t kName = 0x0018;
+inline constexpr uint16_t kColinfo = 0x007D;
+inline constexpr uint16_t kAutofilterinfo = 0x009D;
+inline constexpr uint16_t kRow = 0x0208;
+inline constexpr uint16_t kPane = 0x0041;
+inline constexpr uint16_t kSelection = 0x001D;
 }  // namespace record
 
 // Substream kinds of a BOF record.
@@ -75,6 +84,22 @@ struct XfRecord {
     uint16_t fillColor = 0;  // palette index of a solid fill; 0 for none
 };
 
+// The panes of a window, as PANE and SELECTION number them.
+enum class Pane : uint8_t { BottomRight = 0, TopRight = 1, BottomLeft = 2, TopLeft = 3 };
+
+// A range of cells, rows and columns from 0.
+struct CellRange {
+    uint16_t firstRow = 0, lastRow = 0, firstCol = 0, lastCol = 0;
+};
+
+struct RowRecord {
+    uint16_t row = 0;                   // from 0
+    uint16_t firstCol = 0, endCol = 0;  // the cells' columns, last + 1 (0, 0 without cells)
+    bool customHeight = false;          // else the height follows the fonts
+    uint16_t heightTwips = 255;         // 12.75 points, the row of the default font
+    uint16_t xf = 0;                    // the row's format; 0: none
+};
+
 // Writes a string in the form [u16 or u8 length][u8 flags][chars], with 8-bit characters when
 // every character is below U+0100.
 void appendString(RecordStream& out, const std::u16string& text, bool shortLength);
@@ -92,7 +117,19 @@ void writePalette(RecordStream& out, const std::array<uint32_t, kPaletteSize>& r
 void writeBoundsheet(RecordStream& out, uint32_t bofPosition, const std::u16string& name);
 void writeDimensions(RecordStream& out, uint32_t firstRow, uint32_t endRow, uint16_t firstCol,
                      uint16_t endCol);
-void writeWindow2(RecordStream& out, bool active);
+void writeWindow2(RecordStream& out, bool active, bool frozen = false);
+void writeSupbookSelf(RecordStream& out, uint16_t sheetCount);
+void writeExternsheet(RecordStream& out, const std::vector<uint16_t>& sheets);
+void writeFilterDatabaseName(RecordStream& out, uint16_t sheet, uint16_t externSheet,
+                             const CellRange& range);
+void writeColinfo(RecordStream& out, uint16_t firstCol, uint16_t lastCol, uint16_t width,
+                  uint16_t xf);
+void writeAutofilterinfo(RecordStream& out, uint16_t columns);
+void writeRow(RecordStream& out, const RowRecord& row);
+void writePane(RecordStream& out, uint16_t frozenRows, uint16_t frozenCols);
+void writeSelection(RecordStream& out, Pane pane, uint16_t row, uint16_t col);
+// The pane that holds the cursor when rows and columns are frozen.
+Pane activePane(uint16_t frozenRows, uint16_t frozenCols);
 void writeBlank(RecordStream& out, uint16_t row, uint16_t col, uint16_t xf);
 void writeNumber(RecordStream& out, uint16_t row, uint16_t col, uint16_t xf, double value);
 void writeRk(RecordStream& out, uint16_t row, uint16_t col, uint16_t xf, uint32_t rk);

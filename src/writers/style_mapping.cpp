@@ -1,6 +1,19 @@
 #include "style_mapping.h"
 
+#include <cmath>
+
 namespace spreadsheet {
+
+namespace {
+constexpr double kDigitPixels = 7;
+constexpr double kColumnPadding = 5;
+}  // namespace
+
+uint32_t storedColumnWidth(double characters) {
+    if (!(characters > 0)) return 0;
+    const double pixels = std::round(characters * kDigitPixels) + kColumnPadding;
+    return static_cast<uint32_t>(pixels / kDigitPixels * 256);
+}
 
 BorderLine borderLine(const BorderStyle& border) {
     const bool heavy =

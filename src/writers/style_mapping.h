@@ -45,6 +45,10 @@ constexpr bool fileHoldsDate(double days) {
     return days >= 2 || (days > 0 && days < 1);
 }
 
+// A column width in characters as both files store it, in 1/256 of the default font's digit:
+// the digits' pixels (7 each, rounded) and the column's padding (5 pixels). 0 stays 0.
+uint32_t storedColumnWidth(double characters);
+
 // The warning of a save that wrote a sheet's early dates as text.
 std::string earlyDatesWarning(const std::string& path, const std::string& sheetName);
 

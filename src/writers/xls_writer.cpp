@@ -6,8 +6,11 @@
 #include <gsf/gsf-utils.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <tuple>
 
 #include "automation/dates.h"
 #include "biff_records.h"
@@ -29,6 +32,31 @@ constexpr uint64_t kMaxStreamSize = UINT32_MAX;
 // Excel expects a Workbook stream of at least 4096 bytes; readers ignore what follows the last
 // EOF record.
 constexpr uint64_t kMinStreamSize = 4096;
+// ROW records go before the cells of each block of 32 rows.
+constexpr uint32_t kRowBlock = 32;
+constexpr double kMaxColumnWidth = 255;  // characters
+constexpr double kMaxRowHeight = 409;    // points
+
+// The layout within the rows and columns an .xls sheet has: whole columns or rows of a larger
+// sheet end at its last row or column, and what starts beyond is left out.
+SheetLayout fitLayout(SheetLayout layout) {
+    std::erase_if(layout.columns, [](const auto& c) { return c.first > kMaxCols; });
+    for (auto& c : layout.columns) c.last = std::min(c.last, kMaxCols);
+    std::erase_if(layout.rows, [](const auto& r) { return r.row > kMaxRows; });
+    layout.frozenRows = std::min(layout.frozenRows, kMaxRows - 1);
+    layout.frozenCols = std::min(layout.frozenCols, kMaxCols - 1);
+    if (!layout.autoFilter) return layout;
+    CellArea& range = *layout.autoFilter;
+    if (range.firstRow > kMaxRows || range.firstCol > kMaxCols) layout.autoFilter.reset();
+    range.lastRow = std::min(range.lastRow, kMaxRows);
+    range.lastCol = std::min(range.lastCol, kMaxCols);
+    return layout;
+}
+
+biff::CellRange filterCells(const CellArea& range) {
+    return {static_cast<uint16_t>(range.firstRow - 1), static_cast<uint16_t>(range.lastRow - 1),
+            static_cast<uint16_t>(range.firstCol - 1), static_cast<uint16_t>(range.lastCol - 1)};
+}
 
 // The compound file around the Workbook stream, written through a FILE on the temporary file's
 // descriptor. Objects are released in reverse order; an unfinished container is abandoned
@@ -142,6 +170,8 @@ void XlsWriter::measure() {
     measuring_ = true;
     for (int sheet = 0; sheet < book_.sheetCount(); ++sheet) {
         sheets_[sheet].name = utf8ToUtf16(book_.sheetName(sheet));
+        sheets_[sheet].layout = fitLayout(book_.layout(sheet));
+        sheets_[sheet].rowCells.assign(sheets_[sheet].layout.rows.size(), {0, 0});
         biff::RecordStream counter;
         writeSheet(counter, sheet);
         counter.flush();
@@ -181,15 +211,39 @@ void XlsWriter::writeGlobals(biff::RecordStream& out) {
     for (const SheetInfo& info : sheets_) {
         biff::writeBoundsheet(out, static_cast<uint32_t>(info.position), info.name);
     }
+    writeFilterNames(out);
     strings_.write(out);
     biff::writeEof(out);
+}
+
+// The hidden name of each filtered sheet's range, which puts the drop-downs on its header row,
+// refers to the sheet through a reference to the workbook itself.
+void XlsWriter::writeFilterNames(biff::RecordStream& out) {
+    std::vector<uint16_t> filtered;
+    for (size_t sheet = 0; sheet < sheets_.size(); ++sheet) {
+        if (sheets_[sheet].layout.autoFilter) filtered.push_back(static_cast<uint16_t>(sheet));
+    }
+    if (filtered.empty()) return;
+    biff::writeSupbookSelf(out, static_cast<uint16_t>(sheets_.size()));
+    biff::writeExternsheet(out, filtered);
+    for (size_t i = 0; i < filtered.size(); ++i) {
+        biff::writeFilterDatabaseName(out, filtered[i], static_cast<uint16_t>(i),
+                                      filterCells(*sheets_[filtered[i]].layout.autoFilter));
+    }
 }
 
 void XlsWriter::writeSheet(biff::RecordStream& out, int sheet) {
     sheet_ = sheet;
     sheetName_ = book_.sheetName(sheet);
+    nextRow_ = nextRowCell_ = 0;
     SheetInfo& info = sheets_[sheet];
+    const SheetLayout& layout = info.layout;
     biff::writeBof(out, biff::Substream::Worksheet);
+    writeColumns(out, layout);
+    if (layout.autoFilter) {
+        const CellArea& range = *layout.autoFilter;
+        biff::writeAutofilterinfo(out, static_cast<uint16_t>(range.lastCol - range.firstCol + 1));
+    }
     if (info.empty) {
         biff::writeDimensions(out, 0, 0, 0, 0);
     } else {
@@ -198,8 +252,63 @@ void XlsWriter::writeSheet(biff::RecordStream& out, int sheet) {
                               static_cast<uint16_t>(info.lastCol + 1));
     }
     book_.forEachCell(sheet, [&](const CellView& cell) { writeCell(out, cell); });
-    biff::writeWindow2(out, sheet == book_.activeSheet());
+    writeRows(out, UINT32_MAX);
+    biff::writeWindow2(out, sheet == book_.activeSheet(), layout.frozenRows || layout.frozenCols);
+    writePanes(out, layout);
     biff::writeEof(out);
+}
+
+void XlsWriter::writeColumns(biff::RecordStream& out, const SheetLayout& layout) {
+    for (const ColumnLayout& column : layout.columns) {
+        const double width = column.widthSet ? column.width : layout.defaultColumnWidth;
+        biff::writeColinfo(
+            out, static_cast<uint16_t>(column.first - 1), static_cast<uint16_t>(column.last - 1),
+            static_cast<uint16_t>(storedColumnWidth(std::min(width, kMaxColumnWidth))),
+            column.style ? styles_.xfIndex(column.style, false) : biff::kDefaultCellXf);
+    }
+}
+
+// The ROW records of the laid-out rows before endRow (from 0).
+void XlsWriter::writeRows(biff::RecordStream& out, uint32_t endRow) {
+    const SheetInfo& info = sheets_[sheet_];
+    const auto& rows = info.layout.rows;
+    for (; nextRow_ < rows.size() && rows[nextRow_].row - 1 < endRow; ++nextRow_) {
+        const RowLayout& row = rows[nextRow_];
+        biff::RowRecord record;
+        record.row = static_cast<uint16_t>(row.row - 1);
+        std::tie(record.firstCol, record.endCol) = info.rowCells[nextRow_];
+        record.customHeight = row.heightSet;
+        record.xf = row.style ? styles_.xfIndex(row.style, false) : 0;
+        record.heightTwips =
+            static_cast<uint16_t>(std::lround(std::clamp(row.height, 0.0, kMaxRowHeight) * 20));
+        biff::writeRow(out, record);
+    }
+}
+
+// Widens the cell columns of a laid-out row to hold this cell (rows from 0).
+void XlsWriter::noteRowCell(uint32_t row, uint16_t col) {
+    SheetInfo& info = sheets_[sheet_];
+    const auto& rows = info.layout.rows;
+    while (nextRowCell_ < rows.size() && rows[nextRowCell_].row - 1 < row) ++nextRowCell_;
+    if (nextRowCell_ == rows.size() || rows[nextRowCell_].row - 1 != row) return;
+    auto& [first, end] = info.rowCells[nextRowCell_];
+    if (end == 0) first = col;
+    first = std::min(first, col);
+    end = std::max(end, static_cast<uint16_t>(col + 1));
+}
+
+// The frozen pane and a selection of its first cell in each pane, the active pane's last.
+void XlsWriter::writePanes(biff::RecordStream& out, const SheetLayout& layout) {
+    const auto rows = static_cast<uint16_t>(layout.frozenRows);
+    const auto cols = static_cast<uint16_t>(layout.frozenCols);
+    if (!rows && !cols) return;
+    biff::writePane(out, rows, cols);
+    biff::writeSelection(out, biff::Pane::TopLeft, 0, 0);
+    if (rows && cols) {
+        biff::writeSelection(out, biff::Pane::TopRight, 0, cols);
+        biff::writeSelection(out, biff::Pane::BottomLeft, rows, 0);
+    }
+    biff::writeSelection(out, biff::activePane(rows, cols), rows, cols);
 }
 
 void XlsWriter::writeCell(biff::RecordStream& out, const CellView& cell) {
@@ -216,7 +325,9 @@ void XlsWriter::writeCell(biff::RecordStream& out, const CellView& cell) {
         info.lastRow = std::max(info.lastRow, uint32_t{row});
         info.firstCol = std::min(info.firstCol, uint32_t{col});
         info.lastCol = std::max(info.lastCol, uint32_t{col});
+        noteRowCell(row, col);
     }
+    writeRows(out, (row / kRowBlock + 1) * kRowBlock);
     if (cell.kind == CellKind::Date && !fileHoldsDate(cell.number)) {
         writeEarlyDate(out, row, col, cell);
         return;

@@ -30,13 +30,21 @@ class XlsWriter {
         uint64_t size = 0;
         uint64_t position = 0;
         bool earlyDates = false;  // dates the file cannot hold, written as text
+        SheetLayout layout;       // within the rows and columns of the file
+        // The columns of the cells in each row of layout.rows: first, last + 1 (0, 0: none).
+        std::vector<std::pair<uint16_t, uint16_t>> rowCells;
     };
 
     void checkLimits() const;
     void measure();
     void writeStream(biff::RecordStream& out);
     void writeGlobals(biff::RecordStream& out);
+    void writeFilterNames(biff::RecordStream& out);
     void writeSheet(biff::RecordStream& out, int sheet);
+    void writeColumns(biff::RecordStream& out, const SheetLayout& layout);
+    void writeRows(biff::RecordStream& out, uint32_t endRow);
+    void noteRowCell(uint32_t row, uint16_t col);
+    static void writePanes(biff::RecordStream& out, const SheetLayout& layout);
     void writeCell(biff::RecordStream& out, const CellView& cell);
     static void writeNumber(biff::RecordStream& out, uint16_t row, uint16_t col, uint16_t xf,
                             double value);
@@ -50,7 +58,9 @@ class XlsWriter {
     biff::XlsStyles styles_;
     std::vector<SheetInfo> sheets_;
     bool measuring_ = false;
-    int sheet_ = 0;  // sheet being written
+    int sheet_ = 0;           // sheet being written
+    size_t nextRow_ = 0;      // the first entry of the sheet's layout.rows not written yet
+    size_t nextRowCell_ = 0;  // the entry of layout.rows the cells have reached
     std::string sheetName_;
     std::vector<std::string> warnings_;
 };

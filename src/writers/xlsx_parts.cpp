@@ -134,7 +134,7 @@ std::string definedNamesXml(const std::vector<PackageSheet>& sheets) {
         if (!layout.autoFilter) continue;
         names += "<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"" + std::to_string(i) +
                  "\" hidden=\"1\">" + escaped(quotedSheetName(sheets[i].name)) + "!" +
-                 absoluteRange(layout.filterRange) + "</definedName>";
+                 absoluteRange(*layout.autoFilter) + "</definedName>";
     }
     return names.empty() ? names : "<definedNames>" + names + "</definedNames>";
 }
@@ -150,7 +150,7 @@ std::string workbookRelsXml(size_t sheets) {
     return xml + "</Relationships>\n";
 }
 
-std::string absoluteRange(const SheetLayout::Range& range) {
+std::string absoluteRange(const CellArea& range) {
     auto cell = [](uint32_t row, uint32_t col) {
         return "$" + columnLetters(col) + "$" + std::to_string(row);
     };
@@ -159,7 +159,7 @@ std::string absoluteRange(const SheetLayout::Range& range) {
     return first + ":" + cell(range.lastRow, range.lastCol);
 }
 
-std::string rangeRef(const SheetLayout::Range& range) {
+std::string rangeRef(const CellArea& range) {
     const std::string first = cellName(range.firstRow, range.firstCol);
     if (range.firstRow == range.lastRow && range.firstCol == range.lastCol) return first;
     return first + ":" + cellName(range.lastRow, range.lastCol);

@@ -25,8 +25,8 @@ std::string workbookRelsXml(size_t sheets);
 std::string definedNamesXml(const std::vector<PackageSheet>& sheets);
 
 // "$A$1:$C$9" for a range; a single cell has no colon.
-std::string absoluteRange(const SheetLayout::Range& range);
+std::string absoluteRange(const CellArea& range);
 // "A1:C9", "A1" for a single cell.
-std::string rangeRef(const SheetLayout::Range& range);
+std::string rangeRef(const CellArea& range);
 
 }  // namespace spreadsheet

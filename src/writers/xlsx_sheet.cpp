@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "style_mapping.h"
 #include "text_check.h"
 #include "xlsx_parts.h"
 #include "xml_out.h"
@@ -12,16 +13,9 @@ namespace spreadsheet {
 
 namespace {
 
-// The widest digit of the default fonts, and the padding a column adds, in pixels.
-constexpr double kDigitPixels = 7;
-constexpr double kColumnPadding = 5;
-
-// A width in characters as the file stores it: the pixels of the characters and the padding, in
-// 1/256 of a digit.
+// A width in characters as the file stores it.
 double fileColumnWidth(double characters) {
-    if (characters <= 0) return 0;
-    const double pixels = std::round(characters * kDigitPixels) + kColumnPadding;
-    return std::trunc(pixels / kDigitPixels * 256) / 256;
+    return storedColumnWidth(characters) / 256.0;
 }
 
 void writeAttribute(XmlOut& out, const char* name, std::string_view value) {
@@ -43,8 +37,13 @@ void writeNumberAttribute(XmlOut& out, const char* name, double value) {
 }  // namespace
 
 SheetXml::SheetXml(XmlOut& out, const SheetLayout& layout, uint32_t lastRow, uint32_t lastCol,
-                   bool selected)
-    : out_(out), layout_(layout), lastRow_(lastRow), lastCol_(lastCol), selected_(selected) {
+                   bool selected, FormatOf formatOf)
+    : out_(out),
+      layout_(layout),
+      lastRow_(lastRow),
+      lastCol_(lastCol),
+      selected_(selected),
+      formatOf_(std::move(formatOf)) {
     letters(lastCol_);
 }
 
@@ -82,7 +81,7 @@ void SheetXml::end() {
 }
 
 void SheetXml::writeDimension() {
-    SheetLayout::Range used;
+    CellArea used;
     if (lastRow_ > 0 && lastCol_ > 0) {
         used.lastRow = lastRow_;
         used.lastCol = lastCol_;
@@ -131,18 +130,23 @@ void SheetXml::writePane() {
 }
 
 void SheetXml::writeFormatProperties() {
-    out_.raw("<sheetFormatPr defaultRowHeight=\"15\"/>");
+    out_.raw("<sheetFormatPr");
+    writeNumberAttribute(out_, "defaultRowHeight", layout_.defaultRowHeight);
+    out_.raw("/>");
 }
 
 void SheetXml::writeColumns() {
     if (layout_.columns.empty()) return;
     out_.raw("<cols>");
-    for (const SheetLayout::ColumnWidth& column : layout_.columns) {
+    for (const ColumnLayout& column : layout_.columns) {
         out_.raw("<col");
         writeNumberAttribute(out_, "min", column.first);
         writeNumberAttribute(out_, "max", column.last);
-        writeNumberAttribute(out_, "width", fileColumnWidth(column.width));
-        out_.raw(" customWidth=\"1\"/>");
+        const double width = column.widthSet ? column.width : layout_.defaultColumnWidth;
+        writeNumberAttribute(out_, "width", fileColumnWidth(width));
+        if (column.style != 0) writeNumberAttribute(out_, "style", formatOf_(column.style));
+        if (column.widthSet) out_.raw(" customWidth=\"1\"");
+        out_.raw("/>");
     }
     out_.raw("</cols>");
 }
@@ -150,7 +154,7 @@ void SheetXml::writeColumns() {
 void SheetXml::writeAutoFilter() {
     if (!layout_.autoFilter) return;
     out_.raw("<autoFilter ref=\"");
-    out_.raw(rangeRef(layout_.filterRange));
+    out_.raw(rangeRef(*layout_.autoFilter));
     out_.raw("\"/>");
 }
 
@@ -171,7 +175,7 @@ void SheetXml::moveToRow(uint32_t row) {
         ++nextHeight_;
     }
     if (row == UINT32_MAX) return;
-    const SheetLayout::RowHeight* height = nullptr;
+    const RowLayout* height = nullptr;
     if (nextHeight_ < heights.size() && heights[nextHeight_].row == row) {
         height = &heights[nextHeight_++];
     }
@@ -179,7 +183,7 @@ void SheetXml::moveToRow(uint32_t row) {
     out_.put('>');
 }
 
-void SheetXml::openRow(uint32_t row, const SheetLayout::RowHeight* height) {
+void SheetXml::openRow(uint32_t row, const RowLayout* height) {
     row_ = row;
     rowSize_ = static_cast<uint8_t>(std::to_chars(rowText_, rowText_ + sizeof rowText_, row).ptr -
                                     rowText_);
@@ -187,8 +191,12 @@ void SheetXml::openRow(uint32_t row, const SheetLayout::RowHeight* height) {
     out_.raw(std::string_view(rowText_, rowSize_));
     out_.put('"');
     if (!height) return;
+    if (height->style != 0) {
+        writeNumberAttribute(out_, "s", formatOf_(height->style));
+        out_.raw(" customFormat=\"1\"");
+    }
     writeNumberAttribute(out_, "ht", height->height);
-    out_.raw(" customHeight=\"1\"");
+    if (height->heightSet) out_.raw(" customHeight=\"1\"");
 }
 
 void SheetXml::closeRow() {

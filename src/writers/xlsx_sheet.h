@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -15,8 +16,10 @@ class XmlOut;
 // row-major order; each element of the sheet has its own function.
 class SheetXml {
   public:
+    // formatOf gives the cell format of a column's or row's style.
+    using FormatOf = std::function<uint32_t(uint32_t style)>;
     SheetXml(XmlOut& out, const SheetLayout& layout, uint32_t lastRow, uint32_t lastCol,
-             bool selected);
+             bool selected, FormatOf formatOf);
 
     void begin();
     void number(uint32_t row, uint32_t col, uint32_t format, double value);
@@ -42,7 +45,7 @@ class SheetXml {
     // The start of a cell element up to its type: "<c r="B7" s="3"".
     void startCell(uint32_t row, uint32_t col, uint32_t format);
     void moveToRow(uint32_t row);
-    void openRow(uint32_t row, const SheetLayout::RowHeight* height);
+    void openRow(uint32_t row, const RowLayout* height);
     void closeRow();
     const Letters& letters(uint32_t col);
 
@@ -50,6 +53,7 @@ class SheetXml {
     const SheetLayout& layout_;
     uint32_t lastRow_, lastCol_;
     bool selected_;
+    FormatOf formatOf_;
     std::vector<Letters> letters_;  // by column - 1
     uint32_t row_ = 0;              // the open row, 0 before the first
     char rowText_[12] = {};

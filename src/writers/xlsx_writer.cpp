@@ -106,7 +106,8 @@ void XlsxWriter::writeSheet(ZipWriter& zip, int sheet, const SheetLayout& layout
     zip.beginPart(partOfSheet(sheet));
     XmlOut out([&](std::string_view bytes) { zip.write(bytes); });
     SheetXml xml(out, layout, book_.lastRow(sheet), book_.lastCol(sheet),
-                 sheet == book_.activeSheet());
+                 sheet == book_.activeSheet(),
+                 [&](uint32_t style) { return styles_.format(style, false); });
     xml.begin();
     book_.forEachCell(sheet, [&](const CellView& cell) { writeCell(xml, cell); });
     xml.end();

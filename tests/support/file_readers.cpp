@@ -147,6 +147,18 @@ std::string convertWithSoffice(const std::string& path, const std::string& outDi
     return readFile(csv.toStdString());
 }
 
+std::string convertWithSofficeTo(const std::string& path, const std::string& outDir,
+                                 const std::string& extension) {
+    const QString format = QString::fromStdString(extension);
+    QProcess process;
+    process.start("soffice", {"--headless", "--convert-to", format, "--outdir",
+                              QString::fromStdString(outDir), QString::fromStdString(path)});
+    process.waitForFinished(300000);
+    return QDir(QString::fromStdString(outDir))
+        .filePath(QFileInfo(QString::fromStdString(path)).completeBaseName() + "." + format)
+        .toStdString();
+}
+
 namespace {
 
 // Runs unzip with the arguments; its standard output, empty when it failed.

@@ -32,6 +32,10 @@ std::vector<FreexlSheet> readWithFreexl(const std::string& path, std::string& er
 // Converts the file to CSV with LibreOffice headless; empty when soffice is not installed.
 bool sofficeAvailable();
 std::string convertWithSoffice(const std::string& path, const std::string& outDir);
+// Converts the file with LibreOffice headless to another format ("ods", "xlsx") in outDir; the
+// path of the converted file (which does not exist when the conversion failed).
+std::string convertWithSofficeTo(const std::string& path, const std::string& outDir,
+                                 const std::string& extension);
 
 std::string readFile(const std::string& path);
 

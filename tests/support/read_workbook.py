@@ -10,7 +10,15 @@
                                     "date": true when its format is a date}: a date as its serial,
                                     not as a moment rounded to the millisecond
     read_workbook.py layout FILE    per sheet its frozen pane, autofilter, column widths and custom
-                                    row heights, and the workbook's defined names, as JSON
+                                    row heights, the columns and rows whose format is bold, and
+                                    the workbook's defined names, as JSON (in
+                                    .xls files the filter is the range of the sheet's hidden
+                                    built-in filter database name)
+    read_workbook.py office FILE    LibreOffice (through UNO, in a headless instance of its own)
+                                    opens the file, stores it as .ods and opens that: per sheet
+                                    the frozen pane and the autofilter range it sees in the file
+                                    ("sheets") and in the .ods ("ods"), as JSON (headless, it
+                                    stores no frozen panes in an .ods file)
     read_workbook.py batch          many files in one process, their paths one per line on
                                     standard input (see read_batch)
 
@@ -304,14 +312,144 @@ def xlsx_layout(path):
     book = openpyxl.load_workbook(path)
     sheets = []
     for sheet in book.worksheets:
-        widths = {k: d.width for k, d in sheet.column_dimensions.items() if d.customWidth}
+        # openpyxl keeps a run of columns under its first one: each column gets its width.
+        widths = {openpyxl.utils.get_column_letter(c): d.width
+                  for d in sheet.column_dimensions.values() if d.customWidth
+                  for c in range(d.min, d.max + 1)}
         heights = {str(k): d.height for k, d in sheet.row_dimensions.items()
                    if d.customHeight}
+        bold_columns = sorted(openpyxl.utils.get_column_letter(c)
+                              for d in sheet.column_dimensions.values() if d.font.b
+                              for c in range(d.min, d.max + 1))
+        bold_rows = sorted(str(k) for k, d in sheet.row_dimensions.items()
+                           if d.customFormat and d.font.b)
         sheets.append({"name": sheet.title, "freeze": sheet.freeze_panes or "",
                        "filter": sheet.auto_filter.ref or "", "widths": widths,
-                       "heights": heights})
+                       "heights": heights, "boldColumns": bold_columns, "boldRows": bold_rows})
     names = [[d.name, d.localSheetId, d.attr_text] for d in book.defined_names.definedName]
     return {"sheets": sheets, "names": names}
+
+
+def xls_layout(path):
+    book = xlrd.open_workbook(path, formatting_info=True)
+    names = [[n.name, n.scope, bool(n.hidden), bool(n.builtin)] for n in book.name_obj_list]
+    sheets = []
+    for index, sheet in enumerate(book.sheets()):
+        freeze = ""
+        if sheet.panes_are_frozen:
+            freeze = xlrd.cellname(sheet.horz_split_pos, sheet.vert_split_pos)
+        filters = [n.area2d(clipped=False) for n in book.name_obj_list
+                   if n.name == "_FilterDatabase" and n.scope == index]
+        ref = ""
+        if filters:
+            _, rlo, rhi, clo, chi = filters[0]
+            ref = xlrd.cellname(rlo, clo)
+            if (rhi - rlo, chi - clo) != (1, 1):
+                ref += ":" + xlrd.cellname(rhi - 1, chi - 1)
+        widths = {xlrd.colname(c): info.width / 256.0 for c, info in sheet.colinfo_map.items()}
+        heights = {str(r + 1): info.height / 20.0 for r, info in sheet.rowinfo_map.items()
+                   if info.height_mismatch}
+        def bold(xf):
+            return bool(book.font_list[book.xf_list[xf].font_index].bold)
+        bold_columns = sorted(xlrd.colname(c) for c, info in sheet.colinfo_map.items()
+                              if bold(info.xf_index))
+        # xlrd names the ROW bit "the row has a format of its own" has_default_xf_index.
+        bold_rows = sorted(str(r + 1) for r, info in sheet.rowinfo_map.items()
+                           if info.has_default_xf_index and bold(info.xf_index))
+        sheets.append({"name": sheet.name, "freeze": freeze, "filter": ref, "widths": widths,
+                       "heights": heights, "boldColumns": bold_columns, "boldRows": bold_rows})
+    return {"sheets": sheets, "names": names}
+
+
+def office_sheets(doc):
+    view = doc.getCurrentController()
+    unnamed = doc.getPropertyValue("UnnamedDatabaseRanges")
+    sheets = []
+    for index in range(doc.Sheets.Count):
+        sheet = doc.Sheets.getByIndex(index)
+        view.setActiveSheet(sheet)
+        freeze = ""
+        if view.hasFrozenPanes():
+            freeze = xlrd.cellname(view.getSplitRow(), view.getSplitColumn())
+        ref = ""
+        if unnamed.hasByTable(index):
+            area = unnamed.getByTable(index)
+            if area.AutoFilter:
+                a = area.DataArea
+                ref = (xlrd.cellname(a.StartRow, a.StartColumn) + ":" +
+                       xlrd.cellname(a.EndRow, a.EndColumn))
+        sheets.append({"name": sheet.Name, "freeze": freeze, "filter": ref})
+    return sheets
+
+
+def office_layout(path):
+    import os
+    import shutil
+    import subprocess
+    import tempfile
+    import time
+
+    import uno
+    from com.sun.star.beans import PropertyValue
+
+    def properties(**values):
+        out = []
+        for name, value in values.items():
+            p = PropertyValue()
+            p.Name, p.Value = name, value
+            out.append(p)
+        return tuple(out)
+
+    def url(file):
+        return uno.systemPathToFileUrl(os.path.abspath(file))
+
+    folder = tempfile.mkdtemp()
+    pipe = "read_workbook_%d" % os.getpid()
+    office = subprocess.Popen(
+        ["soffice", "--headless", "--invisible", "--norestore", "--nologo",
+         "-env:UserInstallation=" + url(os.path.join(folder, "profile")),
+         "--accept=pipe,name=%s;urp;" % pipe],
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        local = uno.getComponentContext()
+        resolver = local.ServiceManager.createInstanceWithContext(
+            "com.sun.star.bridge.UnoUrlResolver", local)
+        context = None
+        for _ in range(1200):
+            try:
+                context = resolver.resolve(
+                    "uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+                break
+            except Exception:
+                time.sleep(0.1)
+        desktop = context.ServiceManager.createInstanceWithContext(
+            "com.sun.star.frame.Desktop", context)
+        doc = desktop.loadComponentFromURL(url(path), "_blank", 0, properties(Hidden=True))
+        opened = office_sheets(doc)
+        # Headless, LibreOffice's view shows the panes of an .xlsx file but not those of an .xls
+        # one, which it keeps in the document: its own .xlsx copy holds them either way.
+        copy = os.path.join(folder, "copia.xlsx")
+        doc.storeToURL(url(copy), properties(FilterName="Calc MS Excel 2007 XML"))
+        for sheet, written in zip(opened, openpyxl.load_workbook(copy).worksheets):
+            sheet["freeze"] = sheet["freeze"] or written.freeze_panes or ""
+        ods = os.path.join(folder, "copia.ods")
+        doc.storeToURL(url(ods), properties(FilterName="calc8"))
+        doc.close(True)
+        doc = desktop.loadComponentFromURL(url(ods), "_blank", 0, properties(Hidden=True))
+        stored = office_sheets(doc)
+        doc.close(True)
+        try:
+            desktop.terminate()
+        except Exception:
+            pass  # the bridge goes with the office
+        return {"sheets": opened, "ods": stored}
+    finally:
+        try:
+            office.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            office.kill()
+            office.wait()
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 def xlsx_serial(path):
@@ -337,7 +475,8 @@ MODES = {
     "summary": {"xls": xls_summary},
     "lines": {"xlsx": xlsx_lines, "xls": xls_lines},
     "serial": {"xlsx": xlsx_serial, "xls": xls_serial},
-    "layout": {"xlsx": xlsx_layout},
+    "layout": {"xlsx": xlsx_layout, "xls": xls_layout},
+    "office": {"xlsx": office_layout, "xls": office_layout},
 }
 
 

@@ -130,8 +130,71 @@ std::vector<BytesCase> recordCases() {
     };
 }
 
+std::vector<BytesCase> layoutCases() {
+    RowRecord tall;
+    tall.row = 2;
+    tall.endCol = 4;
+    tall.customHeight = true;
+    tall.heightTwips = 600;
+    RowRecord formatted;
+    formatted.row = 7;
+    formatted.xf = 17;
+    RowRecord zero;
+    zero.row = 65535;
+    zero.firstCol = 3;
+    zero.endCol = 256;
+    zero.customHeight = true;
+    zero.heightTwips = 0;
+    return {
+        {"SUPBOOK of the workbook itself", [](RecordStream& o) { writeSupbookSelf(o, 3); },
+         hex("AE01 0400 | 0300 0104")},
+        {"EXTERNSHEET, one reference per sheet",
+         [](RecordStream& o) {
+             writeExternsheet(o, {1, 2});
+         },
+         hex("1700 0E00 | 0200 | 0000 0100 0100 | 0000 0200 0200")},
+        {"NAME of the filter database",
+         [](RecordStream& o) {
+             writeFilterDatabaseName(o, 1, 0, {2, 4, 0, 3});
+         },
+         hex("1800 1B00 | 2100 00 01 0B00 0000 0200 00000000 | 00 0D | 3B 0000 0200 0400 0000 "
+             "0300")},
+        {"NAME of a filter on the last rows and columns",
+         [](RecordStream& o) {
+             writeFilterDatabaseName(o, 0, 2, {0, 65535, 250, 255});
+         },
+         hex("1800 1B00 | 2100 00 01 0B00 0000 0100 00000000 | 00 0D | 3B 0200 0000 FFFF FA00 "
+             "FF00")},
+        {"COLINFO", [](RecordStream& o) { writeColinfo(o, 1, 3, 0x1EB6, kDefaultCellXf); },
+         hex("7D00 0C00 | 0100 0300 B61E 0F00 0000 0200")},
+        {"AUTOFILTERINFO", [](RecordStream& o) { writeAutofilterinfo(o, 4); },
+         hex("9D00 0200 | 0400")},
+        {"ROW of a set height", [=](RecordStream& o) { writeRow(o, tall); },
+         hex("0802 1000 | 0200 0000 0400 5802 0000 0000 | 4001 0F00")},
+        {"ROW with a format and the fonts' height",
+         [=](RecordStream& o) { writeRow(o, formatted); },
+         hex("0802 1000 | 0700 0000 0000 FF00 0000 0000 | 8001 1100")},
+        {"ROW of zero height", [=](RecordStream& o) { writeRow(o, zero); },
+         hex("0802 1000 | FFFF 0300 0001 0000 0000 0000 | 6001 0F00")},
+        {"WINDOW2 of a frozen sheet", [](RecordStream& o) { writeWindow2(o, false, true); },
+         hex("3E02 1200 | BE01 0000 0000 4000 0000 0000 0000 00000000")},
+        {"WINDOW2 of the active sheet", [](RecordStream& o) { writeWindow2(o, true); },
+         hex("3E02 1200 | B606 0000 0000 4000 0000 0000 0000 00000000")},
+        {"PANE of frozen rows", [](RecordStream& o) { writePane(o, 1, 0); },
+         hex("4100 0A00 | 0000 0100 0100 0000 02 00")},
+        {"PANE of frozen columns", [](RecordStream& o) { writePane(o, 0, 2); },
+         hex("4100 0A00 | 0200 0000 0000 0200 01 00")},
+        {"PANE of frozen rows and columns", [](RecordStream& o) { writePane(o, 3, 1); },
+         hex("4100 0A00 | 0100 0300 0300 0100 00 00")},
+        {"SELECTION", [](RecordStream& o) { writeSelection(o, Pane::BottomLeft, 1, 0); },
+         hex("1D00 0F00 | 02 0100 0000 0000 0100 | 0100 0100 00 00")},
+    };
+}
+
 TEST(BiffRecordBytes, EachRecordBuilderWritesItsLayout) {
-    for (const BytesCase& c : recordCases()) {
+    std::vector<BytesCase> cases = recordCases();
+    for (BytesCase& c : layoutCases()) cases.push_back(std::move(c));
+    for (const BytesCase& c : cases) {
         EXPECT_EQ(firstDifference(written(c.write), c.want), "") << c.what;
     }
 }

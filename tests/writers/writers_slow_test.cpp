@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include "file_readers.h"
@@ -62,6 +64,39 @@ TEST(LibreOffice, ReadsXlsxTextsAsWritten) {
     const std::string path =
         saveWorkbookFile(book, QDir(dir.path()).filePath("textos.xlsx").toStdString());
     EXPECT_EQ(convertWithSoffice(path, dir.path().toStdString()), expected);
+}
+
+// LibreOffice opens both binary formats with the frozen header row and the autofilter, and keeps
+// the filter when it stores the sheet as .ods. (Headless, it stores no view settings in an .ods
+// file, so the frozen rows of any file, ours or not, are not there to read back.)
+TEST(LibreOffice, OpensFrozenRowsAndTheFilterAndKeepsTheFilterInOds) {
+    if (!sofficeAvailable()) GTEST_SKIP() << "soffice is not installed";
+    MemoryWorkbook book;
+    const int s = book.addSheet("Datos");
+    book.text(s, 1, 1, "Nombre");
+    book.text(s, 1, 2, "Importe");
+    book.text(s, 1, 3, "Fecha");
+    for (uint32_t row = 2; row <= 4; ++row) {
+        book.text(s, row, 1, "Fila " + std::to_string(row));
+        book.number(s, row, 2, row * 1.5);
+        book.date(s, row, 3, 45000 + row);
+    }
+    SheetLayout layout;
+    layout.columns = {{1, 3, 15, true}};
+    layout.frozenRows = 1;
+    layout.autoFilter = CellArea{1, 1, 4, 3};
+    book.setLayout(s, layout);
+    for (const char* extension : {".xlsx", ".xls"}) {
+        SCOPED_TRACE(extension);
+        QTemporaryDir dir;
+        const std::string path = saveWorkbookFile(
+            book, QDir(dir.path()).filePath(QString("libro") + extension).toStdString());
+        const QJsonObject read = readWithPython(path, "office");
+        const QJsonObject opened = read["sheets"][0].toObject();
+        EXPECT_EQ(opened["freeze"].toString(), "A2");
+        EXPECT_EQ(opened["filter"].toString(), "A1:C4");
+        EXPECT_EQ(read["ods"][0]["filter"].toString(), "A1:C4");
+    }
 }
 
 }  // namespace

@@ -743,5 +743,140 @@ TEST(EarlyDates, DatesBefore1900AreWrittenAsTheirText) {
     EXPECT_EQ(csv.substr(3, 36), "1850-03-15\r\n1899-12-30\r\n1899-12-31\r\n");
 }
 
+// ---- Column widths, row heights, frozen panes and the autofilter ----
+
+struct LayoutCase {
+    const char* sheet;
+    SheetLayout layout;
+    const char* freeze;
+    const char* filter;
+    std::map<std::string, double> widths;   // by column letters
+    std::map<std::string, double> heights;  // set heights, by row
+};
+
+std::vector<LayoutCase> layoutCases() {
+    SheetLayout header;
+    header.columns = {{1, 1, 12, true}, {2, 4, 30, true}};
+    // Rows before, between and after the cells' row blocks.
+    header.rows = {{1, 30, true}, {2, 18.75, true}, {40, 40, true}, {70, 15, true}};
+    header.frozenRows = 1;
+    header.autoFilter = CellArea{1, 1, 50, 4};
+    SheetLayout both;
+    both.frozenRows = 3;
+    both.frozenCols = 1;
+    both.autoFilter = CellArea{3, 2, 3, 2};
+    SheetLayout columns;
+    columns.frozenCols = 2;
+    columns.columns = {{3, 3, 0.5, true}, {5, 5, 255, true}};
+    return {
+        {"Sin diseño", {}, "", "", {}, {}},
+        {"Cabecera",
+         header,
+         "A2",
+         "A1:D50",
+         {{"A", 12.7109375}, {"B", 30.7109375}, {"C", 30.7109375}, {"D", 30.7109375}},
+         {{"1", 30}, {"2", 18.75}, {"40", 40}, {"70", 15}}},
+        {"Filas y 'columnas' aparte", both, "B4", "B3", {}, {}},
+        {"Columnas", columns, "C1", "", {{"C", 1.28515625}, {"E", 255.7109375}}, {}},
+    };
+}
+
+std::map<std::string, double> numbers(const QJsonObject& object) {
+    std::map<std::string, double> out;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        out[it.key().toStdString()] = it.value().toDouble();
+    }
+    return out;
+}
+
+class LayoutFiles : public ::testing::TestWithParam<const char*> {};
+
+// What a sheet's layout sets is where openpyxl and xlrd find it; a sheet without one has none.
+TEST_P(LayoutFiles, IndependentReadersSeeWidthsHeightsPanesAndFilter) {
+    const std::vector<LayoutCase> cases = layoutCases();
+    MemoryWorkbook book;
+    for (const LayoutCase& c : cases) {
+        const int s = book.addSheet(c.sheet);
+        for (uint32_t r = 1; r <= 50; ++r) {
+            for (uint32_t col = 1; col <= 4; ++col) book.number(s, r, col, r * 10 + col);
+        }
+        book.setLayout(s, c.layout);
+    }
+    TempFolder folder;
+    const std::string path = folder.path(std::string("diseno") + GetParam());
+    saveWorkbookFile(book, path);
+    const QJsonObject read = readWithPython(path, "layout");
+    ASSERT_EQ(read["sheets"].toArray().size(), int(cases.size()));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const LayoutCase& c = cases[i];
+        const QJsonObject sheet = read["sheets"][int(i)].toObject();
+        SCOPED_TRACE(c.sheet);
+        EXPECT_EQ(sheet["freeze"].toString().toStdString(), c.freeze);
+        EXPECT_EQ(sheet["filter"].toString().toStdString(), c.filter);
+        EXPECT_EQ(numbers(sheet["widths"].toObject()), c.widths);
+        EXPECT_EQ(numbers(sheet["heights"].toObject()), c.heights);
+    }
+    // The filters' hidden built-in names, each local to its sheet (openpyxl keeps those of an
+    // .xlsx file to itself: XlsxLayout checks them in the workbook part).
+    if (std::string(GetParam()) == ".xls") {
+        EXPECT_EQ(read["names"].toArray(),
+                  (QJsonArray{QJsonArray{"_FilterDatabase", 1, true, true},
+                              QJsonArray{"_FilterDatabase", 2, true, true}}));
+    }
+}
+
+// Formats given to whole columns and rows are stored as column and row formats.
+TEST_P(LayoutFiles, ColumnAndRowFormatsAreStoredAsSuch) {
+    MemoryWorkbook book;
+    const int s = book.addSheet("Hoja1");
+    book.text(s, 1, 1, "Nombre");
+    CellStyle bold;
+    bold.font.bold = true;
+    const uint32_t style = book.addStyle(bold);
+    SheetLayout layout;
+    layout.columns = {{2, 3, 8.43, false, style}, {5, 5, 20, true, 0}};
+    layout.rows = {{3, 12.75, false, style}, {4, 24, false, 0}};
+    book.setLayout(s, layout);
+    TempFolder folder;
+    const std::string path = folder.path(std::string("formatos") + GetParam());
+    saveWorkbookFile(book, path);
+    const QJsonObject sheet = readWithPython(path, "layout")["sheets"][0].toObject();
+    EXPECT_EQ(sheet["boldColumns"].toArray(), (QJsonArray{"B", "C"}));
+    EXPECT_EQ(sheet["boldRows"].toArray(), (QJsonArray{"3"}));
+    // A height the fonts make is stored, but not as a set one (which openpyxl cannot tell).
+    if (std::string(GetParam()) == ".xls") {
+        EXPECT_TRUE(sheet["heights"].toObject().isEmpty());
+    } else {
+        EXPECT_EQ(sheet["heights"].toObject()["4"].toDouble(), 24);
+    }
+    EXPECT_EQ(sheet["widths"].toObject()["E"].toDouble(), 20.7109375);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, LayoutFiles, ::testing::Values(".xlsx", ".xls"),
+                         [](const auto& info) { return std::string(info.param + 1); });
+
+// Whole columns and a filter over whole columns end at the last column and row of an .xls sheet.
+TEST(XlsFile, LayoutBeyondTheSheetEndsAtItsLastRowAndColumn) {
+    MemoryWorkbook book;
+    const int s = book.addSheet("Hoja1");
+    book.text(s, 1, 1, "Nombre");
+    SheetLayout layout;
+    layout.columns = {{254, 16384, 5, true}, {16000, 16001, 9, true}};
+    layout.rows = {{65536, 20, true}, {65537, 20, true}};
+    layout.autoFilter = CellArea{1, 1, 1048576, 3};
+    layout.frozenRows = 70000;
+    book.setLayout(s, layout);
+    TempFolder folder;
+    const std::string path = folder.path("grande.xls");
+    saveWorkbookFile(book, path);
+    const QJsonObject sheet = readWithPython(path, "layout")["sheets"][0].toObject();
+    EXPECT_EQ(
+        numbers(sheet["widths"].toObject()),
+        (std::map<std::string, double>{{"IT", 5.7109375}, {"IU", 5.7109375}, {"IV", 5.7109375}}));
+    EXPECT_EQ(numbers(sheet["heights"].toObject()), (std::map<std::string, double>{{"65536", 20}}));
+    EXPECT_EQ(sheet["filter"].toString(), "A1:C65536");
+    EXPECT_EQ(sheet["freeze"].toString(), "A65536");
+}
+
 }  // namespace
 }  // namespace spreadsheet::testing

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstring>
+#include <set>
 
 #include "biff_records.h"
 #include "file_readers.h"
@@ -174,6 +175,67 @@ TEST_F(XlsRecords, LongStringsContinueWithinTheRecordLimit) {
             EXPECT_TRUE(record.data[0] == 0 || record.data[0] == 1);
         }
     }
+}
+
+// The ids of a stream's records, each run of cell records as one kCells entry.
+constexpr uint16_t kCells = 0xFFFF;
+std::vector<uint16_t> recordIds(const WorkbookStream& stream) {
+    static const std::set<uint16_t> cells = {biff::record::kRk, biff::record::kNumber,
+                                             biff::record::kLabelSst, biff::record::kBlank,
+                                             biff::record::kBoolErr};
+    std::vector<uint16_t> ids;
+    for (const Record& r : stream.records) {
+        const uint16_t id = cells.count(r.id) ? kCells : r.id;
+        if (id == kCells && !ids.empty() && ids.back() == kCells) continue;
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+// The layout records go where the format puts them: the filter's name after the sheets'
+// BOUNDSHEET records, the columns and the filter before DIMENSIONS, each ROW before the cells
+// of its block of 32 rows, the pane after WINDOW2; no FILTERMODE, as nothing is filtered.
+TEST_F(XlsRecords, LayoutRecordsComeInTheFormatsOrder) {
+    namespace r = biff::record;
+    MemoryWorkbook book;
+    book.addSheet("Hoja1");
+    const int s = book.addSheet("Datos");
+    for (uint32_t row = 1; row <= 40; ++row) book.number(s, row, 2, row);
+    SheetLayout layout;
+    layout.columns = {{1, 1, 10, true}, {2, 3, 20, true}};
+    layout.rows = {{1, 25, true}, {33, 30, true}, {60, 12, true}};
+    layout.frozenRows = 1;
+    layout.autoFilter = CellArea{1, 2, 40, 3};
+    book.setLayout(s, layout);
+    const WorkbookStream stream = save(book);
+    const std::vector<uint16_t> ids = recordIds(stream);
+    const auto sheetStart = std::find(ids.begin() + 1, ids.end(), r::kBof);
+    const std::vector<uint16_t> globals(ids.begin(), sheetStart);
+    const auto boundsheets = std::find(globals.begin(), globals.end(), r::kBoundsheet);
+    ASSERT_NE(boundsheets, globals.end());
+    EXPECT_EQ(std::vector<uint16_t>(boundsheets, boundsheets + 6),
+              (std::vector<uint16_t>{r::kBoundsheet, r::kBoundsheet, r::kSupbook, r::kExternsheet,
+                                     r::kName, r::kSst}));
+    const auto second = std::find(sheetStart + 1, ids.end(), r::kBof);
+    EXPECT_EQ(
+        std::vector<uint16_t>(second, ids.end()),
+        (std::vector<uint16_t>{r::kBof, r::kColinfo, r::kColinfo, r::kAutofilterinfo,
+                               r::kDimensions, r::kRow, kCells, r::kRow, r::kRow, kCells,
+                               r::kWindow2, r::kPane, r::kSelection, r::kSelection, r::kEof}));
+    // Rows 33 and 60 share the second block, which row 33's cells open.
+    std::vector<std::string> rows;
+    for (const Record& record : stream.records) {
+        if (record.id == r::kRow) rows.push_back(record.data.substr(0, 8));
+    }
+    const auto u16 = [](uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; };
+    EXPECT_EQ(rows, (std::vector<std::string>{u16(0) + u16(1) + u16(2) + u16(500),
+                                              u16(32) + u16(1) + u16(2) + u16(600),
+                                              u16(59) + u16(0) + u16(0) + u16(240)}));
+    // The first sheet has none of it, the globals no name without a filter.
+    EXPECT_EQ(std::vector<uint16_t>(sheetStart, second),
+              (std::vector<uint16_t>{r::kBof, r::kDimensions, r::kWindow2, r::kEof}));
+    book.setLayout(s, {});
+    EXPECT_EQ(save(book).count(r::kName), 0u);
 }
 
 }  // namespace

@@ -234,12 +234,11 @@ TEST(XlsxText, ChunkBoundariesChangeNoByte) {
 
 SheetLayout exportLayout() {
     SheetLayout layout;
-    layout.columns = {{1, 1, 12}, {2, 4, 30}};
-    layout.rows = {{1, 30}, {2, 18.75}, {7, 40}};
+    layout.columns = {{1, 1, 12, true}, {2, 4, 30, true}};
+    layout.rows = {{1, 30, true}, {2, 18.75, true}, {7, 40, true}};
     layout.frozenRows = 3;
     layout.frozenCols = 1;
-    layout.autoFilter = true;
-    layout.filterRange = {3, 1, 5, 4};
+    layout.autoFilter = CellArea{3, 1, 5, 4};
     return layout;
 }
 
@@ -384,7 +383,7 @@ void laidOutWorkbook(MemoryWorkbook& book) {
     layout.rows.clear();
     book.setLayout(1, layout);
     layout.frozenCols = 0;
-    layout.autoFilter = false;
+    layout.autoFilter.reset();
     book.setLayout(2, layout);
 }
 

@@ -97,7 +97,7 @@ void writeCell(lxw_worksheet* sheet, Formats& formats, const CellView& cell) {
 // Column widths, the frozen pane and the autofilter (row heights are left out: in
 // constant-memory mode libxlsxwriter sets them only on rows that hold cells).
 void setLayout(lxw_worksheet* sheet, const SheetLayout& layout) {
-    for (const SheetLayout::ColumnWidth& c : layout.columns) {
+    for (const ColumnLayout& c : layout.columns) {
         worksheet_set_column(sheet, static_cast<lxw_col_t>(c.first - 1),
                              static_cast<lxw_col_t>(c.last - 1), c.width, nullptr);
     }
@@ -105,7 +105,7 @@ void setLayout(lxw_worksheet* sheet, const SheetLayout& layout) {
         worksheet_freeze_panes(sheet, layout.frozenRows, static_cast<lxw_col_t>(layout.frozenCols));
     }
     if (layout.autoFilter) {
-        const SheetLayout::Range& r = layout.filterRange;
+        const CellArea& r = *layout.autoFilter;
         worksheet_autofilter(sheet, r.firstRow - 1, static_cast<lxw_col_t>(r.firstCol - 1),
                              r.lastRow - 1, static_cast<lxw_col_t>(r.lastCol - 1));
     }

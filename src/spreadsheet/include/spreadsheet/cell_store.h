@@ -46,6 +46,28 @@ class CellStore {
     size_t textBytes() const { return text_.bytes(); }
 
     void forEach(const std::function<void(const CellView&)>& visit) const;
+    // Calls visit(column, style) for each stored cell of a row, columns ascending.
+    template <class Visit>
+    void forEachStyleInRow(uint32_t row, Visit visit) const {
+        if (row < 1 || row > rows_.size()) return;
+        for (const Entry& e : rows_[row - 1]) visit(uint32_t(e.col), e.style);
+    }
+    size_t rowCount() const { return rows_.size(); }
+    // Calls visit(style) with a reference to the style of each stored cell of a row in columns
+    // first..last.
+    template <class Visit>
+    void forEachStyleSlot(uint32_t row, uint32_t first, uint32_t last, Visit visit) {
+        if (row < 1 || row > rows_.size()) return;
+        for (Entry& e : rows_[row - 1])
+            if (e.col >= first && e.col <= last) visit(e.style);
+    }
+    // Calls visit(view) for each stored cell of a row in columns first..last.
+    template <class Visit>
+    void forEachInRow(uint32_t row, uint32_t first, uint32_t last, Visit visit) const {
+        if (row < 1 || row > rows_.size()) return;
+        for (const Entry& e : rows_[row - 1])
+            if (e.col >= first && e.col <= last) visit(viewOf(row, e));
+    }
     void clear();
 
   private:

@@ -27,6 +27,12 @@ std::string columnName(int32_t col);
 // "B7", or "$B$7" when absolute.
 std::string cellAddress(int32_t row, int32_t col, bool absolute = false);
 
+// Reads an address as the classic model writes it: "B7", "$B$7", "B7:D9", "B:D" (whole
+// columns), "3:5" (whole rows), in any case and with the corners in either order. Returns false
+// for anything else, or for an address outside the worksheet.
+bool parseArea(std::string_view text, int32_t& firstRow, int32_t& firstCol, int32_t& lastRow,
+               int32_t& lastCol);
+
 // An AutomationError with a generic code and this message.
 [[noreturn]] void fail(const std::string& message);
 

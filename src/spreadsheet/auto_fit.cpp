@@ -1,0 +1,138 @@
+#include "auto_fit.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "cell_format.h"
+#include "spreadsheet/rules.h"
+#include "text_metrics.h"
+
+namespace spreadsheet {
+
+namespace {
+
+// Pixels added to the widest text besides the column's own padding: spreadsheet programs that
+// measure text with hinted glyphs find it a few pixels wider, and a fitted text must never be cut.
+constexpr double kTextMargin = 11;
+
+// Widths of cell values in pixels as they show. Texts are summed from their fonts' cached
+// advances; numbers, dates and booleans are formatted and measured once per value and style (a
+// column of ages or dates repeats few values).
+class ValueWidths {
+  public:
+    explicit ValueWidths(const StyleTable& styles) : styles_(styles), values_(1 << 14) {}
+    double of(const CellView& cell) {
+        const TextMetrics::Font font = fontOf(cell.style);
+        if (cell.kind == CellKind::Text) return TextMetrics::textWidth(font, cell.text);
+        const uint64_t bits = std::bit_cast<uint64_t>(cell.number) ^ uint64_t(cell.kind) << 61 ^
+                              uint64_t(cell.boolean) << 60;
+        Slot& slot = values_[((bits ^ bits >> 29) * 0x9E3779B97F4A7C15ull) >> 50];
+        if (slot.style != cell.style || slot.bits != bits) {
+            slot = Slot{bits, cell.style,
+                        TextMetrics::textWidth(font, formatCell(cell, styles_.at(cell.style)))};
+        }
+        return slot.width;
+    }
+
+  private:
+    struct Slot {
+        uint64_t bits = 0;
+        uint32_t style = ~uint32_t(0);
+        double width = 0;
+    };
+    TextMetrics::Font fontOf(uint32_t style) {
+        if (style >= fonts_.size()) fonts_.resize(style + 1, TextMetrics::Font{nullptr, 0});
+        if (!fonts_[style].face)
+            fonts_[style] = TextMetrics::instance().font(styles_.at(style).font);
+        return fonts_[style];
+    }
+
+    const StyleTable& styles_;
+    std::vector<TextMetrics::Font> fonts_;
+    std::vector<Slot> values_;
+};
+
+bool filled(const CellStore& cells, int64_t row, int64_t col) {
+    if (row < 1 || col < 1 || row > kMaxRows || col > kMaxCols) return false;
+    return cells.view(uint32_t(row), uint32_t(col)).kind != CellKind::Empty;
+}
+
+bool anyFilledInRow(const CellStore& cells, int64_t row, int64_t c1, int64_t c2) {
+    for (int64_t c = c1; c <= c2; ++c)
+        if (filled(cells, row, c)) return true;
+    return false;
+}
+
+bool anyFilledInCol(const CellStore& cells, int64_t col, int64_t r1, int64_t r2) {
+    for (int64_t r = r1; r <= r2; ++r)
+        if (filled(cells, r, col)) return true;
+    return false;
+}
+
+// The block of filled cells around a cell, reaching over diagonals as the classic model does.
+CellArea currentRegion(const CellStore& cells, CellArea a) {
+    int64_t r1 = a.firstRow, c1 = a.firstCol, r2 = a.lastRow, c2 = a.lastCol;
+    for (bool grown = true; grown;) {
+        grown = false;
+        if (anyFilledInRow(cells, r1 - 1, c1 - 1, c2 + 1)) --r1, grown = true;
+        if (anyFilledInRow(cells, r2 + 1, c1 - 1, c2 + 1)) ++r2, grown = true;
+        if (anyFilledInCol(cells, c1 - 1, r1 - 1, r2 + 1)) --c1, grown = true;
+        if (anyFilledInCol(cells, c2 + 1, r1 - 1, r2 + 1)) ++c2, grown = true;
+    }
+    return CellArea{uint32_t(r1), uint32_t(c1), uint32_t(r2), uint32_t(c2)};
+}
+
+}  // namespace
+
+void autoFitColumns(Workbook& book, Sheet& sheet, const CellArea& area) {
+    const StyleTable& styles = book.styles();
+    const CellStore& cells = sheet.cells();
+    const uint32_t lastCol = std::min<uint32_t>(area.lastCol, cells.colHighWater());
+    const auto lastRow = static_cast<uint32_t>(std::min<size_t>(area.lastRow, cells.rowCount()));
+    std::vector<double> widest(area.lastCol - area.firstCol + 1, -1);
+    ValueWidths widths(styles);
+    for (uint32_t r = area.firstRow; r <= lastRow; ++r)
+        cells.forEachInRow(r, area.firstCol, lastCol, [&](const CellView& cell) {
+            if (cell.kind == CellKind::Empty) return;
+            double& w = widest[cell.col - area.firstCol];
+            w = std::max(w, widths.of(cell));
+        });
+    const double digit = TextMetrics::instance().digitWidth(styles.at(0).font);
+    for (uint32_t c = area.firstCol; c <= area.lastCol; ++c) {
+        double w = widest[c - area.firstCol];
+        if (w < 0)
+            sheet.resetColumnWidth(int32_t(c));
+        else
+            sheet.setColumnWidth(
+                int32_t(c),
+                std::min(kMaxColumnWidth, columnCharacters(std::ceil(w) + kTextMargin, digit)));
+    }
+}
+
+void autoFitRows(Sheet& sheet, const CellArea& area) {
+    for (uint32_t r = area.firstRow; r <= area.lastRow; ++r) {
+        if (!sheet.rowHeightSet(int32_t(r))) continue;
+        sheet.resetRowHeight(int32_t(r));
+    }
+}
+
+CellArea filterArea(const Sheet& sheet, CellArea area) {
+    const CellStore& cells = sheet.cells();
+    if (area.firstRow == area.lastRow && area.firstCol == area.lastCol) {
+        area = currentRegion(cells, area);
+        if (area.firstRow == area.lastRow && area.firstCol == area.lastCol &&
+            !filled(cells, area.firstRow, area.firstCol))
+            fail("AutoFilter needs a range with data: the cell " +
+                 cellAddress(int32_t(area.firstRow), int32_t(area.firstCol)) +
+                 " and those around it are empty");
+        return area;
+    }
+    area.lastRow = std::max(area.firstRow, std::min(area.lastRow, cells.lastRow()));
+    area.lastCol = std::max(area.firstCol, std::min(area.lastCol, cells.lastCol()));
+    return area;
+}
+
+}  // namespace spreadsheet
