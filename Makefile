@@ -6,8 +6,8 @@ CMAKE_FLAGS ?=
 
 # Packages needed to build and run.
 DEPS := cmake g++ make pkg-config qt6-base-dev libgl-dev libxlsxwriter-dev libgsf-1-dev \
-        libicu-dev libgtest-dev libgmock-dev libbenchmark-dev \
-        libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libpq-dev
+        libicu-dev libgtest-dev libgmock-dev libbenchmark-dev libfreetype-dev libfontconfig-dev \
+        fonts-liberation2 libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libpq-dev
 # Packages only the tests use: independent readers of the files we write, a virtual display.
 TEST_DEPS := python3-openpyxl python3-xlrd libfreexl-dev zlib1g-dev xvfb xauth valgrind clang-format \
              postgresql

@@ -82,10 +82,10 @@ auto convertArg(const Args& args, size_t i, std::string_view member, F convert) 
 int32_t intArgSlow(const Args& args, size_t i, std::string_view member) {
     return convertArg(args, i, member, [](const Variant& v) { return v.toInt(); });
 }
-double doubleArg(const Args& args, size_t i, std::string_view member) {
+double doubleArgSlow(const Args& args, size_t i, std::string_view member) {
     return convertArg(args, i, member, [](const Variant& v) { return v.toDouble(); });
 }
-bool boolArg(const Args& args, size_t i, std::string_view member) {
+bool boolArgSlow(const Args& args, size_t i, std::string_view member) {
     return convertArg(args, i, member, [](const Variant& v) { return v.toBool(); });
 }
 std::string stringArg(const Args& args, size_t i, std::string_view member) {

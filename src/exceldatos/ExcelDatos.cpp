@@ -445,8 +445,8 @@ void TExceldatos::ExportDataField(data::TField& field, const CellWriter& cells) 
     cells.DataFont(y, x, *font_);
 
     try {
-        cells.Put(y, x,
-                  misfit ? Variant(ValueText(value, QLocale::system())) : CellValue(field, value));
+        cells.Put(y, x, misfit ? Variant(ValueText(value, QLocale::system()))
+                               : CellValue(field, std::move(value)));
     } catch (const automation::AutomationError& e) {
         throw automation::AutomationError(e.code(), InCell(field, e.what()));
     } catch (const std::exception& e) {
@@ -456,7 +456,7 @@ void TExceldatos::ExportDataField(data::TField& field, const CellWriter& cells) 
 }
 
 // The value written for a field, converted by its type.
-Variant TExceldatos::CellValue(const data::TField& field, const Variant& value) const {
+Variant TExceldatos::CellValue(const data::TField& field, Variant&& value) const {
     switch (field.DataType()) {
         case data::ftInteger:
         case data::ftFloat:
@@ -467,6 +467,7 @@ Variant TExceldatos::CellValue(const data::TField& field, const Variant& value) 
             if (field.DataType() == data::ftFloat) return Variant(value.toDouble());
             return Variant::date(value.toDate());
         default:
+            if (value.isString()) return std::move(value);  // its own text
             return Variant(ValueText(value, QLocale::system()));
     }
 }

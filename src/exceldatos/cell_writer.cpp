@@ -50,8 +50,8 @@ void CellWriter::DataFont(int y, int x, const forms::TFont& font) const {
     sheet_.get(kCells, y, x).get(excel::Range.Font).put(excel::Font.Name, font.Name());
 }
 
-void CellWriter::Put(int y, int x, const Variant& value) const {
-    sheet_.put(kCells, y, x, value);
+void CellWriter::Put(int y, int x, Variant&& value) const {
+    sheet_.put(kCells, y, x, std::move(value));
 }
 
 }  // namespace exceldatos

@@ -28,7 +28,7 @@ class CellWriter {
     void TitleBarCell(int y, int x, automation::Variant& value) const;
     // The font of a data cell: as a head line's, then the face name.
     void DataFont(int y, int x, const forms::TFont& font) const;
-    void Put(int y, int x, const automation::Variant& value) const;
+    void Put(int y, int x, automation::Variant&& value) const;
 
   private:
     void Font(int y, int x, int size, forms::TFontStyles style, forms::TColor color) const;

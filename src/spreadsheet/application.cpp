@@ -4,6 +4,7 @@
 
 #include "automation/registry.h"
 #include "objects/range_object.h"
+#include "objects/window_object.h"
 #include "objects/windows_object.h"
 #include "objects/workbooks_object.h"
 #include "objects/worksheets_object.h"
@@ -55,6 +56,7 @@ const automation::MemberTable<Application>& Application::table() {
         {.name = "ActiveSheet", .get = &A::activeSheet, .getArgs = any},
         {.name = "ActiveCell", .get = &A::activeCell, .getArgs = any},
         {.name = "Windows", .get = &A::windows, .getArgs = any},
+        {.name = "ActiveWindow", .get = &A::activeWindow},
         {.name = "Worksheets", .get = &A::sheets, .getArgs = any},
         {.name = "Sheets", .get = &A::sheets, .getArgs = any},
     };
@@ -249,6 +251,11 @@ Variant Application::windows(Args args, std::string_view) {
     Ref<Application> self(this);
     if (args.count == 0) return Variant(automation::makeRef<WindowsObject>(self));
     return WindowsObject::item(self, args);
+}
+
+Variant Application::activeWindow(Args, std::string_view) {
+    if (!active_) return nothing();
+    return Variant(automation::makeRef<WindowObject>(Ref<Application>(this), *active_));
 }
 
 Variant Application::sheets(Args args, std::string_view member) {

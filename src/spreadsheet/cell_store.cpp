@@ -13,11 +13,7 @@ auto lowerBound(Row& cells, uint32_t col) {
 }
 }  // namespace
 
-const CellStore::Entry* CellStore::find(uint32_t row, uint32_t col) const {
-    if (row > rows_.size()) return nullptr;
-    const auto& cells = rows_[row - 1];
-    if (cells.empty()) return nullptr;
-    if (cells.back().col == col) return &cells.back();  // the cell being written, usually
+const CellStore::Entry* CellStore::findInRow(const std::vector<Entry>& cells, uint32_t col) {
     auto it = lowerBound(cells, col);
     return it != cells.end() && it->col == col ? &*it : nullptr;
 }
@@ -27,6 +23,7 @@ CellStore::Entry& CellStore::findOrInsert(uint32_t row, uint32_t col) {
     if (col > colHigh_) colHigh_ = col;
     auto& cells = rows_[row - 1];
     auto c = static_cast<uint16_t>(col);
+    if (!cells.empty() && cells.back().col == col) return cells.back();  // the cell being written
     if (cells.empty() || cells.back().col < col) {
         // Rows of a table have the same width: size a new row like the one above it.
         if (cells.empty() && row >= 2) cells.reserve(rows_[row - 2].size());
@@ -51,6 +48,13 @@ void CellStore::dropIfBlank(uint32_t row, uint32_t col) {
 
 void CellStore::releaseText(const Entry& e) {
     if (e.kind == CellKind::Text) text_.release(e.payload);
+}
+
+void CellStore::changeStyle(uint32_t row, uint32_t col, uint32_t* slot, uint32_t style) {
+    if (slot && style != 0)
+        *slot = style;
+    else
+        setStyle(row, col, style);
 }
 
 void CellStore::setStyle(uint32_t row, uint32_t col, uint32_t style) {

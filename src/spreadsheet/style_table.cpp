@@ -30,10 +30,11 @@ uint32_t StyleTable::sizeCode(double points) {
 }
 
 uint32_t StyleTable::fontNameId(std::string_view name) {
+    if (fontNames_[lastFontName_] == name) return lastFontName_;  // the same font cell after cell
     for (size_t i = 0; i < fontNames_.size(); ++i)
-        if (fontNames_[i] == name) return static_cast<uint32_t>(i);
+        if (fontNames_[i] == name) return lastFontName_ = static_cast<uint32_t>(i);
     fontNames_.emplace_back(name);
-    return static_cast<uint32_t>(fontNames_.size() - 1);
+    return lastFontName_ = static_cast<uint32_t>(fontNames_.size() - 1);
 }
 
 void StyleTable::apply(CellStyle& s, StyleProp prop, uint32_t value) const {
@@ -88,16 +89,17 @@ uint32_t StyleTable::intern(const CellStyle& style) {
     return id;
 }
 
-uint32_t StyleTable::with(uint32_t style, StyleProp prop, uint32_t value) {
+uint32_t StyleTable::withSlow(uint32_t style, StyleProp prop, uint32_t value) {
     uint64_t key = uint64_t(style) << 40 | uint64_t(prop) << 32 | value;
     uint64_t h = key * 0x9E3779B97F4A7C15ull;
     Slot& slot = cache_[h >> 52];
-    if (slot.key == key) return slot.result;
-    CellStyle changed = styles_[style];
-    apply(changed, prop, value);
-    uint32_t result = intern(changed);
-    slot = Slot{key, result};
-    return result;
+    if (slot.key != key) {
+        CellStyle changed = styles_[style];
+        apply(changed, prop, value);
+        slot = Slot{key, intern(changed)};
+    }
+    last_[static_cast<size_t>(prop)] = Transition{style, value, slot.result};
+    return slot.result;
 }
 
 }  // namespace spreadsheet

@@ -1,5 +1,6 @@
 #include "spreadsheet/workbook.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -64,6 +65,9 @@ void Workbook::renameSheet(Sheet& sheet, std::string_view name) {
 
 void Workbook::setValue(Sheet& sheet, int32_t row, int32_t col, const Variant& value) {
     CellStore& cells = sheet.cells();
+    // A new cell in a formatted column or row starts with that format.
+    if (sheet.hasLineStyles() && !cells.styleSlot(row, col))
+        cells.setStyle(row, col, sheet.lineStyle(row, col));
     switch (value.type()) {
         case VarType::Empty:
         case VarType::Null:
@@ -96,12 +100,31 @@ void Workbook::setValue(Sheet& sheet, int32_t row, int32_t col, const Variant& v
     markChanged();
 }
 
-void Workbook::setStyleProp(Sheet& sheet, int32_t row, int32_t col, StyleProp prop,
-                            uint32_t value) {
+void Workbook::setAreaStyleProp(Sheet& sheet, const CellArea& a, StyleProp prop, uint32_t value) {
+    const bool wholeCols = a.firstRow == 1 && a.lastRow == uint32_t(kMaxRows);
+    const bool wholeRows = a.firstCol == 1 && a.lastCol == uint32_t(kMaxCols);
     CellStore& cells = sheet.cells();
-    uint32_t old = cells.style(row, col);
-    uint32_t now = styles_.with(old, prop, value);
-    if (now != old) cells.setStyle(row, col, now);
+    if (wholeCols || wholeRows) {
+        if (wholeCols)
+            for (uint32_t c = a.firstCol; c <= a.lastCol; ++c)
+                sheet.setColumnStyle(c, styles_.with(sheet.columnStyle(c), prop, value));
+        if (wholeRows)
+            for (uint32_t r = a.firstRow; r <= a.lastRow; ++r)
+                sheet.setRowStyle(r, styles_.with(sheet.rowStyle(r), prop, value));
+        const auto last = std::min<size_t>(a.lastRow, cells.rowCount());
+        for (uint32_t r = a.firstRow; r <= last; ++r)
+            cells.forEachStyleSlot(r, a.firstCol, a.lastCol, [&](uint32_t& style) {
+                style = styles_.with(style, prop, value);
+            });
+    } else {
+        for (uint32_t r = a.firstRow; r <= a.lastRow; ++r)
+            for (uint32_t c = a.firstCol; c <= a.lastCol; ++c) {
+                uint32_t* slot = cells.styleSlot(r, c);
+                const uint32_t old = slot ? *slot : sheet.lineStyle(r, c);
+                const uint32_t now = styles_.with(old, prop, value);
+                if (now != old) cells.changeStyle(r, c, slot, now);
+            }
+    }
     markChanged();
 }
 

@@ -44,6 +44,9 @@ const automation::MemberTable<FontObject>& FontObject::table() {
 }
 
 uint32_t FontObject::resolveColor(const Variant& value) {
+    if (value.type() == automation::VarType::Integer && value.asInt() >= 0 &&
+        value.asInt() <= 0xFFFFFF)
+        return static_cast<uint32_t>(value.asInt());
     double d = value.toDouble();
     if (d != std::floor(d) || d < INT32_MIN || d > UINT32_MAX)
         fail("'" + value.toString() + "' is not a colour");
@@ -62,7 +65,10 @@ Variant FontObject::name(Args, std::string_view) {
 }
 
 void FontObject::setName(Args args, std::string_view member) {
-    std::string name = automation::stringArg(args, 0, member);
+    // A text argument is read in place; anything else is converted.
+    std::string converted;
+    if (!args[0].isString()) converted = automation::stringArg(args, 0, member);
+    const std::string& name = args[0].isString() ? args[0].asString() : converted;
     if (name.empty() || name.size() > 255) fail("'" + name + "' is not a font name");
     cell_.set(StyleProp::FontName, cell_.book->styles().fontNameId(name));
 }

@@ -1,5 +1,6 @@
 #include "objects/range_object.h"
 
+#include "auto_fit.h"
 #include "cell_format.h"
 #include "objects/border_object.h"
 #include "objects/interior_object.h"
@@ -24,6 +25,15 @@ const automation::MemberTable<RangeObject>& RangeObject::table() {
         {.name = "Activate", .call = &R::select},
         {.name = "Address", .get = &R::address},
         {.name = "Text", .get = &R::text},
+        {.name = "Count", .get = &R::count},
+        {.name = "Columns", .get = &R::columns, .getArgs = {0, 1}},
+        {.name = "Rows", .get = &R::rows, .getArgs = {0, 1}},
+        {.name = "EntireColumn", .get = &R::entireColumn},
+        {.name = "EntireRow", .get = &R::entireRow},
+        {.name = "ColumnWidth", .get = &R::columnWidth, .put = &R::setColumnWidth},
+        {.name = "RowHeight", .get = &R::rowHeight, .put = &R::setRowHeight},
+        {.name = "AutoFit", .call = &R::autoFit},
+        {.name = "AutoFilter", .call = &R::autoFilter},
     };
     return t;
 }
@@ -44,12 +54,30 @@ Variant RangeObject::valueOf(const CellView& cell) {
     return Variant();
 }
 
+Variant RangeObject::block(const CellRef& cell, int32_t row, int32_t col, int32_t lastRow,
+                           int32_t lastCol, Kind kind) {
+    checkCell(row, col);
+    checkCell(lastRow, lastCol);
+    CellRef ref = cell;
+    ref.row = row;
+    ref.col = col;
+    ref.rows = lastRow - row + 1;
+    ref.cols = lastCol - col + 1;
+    return Variant(makeRef<RangeObject>(ref, kind));
+}
+
 Variant RangeObject::value(Args, std::string_view) {
+    if (!cell_.single())
+        fail("The value of " + std::to_string(int64_t(cell_.rows) * cell_.cols) +
+             " cells cannot be read at once: read it cell by cell");
     return valueOf(cell_.sheet->cells().view(cell_.row, cell_.col));
 }
 
 void RangeObject::setValue(Args args, std::string_view) {
-    cell_.book->setValue(*cell_.sheet, cell_.row, cell_.col, args[0]);
+    if (cell_.single()) return cell_.book->setValue(*cell_.sheet, cell_.row, cell_.col, args[0]);
+    for (int32_t r = cell_.row; r <= cell_.lastRow(); ++r)
+        for (int32_t c = cell_.col; c <= cell_.lastCol(); ++c)
+            cell_.book->setValue(*cell_.sheet, r, c, args[0]);
 }
 
 Variant RangeObject::row(Args, std::string_view) {
@@ -63,7 +91,7 @@ Variant RangeObject::column(Args, std::string_view) {
 Variant RangeObject::font(Args, std::string_view) {
     // The export sets six font properties per cell, each through its own chain: keep one font
     // object and move it instead of allocating one per call.
-    if (font_ && font_->refCount() == 1)
+    if (font_ && font_->refCount() == 1 && cell_.single())
         font_->moveTo(cell_.row, cell_.col);
     else
         font_ = makeRef<FontObject>(cell_);
@@ -74,12 +102,13 @@ Variant RangeObject::interior(Args, std::string_view) {
     return Variant(makeRef<InteriorObject>(cell_));
 }
 
+// Borders(edge) of a block is that outer edge of it.
 Variant RangeObject::borders(Args args, std::string_view member) {
     Edge edge = BorderObject::edgeOf(automation::intArg(args, 0, member));
-    return Variant(makeRef<BorderObject>(cell_, edge));
+    return Variant(makeRef<BorderObject>(cell_.edge(edge), edge));
 }
 
-// Select and Activate: the cell becomes the active cell of its sheet.
+// Select and Activate: the first cell becomes the active cell of its sheet.
 Variant RangeObject::select(Args, std::string_view) {
     cell_.sheet->setActiveCell(cell_.row, cell_.col);
     cell_.book->notify();
@@ -87,11 +116,116 @@ Variant RangeObject::select(Args, std::string_view) {
 }
 
 Variant RangeObject::address(Args, std::string_view) {
-    return Variant(cellAddress(cell_.row, cell_.col, true));
+    if (cell_.single()) return Variant(cellAddress(cell_.row, cell_.col, true));
+    if (cell_.wholeColumns() && !cell_.wholeRows())
+        return Variant("$" + columnName(cell_.col) + ":$" + columnName(cell_.lastCol()));
+    if (cell_.wholeRows() && !cell_.wholeColumns())
+        return Variant("$" + std::to_string(cell_.row) + ":$" + std::to_string(cell_.lastRow()));
+    return Variant(cellAddress(cell_.row, cell_.col, true) + ":" +
+                   cellAddress(cell_.lastRow(), cell_.lastCol(), true));
 }
 
 Variant RangeObject::text(Args, std::string_view) {
     return Variant(formatCell(cell_.sheet->cells().view(cell_.row, cell_.col), cell_.style()));
+}
+
+Variant RangeObject::count(Args, std::string_view) {
+    if (kind_ == Kind::Columns) return Variant(cell_.cols);
+    if (kind_ == Kind::Rows) return Variant(cell_.rows);
+    int64_t n = int64_t(cell_.rows) * cell_.cols;
+    if (n > INT32_MAX) return Variant(static_cast<double>(n));
+    return Variant(static_cast<int32_t>(n));
+}
+
+// Columns and Rows: the block as columns or rows, or its i-th column or row.
+Variant RangeObject::columns(Args args, std::string_view member) {
+    if (args.count == 0)
+        return block(cell_, cell_.row, cell_.col, cell_.lastRow(), cell_.lastCol(), Kind::Columns);
+    int32_t i = automation::intArg(args, 0, member);
+    int32_t col = cell_.col + i - 1;
+    if (i < 1 || col > kMaxCols) fail("There is no column " + std::to_string(i) + " in the range");
+    return block(cell_, cell_.row, col, cell_.lastRow(), col, Kind::Columns);
+}
+
+Variant RangeObject::rows(Args args, std::string_view member) {
+    if (args.count == 0)
+        return block(cell_, cell_.row, cell_.col, cell_.lastRow(), cell_.lastCol(), Kind::Rows);
+    int32_t i = automation::intArg(args, 0, member);
+    int32_t row = cell_.row + i - 1;
+    if (i < 1 || row > kMaxRows) fail("There is no row " + std::to_string(i) + " in the range");
+    return block(cell_, row, cell_.col, row, cell_.lastCol(), Kind::Rows);
+}
+
+Variant RangeObject::entireColumn(Args, std::string_view) {
+    return block(cell_, 1, cell_.col, kMaxRows, cell_.lastCol(), Kind::Columns);
+}
+
+Variant RangeObject::entireRow(Args, std::string_view) {
+    return block(cell_, cell_.row, 1, cell_.lastRow(), kMaxCols, Kind::Rows);
+}
+
+// ColumnWidth and RowHeight read the width or height all the columns or rows share, Null when
+// they differ.
+Variant RangeObject::columnWidth(Args, std::string_view) {
+    const Sheet& sheet = *cell_.sheet;
+    double width = sheet.columnWidth(cell_.col);
+    for (int32_t c = cell_.col + 1; c <= cell_.lastCol(); ++c)
+        if (sheet.columnWidth(c) != width) return Variant::null();
+    return Variant(width);
+}
+
+void RangeObject::setColumnWidth(Args args, std::string_view member) {
+    double width = automation::doubleArg(args, 0, member);
+    if (!(width >= 0 && width <= kMaxColumnWidth))
+        fail("A column width must be between 0 and 255 characters, not " + args[0].toString());
+    for (int32_t c = cell_.col; c <= cell_.lastCol(); ++c) cell_.sheet->setColumnWidth(c, width);
+    cell_.book->markChanged();
+}
+
+Variant RangeObject::rowHeight(Args, std::string_view) {
+    const Sheet& sheet = *cell_.sheet;
+    const StyleTable& styles = cell_.book->styles();
+    double height = sheet.rowHeight(styles, cell_.row);
+    for (int32_t r = cell_.row + 1; r <= cell_.lastRow(); ++r)
+        if (sheet.rowHeight(styles, r) != height) return Variant::null();
+    return Variant(height);
+}
+
+void RangeObject::setRowHeight(Args args, std::string_view member) {
+    double height = automation::doubleArg(args, 0, member);
+    if (!(height >= 0 && height <= kMaxRowHeight))
+        fail("A row height must be between 0 and 409 points, not " + args[0].toString());
+    for (int32_t r = cell_.row; r <= cell_.lastRow(); ++r) cell_.sheet->setRowHeight(r, height);
+    cell_.book->markChanged();
+}
+
+// AutoFit of columns fits their widths to the cells of the range in them; of rows, their
+// heights to their fonts.
+Variant RangeObject::autoFit(Args, std::string_view) {
+    CellArea area{uint32_t(cell_.row), uint32_t(cell_.col), uint32_t(cell_.lastRow()),
+                  uint32_t(cell_.lastCol())};
+    if (kind_ == Kind::Columns || (kind_ == Kind::Cells && cell_.wholeColumns()))
+        autoFitColumns(*cell_.book, *cell_.sheet, area);
+    else if (kind_ == Kind::Rows || (kind_ == Kind::Cells && cell_.wholeRows()))
+        autoFitRows(*cell_.sheet, area);
+    else
+        fail("AutoFit needs whole columns or rows, or a range's Columns or Rows");
+    cell_.book->markChanged();
+    return Variant(true);
+}
+
+// A filter over the range, its first row the header; on a sheet that has one, it goes.
+Variant RangeObject::autoFilter(Args, std::string_view) {
+    Sheet& sheet = *cell_.sheet;
+    if (sheet.autoFilter()) {
+        sheet.setAutoFilter(std::nullopt);
+    } else {
+        CellArea area{uint32_t(cell_.row), uint32_t(cell_.col), uint32_t(cell_.lastRow()),
+                      uint32_t(cell_.lastCol())};
+        sheet.setAutoFilter(filterArea(sheet, area));
+    }
+    cell_.book->markChanged();
+    return Variant(true);
 }
 
 }  // namespace spreadsheet

@@ -1,5 +1,7 @@
 #include "objects/worksheet_object.h"
 
+#include <algorithm>
+
 #include "spreadsheet/rules.h"
 
 namespace spreadsheet {
@@ -19,6 +21,10 @@ const automation::MemberTable<WorksheetObject>& WorksheetObject::table() {
         {.name = "Activate", .call = &W::activate, .callArgs = {0, 1}},
         {.name = "Select", .call = &W::activate, .callArgs = {0, 1}},
         {.name = "Index", .get = &W::index},
+        {.name = "Range", .get = &W::range, .getArgs = {1, 2}},
+        {.name = "Columns", .get = &W::columns, .getArgs = {0, 1}},
+        {.name = "Rows", .get = &W::rows, .getArgs = {0, 1}},
+        {.name = "AutoFilterMode", .get = &W::autoFilterMode, .put = &W::setAutoFilterMode},
     };
     return t;
 }
@@ -60,6 +66,87 @@ Variant WorksheetObject::activate(Args, std::string_view) {
 
 Variant WorksheetObject::index(Args, std::string_view) {
     return Variant(book_.indexOf(sheet_) + 1);
+}
+
+CellRef WorksheetObject::areaArg(const Args& args, size_t i, std::string_view member) const {
+    const Variant& v = args[i];
+    CellRef ref = origin();
+    if (v.type() == automation::VarType::Object) {
+        auto* other = dynamic_cast<RangeObject*>(v.toObject().get());
+        if (!other || other->cell().sheet != &sheet_)
+            fail(std::string(member) + " takes ranges of its own worksheet");
+        return other->cell();
+    }
+    std::string text = automation::stringArg(args, i, member);
+    int32_t r1, c1, r2, c2;
+    if (!parseArea(text, r1, c1, r2, c2)) fail("'" + text + "' is not a cell address");
+    ref.row = r1;
+    ref.col = c1;
+    ref.rows = r2 - r1 + 1;
+    ref.cols = c2 - c1 + 1;
+    return ref;
+}
+
+// Range("C12:F62"), Range("C:F"), or Range(cell1, cell2): the block that spans both.
+Variant WorksheetObject::range(Args args, std::string_view member) {
+    CellRef a = areaArg(args, 0, member);
+    if (args.count == 1) return RangeObject::block(a, a.row, a.col, a.lastRow(), a.lastCol());
+    CellRef b = areaArg(args, 1, member);
+    return RangeObject::block(a, std::min(a.row, b.row), std::min(a.col, b.col),
+                              std::max(a.lastRow(), b.lastRow()),
+                              std::max(a.lastCol(), b.lastCol()));
+}
+
+// Columns(3), Columns("C"), Columns("C:F"); without an argument, all of them.
+Variant WorksheetObject::columns(Args args, std::string_view member) {
+    using Kind = RangeObject::Kind;
+    if (args.count == 0)
+        return RangeObject::block(origin(), 1, 1, kMaxRows, kMaxCols, Kind::Columns);
+    int32_t first, last;
+    if (args[0].isString()) {
+        std::string text = args[0].asString();
+        if (text.find(':') == std::string::npos) text += ":" + text;
+        int32_t r1, r2;
+        if (!parseArea(text, r1, first, r2, last) || r1 != 1 || r2 != kMaxRows)
+            fail("'" + args[0].asString() + "' does not name columns");
+    } else {
+        first = last = automation::intArg(args, 0, member);
+        if (first < 1 || first > kMaxCols)
+            fail("Column " + std::to_string(first) + " is outside the worksheet (1 to 16384)");
+    }
+    return RangeObject::block(origin(), 1, first, kMaxRows, last, Kind::Columns);
+}
+
+// Rows(3), Rows("3:5"); without an argument, all of them.
+Variant WorksheetObject::rows(Args args, std::string_view member) {
+    using Kind = RangeObject::Kind;
+    if (args.count == 0) return RangeObject::block(origin(), 1, 1, kMaxRows, kMaxCols, Kind::Rows);
+    int32_t first, last;
+    if (args[0].isString()) {
+        std::string text = args[0].asString();
+        if (text.find(':') == std::string::npos) text += ":" + text;
+        int32_t c1, c2;
+        if (!parseArea(text, first, c1, last, c2) || c1 != 1 || c2 != kMaxCols)
+            fail("'" + args[0].asString() + "' does not name rows");
+    } else {
+        first = last = automation::intArg(args, 0, member);
+        if (first < 1 || first > kMaxRows)
+            fail("Row " + std::to_string(first) + " is outside the worksheet (1 to 1048576)");
+    }
+    return RangeObject::block(origin(), first, 1, last, kMaxCols, Kind::Rows);
+}
+
+Variant WorksheetObject::autoFilterMode(Args, std::string_view) {
+    return Variant(sheet_.autoFilter().has_value());
+}
+
+// Writing False removes the filter; a filter is put on with a range's AutoFilter.
+void WorksheetObject::setAutoFilterMode(Args args, std::string_view member) {
+    if (automation::boolArg(args, 0, member))
+        fail("AutoFilterMode can only be set to False: use a range's AutoFilter to add a filter");
+    if (!sheet_.autoFilter()) return;
+    sheet_.setAutoFilter(std::nullopt);
+    book_.markChanged();
 }
 
 }  // namespace spreadsheet

@@ -24,6 +24,14 @@ class WorksheetObject : public automation::TableObject<WorksheetObject> {
     void setCell(automation::Args args, std::string_view member);
     automation::Variant activate(automation::Args, std::string_view);
     automation::Variant index(automation::Args, std::string_view);
+    automation::Variant range(automation::Args args, std::string_view member);
+    automation::Variant columns(automation::Args args, std::string_view member);
+    automation::Variant rows(automation::Args args, std::string_view member);
+    automation::Variant autoFilterMode(automation::Args, std::string_view);
+    void setAutoFilterMode(automation::Args args, std::string_view member);
+    CellRef origin() const { return CellRef{app_, &book_, &sheet_, 1, 1}; }
+    // The block an argument of Range names: an address or a range of this sheet.
+    CellRef areaArg(const automation::Args& args, size_t i, std::string_view member) const;
 
     automation::Ref<Application> app_;
     Workbook& book_;

@@ -41,18 +41,20 @@ struct Member {
 template <class T>
 class MemberTable {
   public:
-    MemberTable(std::initializer_list<Member<T>> members) : members_(members) {
+    MemberTable(std::initializer_list<Member<T>> members)
+        : members_(members), count_(static_cast<uint32_t>(members_.size())) {
         for (const Member<T>& m : members_) names_.add(m.name);
     }
     DispId find(std::string_view name) const { return names_.find(name); }
     // The member of an id, or null.
     const Member<T>* at(DispId id) const {
-        return static_cast<size_t>(id) < members_.size() ? &members_[id] : nullptr;
+        return static_cast<uint32_t>(id) < count_ ? &members_[id] : nullptr;
     }
-    size_t size() const { return members_.size(); }
+    size_t size() const { return count_; }
 
   private:
     std::vector<Member<T>> members_;
+    uint32_t count_;
     NameIndex names_;
 };
 
@@ -63,7 +65,6 @@ class MemberTable {
 template <class T>
 class TableObject : public Object {
   public:
-    const void* typeKey() const final { return &table_; }
     DispId memberId(std::string_view name) const final { return table_.find(name); }
     std::string memberName(DispId id) const final {
         const Member<T>* m = table_.at(id);
@@ -89,7 +90,7 @@ class TableObject : public Object {
     }
 
   protected:
-    explicit TableObject(const MemberTable<T>& table) : table_(table) {}
+    explicit TableObject(const MemberTable<T>& table) : Object(&table), table_(table) {}
 
   private:
     static void checkCount(const Args& args, Arity arity, std::string_view member) {

@@ -60,9 +60,10 @@ enum class InvokeKind : uint8_t { Get, Put, Call };
 // The arguments of one call. For a property put the value is the last argument. An argument
 // whose bit is set in byRefMask was passed by reference: the callee may assign to it and the
 // caller sees the new value.
+// Sixteen bytes, so that it travels in registers.
 struct Args {
     Variant* data = nullptr;
-    size_t count = 0;
+    uint32_t count = 0;
     uint32_t byRefMask = 0;
 
     Variant& operator[](size_t i) const;  // defined with Variant
@@ -74,13 +75,15 @@ struct Args {
 class Object {
   public:
     Object() = default;
+    // Objects built with the same key resolve every name to the same id.
+    explicit Object(const void* typeKey) : typeKey_(typeKey) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() = default;
 
     // Objects that return the same key resolve every name to the same id, so a caller may cache
-    // a looked-up id per key.
-    virtual const void* typeKey() const { return this; }
+    // a looked-up id per key. An object built without a key is its own.
+    const void* typeKey() const noexcept { return typeKey_; }
     // The id of a member, or kUnknownMember. The empty name is the default member.
     virtual DispId memberId(std::string_view name) const = 0;
     virtual std::string memberName(DispId id) const = 0;
@@ -98,6 +101,7 @@ class Object {
 
   private:
     uint32_t refs_ = 0;
+    const void* typeKey_ = this;
 };
 
 using ObjectRef = Ref<Object>;
@@ -153,9 +157,11 @@ inline void expectArgs(const Args& args, size_t min, size_t max, std::string_vie
 }
 [[noreturn]] void unsupported(InvokeKind kind, std::string_view member);
 inline int32_t intArg(const Args& args, size_t i, std::string_view member);
-double doubleArg(const Args& args, size_t i, std::string_view member);
-bool boolArg(const Args& args, size_t i, std::string_view member);
+inline double doubleArg(const Args& args, size_t i, std::string_view member);
+inline bool boolArg(const Args& args, size_t i, std::string_view member);
 std::string stringArg(const Args& args, size_t i, std::string_view member);
 int32_t intArgSlow(const Args& args, size_t i, std::string_view member);
+double doubleArgSlow(const Args& args, size_t i, std::string_view member);
+bool boolArgSlow(const Args& args, size_t i, std::string_view member);
 
 }  // namespace automation

@@ -111,11 +111,14 @@ class Variant {
     }
 
   private:
+    // String and Object are the last types: one test finds every payload with a destructor.
     void destroy() noexcept {
-        if (type_ == VarType::String)
-            s_.~basic_string();
-        else if (type_ == VarType::Object)
-            o_.~Ref();
+        if (type_ >= VarType::String) [[unlikely]] {
+            if (type_ == VarType::String)
+                s_.~basic_string();
+            else
+                o_.~Ref();
+        }
     }
     // Constructs the payload of this (type_ already set, no live payload) from o.
     void copyFrom(const Variant& o) {
@@ -164,6 +167,20 @@ inline int32_t intArg(const Args& args, size_t i, std::string_view member) {
     return intArgSlow(args, i, member);
 }
 
+inline double doubleArg(const Args& args, size_t i, std::string_view member) {
+    if (i < args.count) {
+        const Variant& v = args.data[i];
+        if (v.type() == VarType::Double) return v.asDouble();
+        if (v.type() == VarType::Integer) return v.asInt();
+    }
+    return doubleArgSlow(args, i, member);
+}
+
+inline bool boolArg(const Args& args, size_t i, std::string_view member) {
+    if (i < args.count && args.data[i].type() == VarType::Boolean) return args.data[i].asBool();
+    return boolArgSlow(args, i, member);
+}
+
 // An argument passed by reference.
 struct ByRef {
     Variant& ref;
@@ -193,14 +210,15 @@ void writeBack(T&& a, Variant& v) {
 template <class... A>
 Variant Variant::callWith(const Name& name, InvokeKind kind, A&&... args) const {
     Object& obj = *toObject();
-    std::array<Variant, sizeof...(A)> argv{detail::toArg(args)...};
+    // Values are moved in where the caller gave them up; by-reference arguments are copied.
+    std::array<Variant, sizeof...(A)> argv{detail::toArg(std::forward<A>(args))...};
     uint32_t mask = 0;
     if constexpr (sizeof...(A) > 0) {
         uint32_t bit = 1;
         ((mask |= detail::isByRef<A>() ? bit : 0, bit <<= 1), ...);
     }
     ObjectRef keep(&obj);  // the callee may drop the last other reference while it runs
-    Variant result = invoke(obj, name, kind, Args{argv.data(), argv.size(), mask});
+    Variant result = invoke(obj, name, kind, Args{argv.data(), static_cast<uint32_t>(argv.size()), mask});
     if (mask) {
         size_t i = 0;
         (detail::writeBack(args, argv[i++]), ...);

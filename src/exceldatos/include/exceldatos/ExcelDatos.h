@@ -208,8 +208,7 @@ class TExceldatos : public TFieldsType {
     void WriteHeadLine(const CellWriter& cells, const std::string& text, const TFontxl& font);
     void ChooseFields(const data::TDataSet& table);
     bool IsChosen(const data::TField& field);
-    automation::Variant CellValue(const data::TField& field,
-                                  const automation::Variant& value) const;
+    automation::Variant CellValue(const data::TField& field, automation::Variant&& value) const;
     std::string InCell(const data::TField& field, const std::string& reason) const;
 
     std::string title_;

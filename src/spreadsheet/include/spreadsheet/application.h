@@ -84,6 +84,7 @@ class Application : public automation::TableObject<Application> {
     automation::Variant activeSheet(automation::Args args, std::string_view member);
     automation::Variant activeCell(automation::Args args, std::string_view member);
     automation::Variant windows(automation::Args args, std::string_view);
+    automation::Variant activeWindow(automation::Args, std::string_view);
     automation::Variant sheets(automation::Args args, std::string_view member);
     [[noreturn]] void bookGone(const Workbook& book) const;
     bool confirmClose(Workbook& book, bool ask);

@@ -21,6 +21,13 @@ class CellStore {
         return e ? e->style : 0;
     }
     void setStyle(uint32_t row, uint32_t col, uint32_t style);
+    // Where a stored cell keeps its style, or null: valid until the next change of the store.
+    uint32_t* styleSlot(uint32_t row, uint32_t col) {
+        const Entry* e = find(row, col);
+        return e ? &const_cast<Entry*>(e)->style : nullptr;
+    }
+    // setStyle() for a cell whose styleSlot() was just read.
+    void changeStyle(uint32_t row, uint32_t col, uint32_t* slot, uint32_t style);
 
     void setNumber(uint32_t row, uint32_t col, double value, CellKind kind = CellKind::Number);
     void setBoolean(uint32_t row, uint32_t col, bool value);
@@ -39,6 +46,28 @@ class CellStore {
     size_t textBytes() const { return text_.bytes(); }
 
     void forEach(const std::function<void(const CellView&)>& visit) const;
+    // Calls visit(column, style) for each stored cell of a row, columns ascending.
+    template <class Visit>
+    void forEachStyleInRow(uint32_t row, Visit visit) const {
+        if (row < 1 || row > rows_.size()) return;
+        for (const Entry& e : rows_[row - 1]) visit(uint32_t(e.col), e.style);
+    }
+    size_t rowCount() const { return rows_.size(); }
+    // Calls visit(style) with a reference to the style of each stored cell of a row in columns
+    // first..last.
+    template <class Visit>
+    void forEachStyleSlot(uint32_t row, uint32_t first, uint32_t last, Visit visit) {
+        if (row < 1 || row > rows_.size()) return;
+        for (Entry& e : rows_[row - 1])
+            if (e.col >= first && e.col <= last) visit(e.style);
+    }
+    // Calls visit(view) for each stored cell of a row in columns first..last.
+    template <class Visit>
+    void forEachInRow(uint32_t row, uint32_t first, uint32_t last, Visit visit) const {
+        if (row < 1 || row > rows_.size()) return;
+        for (const Entry& e : rows_[row - 1])
+            if (e.col >= first && e.col <= last) visit(viewOf(row, e));
+    }
     void clear();
 
   private:
@@ -51,7 +80,14 @@ class CellStore {
     };
     static_assert(sizeof(Entry) == 16);
 
-    const Entry* find(uint32_t row, uint32_t col) const;
+    const Entry* find(uint32_t row, uint32_t col) const {
+        if (row > rows_.size()) return nullptr;
+        const auto& cells = rows_[row - 1];
+        if (cells.empty()) return nullptr;
+        if (cells.back().col == col) return &cells.back();  // the cell being written, usually
+        return findInRow(cells, col);
+    }
+    static const Entry* findInRow(const std::vector<Entry>& cells, uint32_t col);
     Entry& findOrInsert(uint32_t row, uint32_t col);
     void dropIfBlank(uint32_t row, uint32_t col);
     void releaseText(const Entry& e);

@@ -13,8 +13,8 @@ inline constexpr size_t kMaxTextLength = 32767;  // UTF-16 code units, as a spre
 inline constexpr size_t kMaxSheetNameLength = 31;
 
 // Each check throws an AutomationError with a message naming the value; nothing is changed.
-void checkCell(int32_t row, int32_t col);
-void checkText(std::string_view text);
+inline void checkCell(int32_t row, int32_t col);
+inline void checkText(std::string_view text);
 void checkSheetName(std::string_view name);
 
 // Names of workbooks, windows and sheets compare without the characters of code 32 or below
@@ -27,7 +27,25 @@ std::string columnName(int32_t col);
 // "B7", or "$B$7" when absolute.
 std::string cellAddress(int32_t row, int32_t col, bool absolute = false);
 
+// Reads an address as the classic model writes it: "B7", "$B$7", "B7:D9", "B:D" (whole
+// columns), "3:5" (whole rows), in any case and with the corners in either order. Returns false
+// for anything else, or for an address outside the worksheet.
+bool parseArea(std::string_view text, int32_t& firstRow, int32_t& firstCol, int32_t& lastRow,
+               int32_t& lastCol);
+
 // An AutomationError with a generic code and this message.
 [[noreturn]] void fail(const std::string& message);
+
+[[noreturn]] void cellOutside(int32_t row, int32_t col);
+void checkLongText(std::string_view text);
+
+inline void checkCell(int32_t row, int32_t col) {
+    if (row < 1 || row > kMaxRows || col < 1 || col > kMaxCols) cellOutside(row, col);
+}
+
+// A text of at most kMaxTextLength bytes has at most as many UTF-16 code units.
+inline void checkText(std::string_view text) {
+    if (text.size() > kMaxTextLength) checkLongText(text);
+}
 
 }  // namespace spreadsheet

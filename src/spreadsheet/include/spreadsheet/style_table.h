@@ -25,10 +25,12 @@ enum class StyleProp : uint8_t {
     LineStyle,               // + Edge: a LineStyle
     Weight = LineStyle + 4,  // + Edge: a BorderWeight
 };
+inline constexpr size_t kStylePropCount = static_cast<size_t>(StyleProp::Weight) + 4;
 
-// The interned styles of a workbook. Index 0 is the default style. Changing one property of a
-// style goes through a small direct-mapped cache of transitions, so that formatting many cells
-// the same way costs one probe per property instead of hashing whole styles.
+// The interned styles of a workbook. Index 0 is the default style; an interned style never
+// changes. Changing one property of a style first asks the last transition made on that property
+// (formatting cell after cell the same way repeats it), then a small direct-mapped cache of
+// transitions, and only then builds and interns the changed style.
 class StyleTable {
   public:
     static constexpr uint32_t kMaxStyles = 64000;
@@ -39,7 +41,11 @@ class StyleTable {
     const CellStyle& at(uint32_t index) const { return styles_[index]; }
 
     // The index of the style equal to `style` with one property changed; adds it when new.
-    uint32_t with(uint32_t style, StyleProp prop, uint32_t value);
+    uint32_t with(uint32_t style, StyleProp prop, uint32_t value) {
+        const Transition& last = last_[static_cast<size_t>(prop)];
+        if (last.from == style && last.value == value) return last.to;
+        return withSlow(style, prop, value);
+    }
     uint32_t intern(const CellStyle& style);
 
     uint32_t fontNameId(std::string_view name);
@@ -47,6 +53,11 @@ class StyleTable {
     static uint32_t sizeCode(double points);
 
   private:
+    struct Transition {
+        uint32_t from = ~uint32_t(0);
+        uint32_t value = 0;
+        uint32_t to = 0;
+    };
     struct Slot {
         uint64_t key = ~uint64_t(0);
         uint32_t result = 0;
@@ -54,12 +65,15 @@ class StyleTable {
     struct StyleHash {
         size_t operator()(const CellStyle& s) const;
     };
+    uint32_t withSlow(uint32_t style, StyleProp prop, uint32_t value);
     void apply(CellStyle& style, StyleProp prop, uint32_t value) const;
 
     std::vector<CellStyle> styles_;
     std::unordered_map<CellStyle, uint32_t, StyleHash> index_;
     std::vector<std::string> fontNames_;
+    uint32_t lastFontName_ = 0;
     std::array<Slot, 4096> cache_{};
+    std::array<Transition, kStylePropCount> last_{};
 };
 
 }  // namespace spreadsheet

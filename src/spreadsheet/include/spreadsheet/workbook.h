@@ -43,10 +43,23 @@ class Workbook : public WorkbookSource {
 
     // Cell writes; row and column must have been checked.
     void setValue(Sheet& sheet, int32_t row, int32_t col, const automation::Variant& value);
-    void setStyleProp(Sheet& sheet, int32_t row, int32_t col, StyleProp prop, uint32_t value);
-    const CellStyle& cellStyle(const Sheet& sheet, int32_t row, int32_t col) const {
-        return styles_.at(sheet.cells().style(row, col));
+    void setStyleProp(Sheet& sheet, int32_t row, int32_t col, StyleProp prop, uint32_t value) {
+        CellStore& cells = sheet.cells();
+        uint32_t* slot = cells.styleSlot(row, col);
+        const uint32_t old = slot ? *slot : sheet.lineStyle(row, col);
+        const uint32_t now = styles_.with(old, prop, value);
+        if (now != old) cells.changeStyle(row, col, slot, now);
+        markChanged();
     }
+    // setStyleProp() on every cell of a block. Whole columns and whole rows keep the format as
+    // theirs and change only the cells stored in them.
+    void setAreaStyleProp(Sheet& sheet, const CellArea& area, StyleProp prop, uint32_t value);
+    // The style a cell shows: its own, else its row's or column's format.
+    const CellStyle& cellStyle(const Sheet& sheet, int32_t row, int32_t col) const {
+        const uint32_t* slot = const_cast<CellStore&>(sheet.cells()).styleSlot(row, col);
+        return styles_.at(slot ? *slot : sheet.lineStyle(row, col));
+    }
+    const StyleTable& styles() const { return styles_; }
     StyleTable& styles() { return styles_; }
 
     bool saved() const { return saved_; }
@@ -78,6 +91,7 @@ class Workbook : public WorkbookSource {
     uint32_t lastRow(int sheet) const override { return sheets_[sheet]->cells().lastRow(); }
     uint32_t lastCol(int sheet) const override { return sheets_[sheet]->cells().lastCol(); }
     void forEachCell(int sheet, const std::function<void(const CellView&)>& visit) const override;
+    SheetLayout layout(int sheet) const override { return sheets_[sheet]->layout(styles_); }
 
   private:
     std::string name_;

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace spreadsheet {
 
@@ -71,6 +73,50 @@ struct CellView {
     uint32_t style = 0;     // index into the workbook's styles
 };
 
+// A rectangle of cells, 1-based and inclusive.
+struct CellArea {
+    uint32_t firstRow = 1;
+    uint32_t firstCol = 1;
+    uint32_t lastRow = 1;
+    uint32_t lastCol = 1;
+    bool operator==(const CellArea&) const = default;
+};
+
+// A run of adjacent columns that share a width and a format.
+struct ColumnLayout {
+    uint32_t first = 1;  // 1-based, inclusive
+    uint32_t last = 1;
+    double width = 8.43;    // characters of the default font's digit "0", as ColumnWidth
+    bool widthSet = false;  // false: the default width
+    uint32_t style = 0;     // the column's format: an index into the styles, 0 for none
+    bool operator==(const ColumnLayout&) const = default;
+};
+
+// One row whose height or format is not the default.
+struct RowLayout {
+    uint32_t row = 1;
+    double height = 12.75;   // points
+    bool heightSet = false;  // false: the height follows the largest font in the row
+    uint32_t style = 0;      // the row's format: an index into the styles, 0 for none
+    bool operator==(const RowLayout&) const = default;
+};
+
+// How a sheet is laid out: widths, heights, whole-column and whole-row formats, frozen panes and
+// the autofilter. Cells without a stored style take the row's format, else the column's.
+struct SheetLayout {
+    double defaultColumnWidth = 8.43;   // characters
+    double defaultRowHeight = 12.75;    // points: the default font's row
+    std::vector<ColumnLayout> columns;  // ascending, only columns with a set width or a format
+    std::vector<RowLayout> rows;        // ascending
+    // The window's first visible row and column, and the rows and columns frozen from there:
+    // rows topRow .. topRow + frozenRows - 1 stay in place (0 and 0: no frozen panes).
+    uint32_t topRow = 1;
+    uint32_t leftCol = 1;
+    uint32_t frozenRows = 0;
+    uint32_t frozenCols = 0;
+    std::optional<CellArea> autoFilter;  // its first row is the header
+};
+
 // Read-only view of a workbook, for the file writers.
 class WorkbookSource {
   public:
@@ -87,6 +133,7 @@ class WorkbookSource {
     // each row). Cells that hold no value but a non-default style are visited as Empty.
     virtual void forEachCell(int sheet,
                              const std::function<void(const CellView&)>& visit) const = 0;
+    virtual SheetLayout layout(int /*sheet*/) const { return {}; }
 };
 
 }  // namespace spreadsheet

@@ -1,0 +1,160 @@
+#include "text_metrics.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cmath>
+
+namespace spreadsheet {
+
+namespace {
+
+constexpr double kPixelsPerPoint = 96.0 / 72.0;
+// The column's padding around its text, in pixels (the classic model's five: two on each side
+// and the grid line).
+constexpr double kColumnPadding = 5;
+
+// Decodes one UTF-8 character; invalid bytes read as U+FFFD.
+char32_t nextChar(std::string_view s, size_t& i) {
+    auto b = static_cast<unsigned char>(s[i++]);
+    if (b < 0x80) return b;
+    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+    if (extra < 0) return 0xFFFD;
+    char32_t c = b & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+        c = c << 6 | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    }
+    return c;
+}
+
+}  // namespace
+
+struct TextMetrics::Library {
+    FT_Library ft = nullptr;
+    Library() { FT_Init_FreeType(&ft); }
+    ~Library() {
+        if (ft) FT_Done_FreeType(ft);
+    }
+};
+
+// One font file: its advances in font units, ASCII in a table, the rest in a map.
+struct TextMetrics::Face {
+    FT_Face face = nullptr;
+    double unitsPerEm = 2048;
+    double lineHeight = 1.149;  // ascender + descender, in ems
+    double boldExtra = 0;       // ems added per glyph when bold is synthesized
+    std::array<float, 128> ascii{};
+    std::unordered_map<char32_t, float> other;
+
+    ~Face() {
+        if (face) FT_Done_Face(face);
+    }
+    float advance(char32_t c) {
+        if (c < 128 && ascii[c] >= 0) return ascii[c];
+        if (c >= 128) {
+            auto it = other.find(c);
+            if (it != other.end()) return it->second;
+        }
+        float a = load(c);
+        if (c < 128)
+            ascii[c] = a;
+        else
+            other.emplace(c, a);
+        return a;
+    }
+    float load(char32_t c) const {
+        if (!face) return c < 32 ? 0.0f : 0.556f;  // no font at all: Arial's digit width
+        FT_UInt glyph = FT_Get_Char_Index(face, c);
+        if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) return 0;
+        return static_cast<float>(face->glyph->advance.x / unitsPerEm + boldExtra);
+    }
+};
+
+TextMetrics& TextMetrics::instance() {
+    thread_local TextMetrics metrics;
+    return metrics;
+}
+
+TextMetrics::~TextMetrics() {
+    faces_.clear();
+}
+
+TextMetrics::Face& TextMetrics::face(const FontStyle& font) {
+    std::string key = font.name;
+    key += font.bold ? "\1b" : "\1r";
+    key += font.italic ? 'i' : 'n';
+    if (lastFace_ && key == lastKey_) return *lastFace_;
+    auto& slot = faces_[key];
+    if (!slot) {
+        if (!library_) library_ = std::make_unique<Library>();
+        slot = std::make_unique<Face>();
+        slot->ascii.fill(-1);
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(font.name.c_str()));
+        FcPatternAddInteger(pattern, FC_WEIGHT, font.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern, FC_SLANT, font.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result;
+        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+        FcChar8* file = nullptr;
+        int index = 0;
+        int weight = 0;
+        if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+            library_->ft) {
+            FcPatternGetInteger(match, FC_INDEX, 0, &index);
+            FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+            FT_Face f = nullptr;
+            if (FT_New_Face(library_->ft, reinterpret_cast<const char*>(file), index, &f) == 0) {
+                slot->face = f;
+                slot->unitsPerEm = f->units_per_EM ? f->units_per_EM : 2048;
+                if (f->ascender - f->descender > 0)
+                    slot->lineHeight = (f->ascender - f->descender) / slot->unitsPerEm;
+                if (font.bold && weight < FC_WEIGHT_DEMIBOLD) slot->boldExtra = 1.0 / 32;
+            }
+        }
+        if (match) FcPatternDestroy(match);
+        FcPatternDestroy(pattern);
+    }
+    lastKey_ = std::move(key);
+    lastFace_ = slot.get();
+    return *slot;
+}
+
+double TextMetrics::textWidth(const FontStyle& font, std::string_view text) {
+    Face& f = face(font);
+    double ems = 0;
+    for (size_t i = 0; i < text.size();) {
+        auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            ems += f.ascii[b] >= 0 ? f.ascii[b] : f.advance(b);
+            ++i;
+        } else {
+            ems += f.advance(nextChar(text, i));
+        }
+    }
+    return ems * font.size * kPixelsPerPoint;
+}
+
+double TextMetrics::rowHeight(const FontStyle& font) {
+    double pixels = std::round(face(font).lineHeight * font.size * kPixelsPerPoint) + 2;
+    return pixels / kPixelsPerPoint;
+}
+
+double TextMetrics::digitWidth(const FontStyle& font) {
+    return std::round(face(font).advance('0') * font.size * kPixelsPerPoint);
+}
+
+double columnPixels(double characters, double digit) {
+    if (characters <= 0) return 0;
+    return std::trunc(characters * digit + kColumnPadding);
+}
+
+double columnCharacters(double pixels, double digit) {
+    if (pixels <= kColumnPadding) return 0;
+    return std::ceil((pixels - kColumnPadding) / digit * 100) / 100;
+}
+
+}  // namespace spreadsheet
