@@ -47,6 +47,12 @@ void TField::SetValue(const Variant& v) {
     ds.notifyRecord();
 }
 
+bool TField::Fits() const {
+    const TDataSet& ds = owner_;
+    if (ds.state_ != dsBrowse || ds.recNo_ == 0) return true;
+    return ds.valueFits(index_);
+}
+
 std::string TField::AsString() const {
     Variant v = Value();
     return v.isNull() || v.isEmpty() ? std::string() : v.toString();

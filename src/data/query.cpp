@@ -234,13 +234,16 @@ void TQuery::openCursor() {
 void TQuery::closeCursor() {
     connection_.reset();
     row_.clear();
+    misfits_.clear();
     position_ = 0;
     count_ = 0;
 }
 
 bool TQuery::fetch() {
     const int64_t recNo = position_ + 1;
+    misfits_.assign(FieldDefs().items().size(), false);
     const MisfitReport misfit = [&](int field, const std::string& text, const char* holds) {
+        if (static_cast<size_t>(field) < misfits_.size()) misfits_[field] = true;
         warn(recNo, field, text, holds);
     };
     if (!connection_->fetch(row_, misfit)) {
@@ -267,6 +270,7 @@ bool TQuery::seek(int64_t recNo) {
 void TQuery::rewind() {
     if (!connection_ || position_ <= 1) return;
     row_.clear();
+    misfits_.clear();
     position_ = 0;
     connection_->execute();
 }
@@ -274,6 +278,10 @@ void TQuery::rewind() {
 Variant TQuery::fieldValue(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= row_.size()) return Variant::null();
     return row_[index];
+}
+
+bool TQuery::valueFits(int index) const {
+    return index < 0 || static_cast<size_t>(index) >= misfits_.size() || !misfits_[index];
 }
 
 Variant TQuery::valueAt(int64_t recNo, int index) {

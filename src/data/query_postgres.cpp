@@ -1,6 +1,6 @@
 // PostgreSQL queries: the connection made by Qt SQL from the URI's parts, in a read-only session;
 // the statement sent through the connection's libpq handle as one prepared statement, its rows
-// fetched one at a time.
+// read through a cursor in batches.
 #include <libpq-fe.h>
 
 #include <QDateTime>
@@ -214,10 +214,14 @@ class PostgresConnection : public QueryConnection {
             qstrcmp(handle.typeName(), "pg_conn*") == 0)
             conn_ = *static_cast<PGconn* const*>(handle.constData());
         if (!conn_) fail("the connection has no PostgreSQL handle.");
-        command("SET datestyle TO ISO; SET bytea_output TO hex; SET client_encoding TO 'UTF8'");
+        // The whole result is read: plan the cursor for that, not for its first rows.
+        command(
+            "SET datestyle TO ISO; SET bytea_output TO hex; SET client_encoding TO 'UTF8'; "
+            "SET cursor_tuple_fraction TO 1");
     }
 
     ~PostgresConnection() override {
+        clearBatch();
         if (!conn_) return;
         if (running_) {
             if (PGcancel* cancel = PQgetCancel(conn_)) {
@@ -275,51 +279,73 @@ class PostgresConnection : public QueryConnection {
         return n;
     }
 
+    // Declares a cursor for the query (again, in the same snapshot); its rows are fetched in
+    // batches, so only one batch is held at a time.
     void execute() override {
-        drain();
-        if (!PQsendQueryPrepared(conn_, "exceldatos_query", 0, nullptr, nullptr, nullptr, 0))
-            fail(oneLine(PQerrorMessage(conn_)));
-        running_ = true;
-        PQsetSingleRowMode(conn_);
+        clearBatch();
+        if (declared_) command("CLOSE exceldatos_cursor");
+        declared_ = false;
+        if (!declarePrepared_) {
+            const std::string head = "DECLARE exceldatos_cursor NO SCROLL CURSOR FOR\n";
+            const std::string text = head + sql_;
+            PQclear(check(PQprepare(conn_, "exceldatos_declare", text.c_str(), 0, nullptr),
+                          static_cast<int>(head.size())));
+            declarePrepared_ = true;
+        }
+        PQclear(
+            check(PQexecPrepared(conn_, "exceldatos_declare", 0, nullptr, nullptr, nullptr, 0), 0));
+        declared_ = true;
+        done_ = false;
     }
 
     bool fetch(std::vector<Variant>& row, const MisfitReport& misfit) override {
-        if (!running_) return false;
-        PGresult* res = PQgetResult(conn_);
-        const ExecStatusType status = res ? PQresultStatus(res) : PGRES_TUPLES_OK;
-        if (status != PGRES_SINGLE_TUPLE) {
-            PQclear(res);
-            drain();
-            if (status == PGRES_TUPLES_OK) return false;
-            if (res == nullptr) return false;
-            fail(errorText(res, 0));
+        if (!declared_) return false;
+        if (!batch_ || next_ >= PQntuples(batch_)) {
+            clearBatch();
+            if (done_) return false;
+            batch_ = check(PQexec(conn_, kFetch), 0);
+            done_ = PQntuples(batch_) < kBatch;
+            if (PQntuples(batch_) == 0) return false;
         }
+        const int r = next_++;
         row.resize(columns_.size());
         for (size_t i = 0; i < columns_.size(); ++i) {
             const int c = static_cast<int>(i);
-            if (PQgetisnull(res, 0, c)) {
+            if (PQgetisnull(batch_, r, c)) {
                 row[i] = Variant::null();
                 continue;
             }
-            const std::string_view text(PQgetvalue(res, 0, c),
-                                        static_cast<size_t>(PQgetlength(res, 0, c)));
+            const std::string_view text(PQgetvalue(batch_, r, c),
+                                        static_cast<size_t>(PQgetlength(batch_, r, c)));
             row[i] = convert(text, columns_[i].kind);
             if (row[i].isEmpty()) {
                 row[i] = Variant(text);
                 misfit(c, row[i].asString(), holds(columns_[i].kind));
             }
         }
-        PQclear(res);
         return true;
     }
 
   private:
+    static constexpr int kBatch = 2000;
+    static constexpr const char* kFetch = "FETCH 2000 FROM exceldatos_cursor";
+
     [[noreturn]] void fail(const std::string& reason) const {
         throw DatabaseError(source_ + ": " + reason);
     }
 
+    void clearBatch() {
+        PQclear(batch_);
+        batch_ = nullptr;
+        next_ = 0;
+    }
+
+    // Runs the query itself, one row at a time, and counts its rows.
     int64_t countByReading() {
-        execute();
+        if (!PQsendQueryPrepared(conn_, "exceldatos_query", 0, nullptr, nullptr, nullptr, 0))
+            fail(oneLine(PQerrorMessage(conn_)));
+        running_ = true;
+        PQsetSingleRowMode(conn_);
         int64_t n = 0;
         for (;;) {
             PGresult* res = PQgetResult(conn_);
@@ -413,7 +439,12 @@ class PostgresConnection : public QueryConnection {
     PGconn* conn_ = nullptr;
     std::vector<Column> columns_;
     std::string sql_;
-    bool running_ = false;
+    bool running_ = false;  // a statement sent whose results are not all read
+    bool declarePrepared_ = false;
+    bool declared_ = false;
+    bool done_ = false;  // the cursor has given its last row
+    PGresult* batch_ = nullptr;
+    int next_ = 0;  // the next row of batch_
 };
 
 }  // namespace

@@ -119,8 +119,8 @@ const char* holds(Kind k) {
     }
 }
 
-// What a scan found in a column: how many values of each storage class, and how many whole
-// numbers do not fit 32 bits.
+// What a scan found in a column: whether it holds values of each storage class, and whole
+// numbers that do not fit 32 bits.
 struct Classes {
     int64_t integer = 0, wide = 0, real = 0, text = 0, blob = 0;
 };
@@ -283,9 +283,15 @@ class SqliteConnection : public QueryConnection {
             const std::string c = "\"c" + std::to_string(i + 1) + "\"";
             list += (i ? "," : "") + c;
             if (columns_[i].kind != Kind::Scanned) continue;
-            sums += ", total(typeof(" + c + ")='integer'), total(typeof(" + c + ")='integer' AND " +
-                    c + " NOT BETWEEN -2147483648 AND 2147483647), total(typeof(" + c +
-                    ")='real'), total(typeof(" + c + ")='text'), total(typeof(" + c + ")='blob')";
+            // A declared INT column needs only to know of wide numbers: one test per record.
+            const std::string wide = "max(typeof(" + c + ")='integer' AND " + c +
+                                     " NOT BETWEEN -2147483648 AND 2147483647)";
+            if (columns_[i].size == -1) {
+                sums += ", " + wide;
+                continue;
+            }
+            sums += ", max(typeof(" + c + ")='integer'), " + wide + ", max(typeof(" + c +
+                    ")='real'), max(typeof(" + c + ")='text'), max(typeof(" + c + ")='blob')";
         }
         const std::string text = "WITH \"exceldatos_query\"(" + list + ") AS (\n" +
                                  innerStatement(sql) + "\n) SELECT count(*)" + sums +
@@ -301,8 +307,11 @@ class SqliteConnection : public QueryConnection {
         for (Column& c : columns_) {
             if (c.kind != Kind::Scanned) continue;
             Classes n;
-            for (int64_t* v : {&n.integer, &n.wide, &n.real, &n.text, &n.blob})
-                *v = static_cast<int64_t>(sqlite3_column_double(st, at++));
+            if (c.size == -1)
+                n.wide = sqlite3_column_int64(st, at++);
+            else
+                for (int64_t* v : {&n.integer, &n.wide, &n.real, &n.text, &n.blob})
+                    *v = sqlite3_column_int64(st, at++);
             c.kind = scannedKind(c, n);
         }
         sqlite3_finalize(st);

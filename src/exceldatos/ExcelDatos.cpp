@@ -482,8 +482,8 @@ void TExceldatos::ExportDataField(data::TField& field, const CellWriter& cells) 
     if (!IsChosen(field)) return;
     bool cancel = false;
     Variant value = field.Value();
-    // A dataset gives text for a value that does not fit its field's type: it stays text.
-    const bool misfit = value.isString();
+    // A value that does not fit its field's type comes as text, and is written as text.
+    const bool misfit = !field.Fits();
     OnExportDataField(this, field.FieldName(), value, cancel);
     if (cancel) return;
     const int y = currentCell_->Y(), x = currentCell_->X();

@@ -159,7 +159,9 @@ TEST_F(SqliteQuery, ValueThatDoesNotFitItsTypeIsTextWithAWarning) {
     q->Open();
     EXPECT_EQ(q->Fields(0).DataType(), data::ftInteger);
     EXPECT_EQ(q->WarningCount(), 0);
+    EXPECT_TRUE(q->Fields(0).Fits());
     q->Next();
+    EXPECT_FALSE(q->Fields(0).Fits());
     EXPECT_TRUE(q->Fields(0).Value() == Variant("uno"));
     EXPECT_TRUE(q->Fields(1).Value() == Variant("ayer"));
     EXPECT_TRUE(q->Fields(2).Value() == Variant("mucho"));

@@ -75,6 +75,9 @@ class TField {
     // Sets the value of the current record in the edit or insert state (validated on Post).
     void SetValue(const automation::Variant& v);
     bool IsNull() const { return Value().isNull(); }
+    // False when the current record's value does not fit the field's type (a text in a column of
+    // numbers): the dataset gives it as text, to be shown as such.
+    bool Fits() const;
     std::string AsString() const;
 
   private:
@@ -183,6 +186,8 @@ class TDataSet : public QObject {
     virtual void reread() {}
     // Throws when the dataset can't be changed.
     virtual void checkWritable() {}
+    // Whether the current record's value of a field fits the field's type.
+    virtual bool valueFits(int) const { return true; }
     // The value a new record starts with.
     virtual automation::Variant blankValue(int) const { return automation::Variant::null(); }
     void requireOpen(const char* operation) const;

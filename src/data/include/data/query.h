@@ -61,6 +61,7 @@ class TQuery : public TDataSet {
     void closeCursor() override;
     bool seek(int64_t recNo) override;
     automation::Variant fieldValue(int index) const override;
+    bool valueFits(int index) const override;
     automation::Variant valueAt(int64_t recNo, int index) override;
     void writeRecord(const std::vector<automation::Variant>& values, bool append) override;
     void deleteRecord() override;
@@ -81,7 +82,8 @@ class TQuery : public TDataSet {
     // The connection prepared by readStructure and read by the cursor.
     std::unique_ptr<QueryConnection> connection_;
     std::vector<automation::Variant> row_;
-    int64_t position_ = 0;  // the number of the row in row_; 0 before the first
+    std::vector<bool> misfits_;  // per field of row_: the value did not fit its type
+    int64_t position_ = 0;       // the number of the row in row_; 0 before the first
     int64_t count_ = 0;
     std::vector<std::string> warnings_;
     int64_t warningCount_ = 0;
