@@ -59,8 +59,9 @@ int ClampToInt(int64_t n) {
 
 // The cells from (top, left) to (bottom, right) of a worksheet as one range.
 Variant Block(const Variant& sheet, int top, int left, int bottom, int right) {
-    return sheet.get(excel::Worksheet.Range, sheet.get(excel::Worksheet.Cells, top, left),
-                     sheet.get(excel::Worksheet.Cells, bottom, right));
+    const Variant first = sheet.get(excel::Worksheet.Cells, top, left);
+    const Variant last = sheet.get(excel::Worksheet.Cells, bottom, right);
+    return sheet.get(excel::Worksheet.Range, first, last);
 }
 
 // Freezes the rows from the first down to row, and no columns, on the sheet's window.
@@ -442,8 +443,10 @@ void TExceldatos::ShapeTable(const Variant& app, int top, int left, int bottom, 
             .call(excel::Range.AutoFit);
     if (!(options_ & eoTitleBar)) return;
     if (options_ & eoFreezeHeader) FreezeRowsDownTo(app, runSheet_, top);
-    if ((options_ & eoAutoFilter) && written)
-        FilterBlock(runSheet_, Block(runSheet_, top, left, bottom, right));
+    if ((options_ & eoAutoFilter) && written) {
+        const Variant block = Block(runSheet_, top, left, bottom, right);
+        FilterBlock(runSheet_, block);
+    }
 }
 
 // Looks up once which fields of the table Fields holds; a change of Fields, also by a handler
