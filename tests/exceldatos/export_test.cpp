@@ -416,13 +416,14 @@ TEST_F(Export, HandlerErrorEndsTheRun) {
     EXPECT_EQ(ed->LastError(), "handler failed");
 }
 
-// The journal after the last cell written: what the options do once the records are out.
-Lines CallsAfterLastPut(const std::vector<std::string>& journal) {
-    auto last = journal.end();
+// The journal after the last cell written and formatted: what the options do once the records
+// are out.
+Lines CallsAfterTheCells(const std::vector<std::string>& journal) {
+    auto after = journal.begin();
     for (auto it = journal.begin(); it != journal.end(); ++it)
-        if (it->rfind("sheet1.1: put Cells", 0) == 0) last = it;
-    return last == journal.end() ? Lines(journal.begin(), journal.end())
-                                 : Lines(last + 1, journal.end());
+        for (const char* cellCall : {"sheet1.1: put Cells", "font:", "border:", "interior:"})
+            if (it->rfind(cellCall, 0) == 0) after = it + 1;
+    return Lines(after, journal.end());
 }
 
 const Lines kFit23 = {"sheet1.1: get Cells(2, 1)", "sheet1.1: get Cells(3, 2)",
@@ -480,7 +481,7 @@ TEST_F(Export, OptionsAfterTheLastRecord) {
         excel.journal->clear();
         ed->Export("");
         ASSERT_TRUE(ed->LastError().empty()) << ed->LastError();
-        EXPECT_EQ(CallsAfterLastPut(*excel.journal), c.after);
+        EXPECT_EQ(CallsAfterTheCells(*excel.journal), c.after);
     }
 }
 
@@ -492,7 +493,7 @@ TEST_F(Export, OptionsCoverEveryColumnWritten) {
         cancel = name != "NIF";
     };
     ed->Export("");
-    EXPECT_EQ(CallsAfterLastPut(*excel.journal),
+    EXPECT_EQ(CallsAfterTheCells(*excel.journal),
               (Lines{"sheet1.1: get Cells(2, 1)", "sheet1.1: get Cells(4, 3)",
                      "sheet1.1: get Range(<object>, <object>)", "cell: get Columns()",
                      "cell: call AutoFit()"}));
@@ -518,7 +519,7 @@ TEST_F(Export, ExportIntoAFilteredSheetRemovedTheFilter) {
     ed->SetOptions(TExcelOpc(eoTitleBar) | eoAutoFilter);
     excel.autoFilterMode = true;
     ed->Export("");
-    EXPECT_EQ(CallsAfterLastPut(*excel.journal),
+    EXPECT_EQ(CallsAfterTheCells(*excel.journal),
               (Lines{"sheet1.1: get Cells(2, 1)", "sheet1.1: get Cells(4, 2)",
                      "sheet1.1: get Range(<object>, <object>)", "sheet1.1: get AutoFilterMode()",
                      "sheet1.1: put AutoFilterMode(False)", "cell: call AutoFilter()"}));
