@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "component_settings.h"
 #include "data/code_page.h"
 #include "data/query.h"
 #include "data/table.h"
@@ -90,22 +91,6 @@ void chooseFields(exceldatos::TExceldatos& ed, const data::TDataSet& dataset,
     for (int i = 0; o.fields.empty() && i < dataset.FieldCount(); ++i)
         names.push_back(dataset.Fields(i).FieldName());
     ed.Fields().Assign(names);
-}
-
-void configure(exceldatos::TExceldatos& ed, const ExportOptions& o) {
-    exceldatos::TExcelOpc options;
-    if (o.title) options |= exceldatos::eoTitle;
-    if (o.condition) options |= exceldatos::eoCondition;
-    if (o.header) options |= exceldatos::eoTitleBar;
-    ed.SetOptions(options);
-    ed.SetTitle(o.title.value_or(""));
-    ed.SetCondition(o.condition.value_or(""));
-    ed.Start()->SetX(o.startX);
-    ed.Start()->SetY(o.startY);
-    o.font.applyTo(*ed.Font());
-    if (o.titleFont) o.titleFont->applyTo(*ed.FontTitle());
-    if (o.conditionFont) o.conditionFont->applyTo(*ed.FontCondition());
-    ed.SetFormaAper(exceldatos::xoNewExcel);
 }
 
 // Closes the spreadsheet the component started without asking about the workbook.
@@ -210,7 +195,7 @@ int ExportCommand::exportFrom(data::TDataSet& dataset, const SourceDescription& 
             chooseFields(ed, dataset, source, o);
         }))
         return kUsage;
-    configure(ed, o);
+    configureComponent(ed, o);
     auto ui =
         std::make_unique<exceldatos::ConsoleExportUi>(stderr, !o.quiet && isatty(STDERR_FILENO));
     exceldatos::ConsoleExportUi& console = *ui;

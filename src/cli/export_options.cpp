@@ -147,7 +147,14 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
         {{"t", "title"}, "Write a title line with this text.", "TEXT"},
         {{"c", "condition"}, "Write a condition line with this text.", "TEXT"},
         {"no-header", "Leave out the header row of field names."},
-        {{"s", "start"}, "First cell, column and row counted from 1 (default 1,1).", "X,Y"},
+        {"plain",
+         "Leave the columns at the default width, the header row unfrozen and without an "
+         "autofilter (by default the columns are fitted to the header and the data, the rows "
+         "down to the header frozen and an autofilter put on the header row)."},
+        {{"s", "start"},
+         "First cell, column and row counted from 1 (default 1,1). The title goes on its row; "
+         "without a title, the condition line, the header row or the first record does.",
+         "X,Y"},
         {"sheet", "Name of the worksheet.", "NAME"},
         {"font", "Font of the data cells (default Arial,10).", "FONT"},
         {"title-font", "Font of the title line.", "FONT"},
@@ -186,6 +193,7 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
     if (p.isSet("title")) o.title = str(p.value("title"));
     if (p.isSet("condition")) o.condition = str(p.value("condition"));
     o.header = !p.isSet("no-header");
+    o.plain = p.isSet("plain");
     if (p.isSet("start")) parseStart(p.value("start"), o);
     o.sheet = str(p.value("sheet"));
     if (p.isSet("sheet")) checkSheet(p.value("sheet"));

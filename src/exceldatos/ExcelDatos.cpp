@@ -1,6 +1,7 @@
 #include "exceldatos/ExcelDatos.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <limits>
 
 #include "automation/error.h"
@@ -54,6 +55,32 @@ int ClampToInt(int64_t n) {
     if (n > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
     if (n < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
     return static_cast<int>(n);
+}
+
+// The cells from (top, left) to (bottom, right) of a worksheet as one range.
+Variant Block(const Variant& sheet, int top, int left, int bottom, int right) {
+    const Variant first = sheet.get(excel::Worksheet.Cells, top, left);
+    const Variant last = sheet.get(excel::Worksheet.Cells, bottom, right);
+    return sheet.get(excel::Worksheet.Range, first, last);
+}
+
+// Freezes the rows from the first down to row, and no columns, on the sheet's window.
+void FreezeRowsDownTo(const Variant& app, const Variant& sheet, int row) {
+    sheet.call(excel::Worksheet.Activate);
+    const Variant window = RequireObject(app.get(excel::Application.ActiveWindow), "active window");
+    window.put(excel::Window.ScrollRow, 1);
+    window.put(excel::Window.ScrollColumn, 1);
+    window.put(excel::Window.SplitRow, row);
+    window.put(excel::Window.SplitColumn, 0);
+    window.put(excel::Window.FreezePanes, true);
+}
+
+// AutoFilter turns a filter that is on already off; a sheet keeps one filter, so the one there
+// (that of an earlier export into the same sheet) is removed first.
+void FilterBlock(const Variant& sheet, const Variant& block) {
+    if (sheet.get(excel::Worksheet.AutoFilterMode).toBool())
+        sheet.put(excel::Worksheet.AutoFilterMode, false);
+    block.call(excel::Range.AutoFilter);
 }
 
 }  // namespace
@@ -373,11 +400,14 @@ void TExceldatos::RunExport(data::TDataSet& table, const std::string& NewSheetNa
         currentCell_->SetY(currentCell_->Y() + 1);
     }
     const int startColumn = currentCell_->X();
+    const int top = currentCell_->Y();
+    int end = startColumn;  // the column after the last one written
 
     ChooseFields(table);
 
     if (options_ & eoTitleBar) {
         for (int i = 0; i < table.FieldCount(); ++i) ExportTitleBarField(table.Fields(i), cells);
+        end = std::max(end, currentCell_->X());
         currentCell_->SetY(currentCell_->Y() + 1);
     }
     currentCell_->SetX(startColumn);
@@ -393,12 +423,30 @@ void TExceldatos::RunExport(data::TDataSet& table, const std::string& NewSheetNa
             ui_->ProcessMessages();
             ui_->RepaintProgressWindow();
             for (int f = 0; f < table.FieldCount(); ++f) ExportDataField(table.Fields(f), cells);
+            end = std::max(end, currentCell_->X());
             currentCell_->SetY(currentCell_->Y() + 1);
             currentCell_->SetX(startColumn);
         }
         table.Next();
     }
+    ShapeTable(app, top, startColumn, currentCell_->Y() - 1, end - 1);
     ui_->HideProgressWindow();
+}
+
+// After the last record, the options that work on the header and data cells: from the header
+// row (or the first data row) at top down to bottom, columns left to right.
+void TExceldatos::ShapeTable(const Variant& app, int top, int left, int bottom, int right) {
+    const bool written = bottom >= top && right >= left;
+    if ((options_ & eoAutoFit) && written)
+        Block(runSheet_, top, left, bottom, right)
+            .get(excel::Range.Columns)
+            .call(excel::Range.AutoFit);
+    if (!(options_ & eoTitleBar)) return;
+    if (options_ & eoFreezeHeader) FreezeRowsDownTo(app, runSheet_, top);
+    if ((options_ & eoAutoFilter) && written) {
+        const Variant block = Block(runSheet_, top, left, bottom, right);
+        FilterBlock(runSheet_, block);
+    }
 }
 
 // Looks up once which fields of the table Fields holds; a change of Fields, also by a handler

@@ -64,13 +64,18 @@ struct OptionCase {
 // Cell lines read "CELL|value|font|size|style|colour". The title and condition keep the
 // worksheet's face (Arial): their font name is not applied.
 const std::vector<OptionCase> kOptionCases = {
-    {"defaults: no title line but its row, header, typed values",
+    {"defaults: header on the first row, typed values",
      {},
      "out.xlsx",
-     {"sheet|Hoja1", "A2|NIF|", "B2|NOMBRE|", "E2|ALTA|", "A3|12345678Z|Arial|10||",
-      "B3|Mu\xC2\xA4oz|", "C3|42|", "D3|1500.25|", "E3|2024-01-15|", "D4|-12.5|", "E4|2024-02-29|",
-      "A5|11111111H|"},
-     {"A1|", "C4|", "E5|", "A6|"}},
+     {"sheet|Hoja1", "A1|NIF|", "B1|NOMBRE|", "E1|ALTA|", "A2|12345678Z|Arial|10||",
+      "B2|Mu\xC2\xA4oz|", "C2|42|", "D2|1500.25|", "E2|2024-01-15|", "D3|-12.5|", "E3|2024-02-29|",
+      "A4|11111111H|"},
+     {"C3|", "E4|", "A5|"}},
+    {"a condition without a title on the first row",
+     {"-c", "Todas"},
+     "out.xlsx",
+     {"A1|Todas|", "A2|NIF|", "A3|12345678Z|"},
+     {"A6|"}},
     {"title and condition with their default fonts",
      {"-t", "  Clientes  ", "-c", "Todas las provincias"},
      "out.xlsx",
@@ -78,12 +83,12 @@ const std::vector<OptionCase> kOptionCases = {
       "A4|12345678Z|"},
      {"B1|", "A7|"}},
     {"empty condition uses no row", {"-t", "T", "-c", ""}, "out.xlsx", {"A1|T|", "A2|NIF|"}, {}},
-    {"no header", {"--no-header"}, "out.xlsx", {"A2|12345678Z|", "A4|11111111H|"}, {"A5|"}},
+    {"no header", {"--no-header"}, "out.xlsx", {"A1|12345678Z|", "A3|11111111H|"}, {"A4|"}},
     {"chosen fields keep the table's order",
      {"-f", "edad,NIF"},
      "out.xlsx",
-     {"A2|NIF|", "B2|EDAD|", "A3|12345678Z|", "B3|42|"},
-     {"C2|", "C3|"}},
+     {"A1|NIF|", "B1|EDAD|", "A2|12345678Z|", "B2|42|"},
+     {"C1|", "C2|"}},
     {"start cell",
      {"-s", "3,5", "-t", "T"},
      "out.xlsx",
@@ -96,7 +101,7 @@ const std::vector<OptionCase> kOptionCases = {
      "out.xlsx",
      {"A1|T|Arial|20|u|0000FF", "A2|C|Arial|9||FF0000", "A4|12345678Z|Courier New|12|bi|00FF00"},
      {}},
-    {"code page forced", {"--encoding", "cp850"}, "out.xlsx", {"B3|Mu\xC3\xB1oz|"}, {}},
+    {"code page forced", {"--encoding", "cp850"}, "out.xlsx", {"B2|Mu\xC3\xB1oz|"}, {}},
     {".xls with title, fonts and sheet name",
      {"-t", "Clientes", "--sheet", "Datos", "--font", "Arial,10,bold"},
      "out.xls",
@@ -263,8 +268,8 @@ TEST_F(CliTest, DataFontWasMsSansSerifAndHelpShowedThePath) {
         const ToolRun r = run({"clientes.dbf", output});
         ASSERT_EQ(r.status, 0) << r.err;
         const auto cells = lines(readWorkbook(path(output)));
-        EXPECT_TRUE(hasLineStarting(cells, "A3|12345678Z|Arial|10||"));
-        EXPECT_TRUE(hasLineStarting(cells, "C5|7|Arial|10||"));
+        EXPECT_TRUE(hasLineStarting(cells, "A2|12345678Z|Arial|10||"));
+        EXPECT_TRUE(hasLineStarting(cells, "C4|7|Arial|10||"));
     }
     const ToolRun help = run({"--help"});
     EXPECT_EQ(help.out.rfind("Usage: exceldatos-export [options] SOURCE OUTPUT\n", 0), 0u)
@@ -418,7 +423,7 @@ TEST_F(CliTest, CsvTextRanAsFormulas) {
         "%@SUM(A1),\r\n"
         "-12345678901234567890,\r\n";
     auto expected = [&](const char* guard) {
-        std::string text = "\xEF\xBB\xBF,\r\n" + rows;
+        std::string text = "\xEF\xBB\xBF" + rows;
         for (size_t at; (at = text.find('%')) != std::string::npos;) text.replace(at, 1, guard);
         return text;
     };
@@ -463,7 +468,7 @@ TEST_F(CliTest, EarlyDatesAreReportedAndReadOnlyOutputIsKept) {
               "warning: The sheet 'Hoja1' of 'out.xls' has dates before 1900, which the "
               "file cannot hold as dates: they are written as text (yyyy-mm-dd).\n");
     const std::string cells = readWorkbook(path("out.xls"));
-    EXPECT_NE(cells.find("A3|1850-03-15|"), std::string::npos) << cells;
+    EXPECT_NE(cells.find("A2|1850-03-15|"), std::string::npos) << cells;
 
     QFile::setPermissions(path("out.xls"), QFileDevice::ReadOwner);
     const QByteArray before = [&] {

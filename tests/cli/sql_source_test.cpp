@@ -82,25 +82,25 @@ TEST_F(SqlSourceTest, EachSourceFormExportsItsRows) {
         {"a table of an SQLite file, typed values",
          {"--table", "clientes", "clientes.sqlite"},
          "out.xlsx",
-         {"A2|nif|", "D2|saldo|", "A3|12345678Z|Arial|10||", "B3|Mu\xC3\xB1oz|", "C3|42|",
-          "D3|1500.25|", "D4|-12.5|", "A5|11111111H|"},
-         {"C4|", "A6|"}},
+         {"A1|nif|", "D1|saldo|", "A2|12345678Z|Arial|10||", "B2|Mu\xC3\xB1oz|", "C2|42|",
+          "D2|1500.25|", "D3|-12.5|", "A4|11111111H|"},
+         {"C3|", "A5|"}},
         {"schema.name",
          {"--table", "main.clientes", "clientes.sqlite"},
          "out.xlsx",
-         {"A3|12345678Z|", "A5|11111111H|"},
-         {"A6|"}},
+         {"A2|12345678Z|", "A4|11111111H|"},
+         {"A5|"}},
         {"sqlite:PATH and a query",
          {"--sql", "SELECT nif, saldo * 2 AS doble FROM clientes ORDER BY nif",
           "sqlite:clientes.sqlite"},
          "out.xlsx",
-         {"B2|doble|", "A3|11111111H|", "A5|87654321X|", "B5|-25|"},
-         {"C2|", "A6|"}},
+         {"B1|doble|", "A2|11111111H|", "A4|87654321X|", "B4|-25|"},
+         {"C1|", "A5|"}},
         {"@FILE, any extension recognised by the header",
          {"--sql", "@query.sql", "datos.bin"},
          "out.xlsx",
-         {"A2|nombre|", "A3|Mu\xC3\xB1oz|", "B3|42|"},
-         {"A4|"}},
+         {"A1|nombre|", "A2|Mu\xC3\xB1oz|", "B2|42|"},
+         {"A3|"}},
         {"--fields names result columns; layout options as for a table",
          {"-f", "SALDO,nif", "-t", "Clientes", "--sheet", "Datos", "--table", "clientes",
           "clientes.sqlite"},
@@ -127,7 +127,7 @@ TEST_F(SqlSourceTest, ResultLineNamesTheDatabase) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "3 records exported from clientes.sqlite to out.csv\n");
     EXPECT_EQ(read("out.csv"),
-              "\xEF\xBB\xBF,,,\r\nnif,nombre,edad,saldo\r\n12345678Z,Mu\xC3\xB1oz,42,1500.25\r\n"
+              "\xEF\xBB\xBFnif,nombre,edad,saldo\r\n12345678Z,Mu\xC3\xB1oz,42,1500.25\r\n"
               "87654321X,Ana,,-12.5\r\n11111111H,Luis,7,0\r\n");
 }
 
@@ -275,14 +275,14 @@ TEST(SqlSourcePostgres, ExportsFromAServer) {
         {"schema.name",
          {"--table", "ventas.clientes", uri},
          "out.xlsx",
-         {"A2|nif|", "E2|alta|", "A3|12345678Z|", "B3|Mu\xC3\xB1oz|", "C3|42|", "D3|1500.25|",
-          "E3|2024-01-15|", "D4|-12.5|", "A5|11111111H|"},
-         {"C4|", "E5|", "A6|"}},
+         {"A1|nif|", "E1|alta|", "A2|12345678Z|", "B2|Mu\xC3\xB1oz|", "C2|42|", "D2|1500.25|",
+          "E2|2024-01-15|", "D3|-12.5|", "A4|11111111H|"},
+         {"C3|", "E4|", "A5|"}},
         {"a query, password in the URI",
          {"--sql", "SELECT nombre, saldo FROM ventas.clientes WHERE edad > 10", withPassword},
          "q.xlsx",
-         {"A2|nombre|", "A3|Mu\xC3\xB1oz|", "B3|1500.25|"},
-         {"A4|"}},
+         {"A1|nombre|", "A2|Mu\xC3\xB1oz|", "B2|1500.25|"},
+         {"A3|"}},
     };
     for (const FormCase& c : cases) {
         SCOPED_TRACE(c.what);

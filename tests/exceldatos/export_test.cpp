@@ -416,6 +416,115 @@ TEST_F(Export, HandlerErrorEndsTheRun) {
     EXPECT_EQ(ed->LastError(), "handler failed");
 }
 
+// The journal after the last cell written and formatted: what the options do once the records
+// are out.
+Lines CallsAfterTheCells(const std::vector<std::string>& journal) {
+    auto after = journal.begin();
+    for (auto it = journal.begin(); it != journal.end(); ++it)
+        for (const char* cellCall : {"sheet1.1: put Cells", "font:", "border:", "interior:"})
+            if (it->rfind(cellCall, 0) == 0) after = it + 1;
+    return Lines(after, journal.end());
+}
+
+const Lines kFit23 = {"sheet1.1: get Cells(2, 1)", "sheet1.1: get Cells(3, 2)",
+                      "sheet1.1: get Range(<object>, <object>)", "cell: get Columns()",
+                      "cell: call AutoFit()"};
+const Lines kFreezeUnder2 = {"sheet1.1: call Activate()",    "app: get ActiveWindow()",
+                             "window: put ScrollRow(1)",     "window: put ScrollColumn(1)",
+                             "window: put SplitRow(2)",      "window: put SplitColumn(0)",
+                             "window: put FreezePanes(True)"};
+Lines Joined(std::initializer_list<Lines> parts) {
+    Lines out;
+    for (const Lines& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// Fields NIF and NOMBRE from A1, title row left empty: header on row 2, records from row 3.
+TEST_F(Export, OptionsAfterTheLastRecord) {
+    const TExcelOpc all = TExcelOpc(eoAutoFit) | eoFreezeHeader | eoAutoFilter;
+    const Lines fit24 = {"sheet1.1: get Cells(2, 1)", "sheet1.1: get Cells(4, 2)",
+                         "sheet1.1: get Range(<object>, <object>)", "cell: get Columns()",
+                         "cell: call AutoFit()"};
+    const Lines filter24 = {"sheet1.1: get Cells(2, 1)", "sheet1.1: get Cells(4, 2)",
+                            "sheet1.1: get Range(<object>, <object>)",
+                            "sheet1.1: get AutoFilterMode()", "cell: call AutoFilter()"};
+    const Lines filter22 = {"sheet1.1: get Cells(2, 1)", "sheet1.1: get Cells(2, 2)",
+                            "sheet1.1: get Range(<object>, <object>)",
+                            "sheet1.1: get AutoFilterMode()", "cell: call AutoFilter()"};
+    const Lines fit22 = {"sheet1.1: get Cells(2, 1)", "sheet1.1: get Cells(2, 2)",
+                         "sheet1.1: get Range(<object>, <object>)", "cell: get Columns()",
+                         "cell: call AutoFit()"};
+    struct Case {
+        const char* name;
+        TExcelOpc options;
+        int records;
+        Lines after;
+    } cases[] = {
+        {"default options", TExcelOpc(eoTitle) | eoTitleBar, 2, {}},
+        {"fit", TExcelOpc(eoAutoFit) | eoTitleBar, 2, fit24},
+        {"freeze", TExcelOpc(eoFreezeHeader) | eoTitleBar, 2, kFreezeUnder2},
+        {"filter", TExcelOpc(eoAutoFilter) | eoTitleBar, 2, filter24},
+        {"all three", all | eoTitleBar, 2, Joined({fit24, kFreezeUnder2, filter24})},
+        // Without a header row there is nothing to freeze or filter: data from row 2.
+        {"all three, no header", all, 2, kFit23},
+        {"no records: the header row alone", all | eoTitleBar, 0,
+         Joined({fit22, kFreezeUnder2, filter22})},
+        {"no records, no header: nothing", all | eoTitle, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        table = Clientes(c.records ? std::vector<std::vector<Variant>>{Row("1A", 30, "Ana"),
+                                                                       Row("2B", 40, "Luis")}
+                                   : std::vector<std::vector<Variant>>{});
+        ed->SetTable(table.get());
+        ed->SetOptions(c.options);
+        excel.journal->clear();
+        ed->Export("");
+        ASSERT_TRUE(ed->LastError().empty()) << ed->LastError();
+        EXPECT_EQ(CallsAfterTheCells(*excel.journal), c.after);
+    }
+}
+
+// A header cancelled by a handler leaves its column out of the header, not out of the data.
+TEST_F(Export, OptionsCoverEveryColumnWritten) {
+    ed->SetOptions(TExcelOpc(eoTitleBar) | eoAutoFit);
+    ed->Fields().Add("EDAD");
+    ed->OnExportTitleBarField = [](QObject*, const std::string& name, Variant&, bool& cancel) {
+        cancel = name != "NIF";
+    };
+    ed->Export("");
+    EXPECT_EQ(CallsAfterTheCells(*excel.journal),
+              (Lines{"sheet1.1: get Cells(2, 1)", "sheet1.1: get Cells(4, 3)",
+                     "sheet1.1: get Range(<object>, <object>)", "cell: get Columns()",
+                     "cell: call AutoFit()"}));
+}
+
+TEST_F(Export, FailedRunDoesNoneOfTheOptions) {
+    ed->SetOptions(TExcelOpc(eoTitleBar) | eoAutoFit | eoFreezeHeader | eoAutoFilter);
+    ed->Fields().Add("EDAD");
+    table = Clientes(
+        {Row("1A", 30, "Ana"),
+         {Variant("2B"), Variant("abc"), Variant(1.0), Variant::date(1), Variant("Luis")}});
+    ed->SetTable(table.get());
+    ed->Export("");
+    EXPECT_EQ(ed->LastMessage(), "Error en comunicacion");
+    for (const char* member : {"Range", "AutoFit", "ActiveWindow", "FreezePanes", "AutoFilter"})
+        for (const std::string& line : *excel.journal)
+            EXPECT_EQ(line.find(std::string(" ") + member + "("), std::string::npos) << line;
+}
+
+// Range.AutoFilter turns a filter that is on off: a second export into the same sheet ended
+// with no filter at all.
+TEST_F(Export, ExportIntoAFilteredSheetRemovedTheFilter) {
+    ed->SetOptions(TExcelOpc(eoTitleBar) | eoAutoFilter);
+    excel.autoFilterMode = true;
+    ed->Export("");
+    EXPECT_EQ(CallsAfterTheCells(*excel.journal),
+              (Lines{"sheet1.1: get Cells(2, 1)", "sheet1.1: get Cells(4, 2)",
+                     "sheet1.1: get Range(<object>, <object>)", "sheet1.1: get AutoFilterMode()",
+                     "sheet1.1: put AutoFilterMode(False)", "cell: call AutoFilter()"}));
+}
+
 }  // namespace
 
 namespace {

@@ -11,9 +11,10 @@
 namespace testing_support {
 
 // A recording stand-in for "Excel.Application": an application with workbooks, each with named
-// worksheets, an active cell, and one shared range object whose Font, Borders and Interior are
-// recorders too. Every call on any of them lands in one journal, labelled by object ("app",
-// "book1", "sheet1.2", "cell", "font"...). The cells written are kept by (row, column).
+// worksheets, an active cell, one window, and one shared range object (also what Range and
+// Columns give) whose Font, Borders and Interior are recorders too. Every call on any of them
+// lands in one journal, labelled by object ("app", "book1", "sheet1.2", "cell", "font"...). The
+// cells written are kept by (row, column).
 class FakeExcel {
   public:
     using Rec = automation::Ref<RecordingObject>;
@@ -65,6 +66,10 @@ class FakeExcel {
                 if (key(b.name) == wanted) return automation::Variant(window);
             throw automation::AutomationError(automation::ErrorCode::Failed, "no such window");
         });
+        app->handle("ActiveWindow", [this](automation::InvokeKind, automation::Args) {
+            return automation::Variant(window);
+        });
+        range->answer("Columns", automation::Variant(range));
         range->answer("Font", automation::Variant(font));
         range->answer("Borders", automation::Variant(border));
         range->answer("Interior", automation::Variant(interior));
@@ -98,6 +103,8 @@ class FakeExcel {
     int activeBook = 0;
     int32_t row = 1;
     int32_t column = 1;
+    // What every worksheet answers to AutoFilterMode.
+    bool autoFilterMode = false;
     // Values written with put Cells(row, column, value), by sheet label and (row, column).
     std::map<std::string, std::map<std::pair<int, int>, automation::Variant>> cells;
 
@@ -131,6 +138,10 @@ class FakeExcel {
                     return automation::Variant();
                 }
                 return automation::Variant(range);
+            });
+            sheet->answer("Range", automation::Variant(range));
+            sheet->handle("AutoFilterMode", [this](automation::InvokeKind, automation::Args) {
+                return automation::Variant(autoFilterMode);
             });
             sheet->handle("Activate", [this, b, s](automation::InvokeKind, automation::Args) {
                 books_[b].active = static_cast<int>(s);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -64,6 +65,26 @@ TEST(Persistence, RoundTrip) {
     EXPECT_EQ(loaded.FormaAper(), xoActiveSheet);
     EXPECT_EQ(loaded.FontCondition()->Color(), 0xFF00FF);
     EXPECT_TRUE(loaded.OnExportDataField.assigned());
+}
+
+// The layout options are stored by name beside the others; the first three keep their bits.
+TEST(Persistence, LayoutOptionsByName) {
+    EXPECT_EQ((std::vector<int>{eoTitle, eoCondition, eoTitleBar, eoAutoFit, eoFreezeHeader,
+                                eoAutoFilter}),
+              (std::vector<int>{1, 2, 4, 8, 16, 32}));
+    QObject form;
+    TExceldatos ed(&form);
+    ed.SetName("edDatos");
+    ed.SetOptions(TExcelOpc(eoTitleBar) | eoAutoFit | eoFreezeHeader | eoAutoFilter);
+    const QJsonObject p = Properties(ed);
+    EXPECT_EQ(p["Options"].toArray(),
+              (QJsonArray{"eoTitleBar", "eoAutoFit", "eoFreezeHeader", "eoAutoFilter"}));
+
+    QObject form2;
+    TExceldatos loaded(&form2);
+    loaded.SetName("edDatos");
+    Load(form2, R"({"Options": ["eoAutoFilter", "eoTitle"]})");
+    EXPECT_EQ(loaded.Options(), TExcelOpc(eoTitle) | eoAutoFilter);
 }
 
 TEST(Persistence, OmittedPropertiesKeepTheirDefaults) {

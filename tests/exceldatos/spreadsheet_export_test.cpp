@@ -85,6 +85,52 @@ TEST_F(WithSpreadsheet, ExportWritesCellsAndStyles) {
     EXPECT_EQ(book.cellStyle(sheet, 5, 2).font.name, "Courier New");
 }
 
+// Header on row 4, records on rows 5 and 6, columns B to D.
+TEST_F(WithSpreadsheet, OptionsFitFreezeAndFilterTheTable) {
+    ed->Start()->SetX(2);
+    ed->Start()->SetY(3);
+    ed->SetTitle("Clientes de todas las provincias");
+    ed->SetOptions(TExcelOpc(eoTitle) | eoTitleBar | eoAutoFit | eoFreezeHeader | eoAutoFilter);
+    ed->Export("Datos");
+    ASSERT_TRUE(ed->LastError().empty()) << ed->LastError();
+
+    spreadsheet::Workbook& book = *app().activeWorkbook();
+    const spreadsheet::Sheet& sheet = book.sheet(book.activeSheet());
+    EXPECT_EQ(sheet.name(), "Datos");
+    for (int col : {2, 3, 4}) EXPECT_TRUE(sheet.columnWidthSet(col)) << col;
+    for (int col : {1, 5}) EXPECT_FALSE(sheet.columnWidthSet(col)) << col;
+    // Fitted to "NIF" and "1A", not to the title, which keeps overflowing.
+    EXPECT_LT(sheet.columnWidth(2), 8.0);
+    // The date column is wide enough for its dates as they show.
+    EXPECT_EQ(ed->WorkSheet().get("Cells", 5, 4).get("Text").toString().find('#'),
+              std::string::npos);
+
+    const spreadsheet::WindowState& window = sheet.window();
+    EXPECT_TRUE(window.frozen);
+    EXPECT_EQ(window.scrollRow, 1);
+    EXPECT_EQ(window.scrollCol, 1);
+    EXPECT_EQ(window.splitRow, 4);
+    EXPECT_EQ(window.splitCol, 0);
+
+    ASSERT_TRUE(sheet.autoFilter().has_value());
+    const auto& filter = *sheet.autoFilter();
+    EXPECT_EQ(
+        (std::vector<uint32_t>{filter.firstRow, filter.firstCol, filter.lastRow, filter.lastCol}),
+        (std::vector<uint32_t>{4, 2, 6, 4}));
+}
+
+// AutoFilter on a sheet with a filter turns it off: exporting again into the same sheet left
+// it without one.
+TEST_F(WithSpreadsheet, SecondExportIntoTheSheetLostItsFilter) {
+    ed->SetOptions(TExcelOpc(eoTitleBar) | eoAutoFilter);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        ed->Export("");
+        ASSERT_TRUE(ed->LastError().empty()) << ed->LastError();
+        EXPECT_TRUE(ed->WorkSheet().get("AutoFilterMode").toBool());
+    }
+}
+
 TEST_F(WithSpreadsheet, DestructionClosesTheStartedApplicationOnly) {
     ed->SetConnected(true);
     automation::Ref<automation::Object> started = ed->ExcelApp().toObject();

@@ -103,8 +103,18 @@ class TExceldatos : public TFieldsType {
     // its active sheet.
     enum TExcelOpen { xoNewExcel, xoNewWorkBook, xoNewWorkSheet, xoActiveSheet };
     Q_ENUM(TExcelOpen)
-    // Export options, one bit each: the title line, the condition line, the header row.
-    enum TExcelOpcs : uint8_t { eoTitle = 1, eoCondition = 2, eoTitleBar = 4 };
+    // Export options, one bit each: the title line, the condition line, the header row; after
+    // the last record, the exported columns fitted to the header and data cells, the rows down
+    // to the header frozen, an autofilter over the header and data rows (the last two only
+    // with the header row).
+    enum TExcelOpcs : uint8_t {
+        eoTitle = 1,
+        eoCondition = 2,
+        eoTitleBar = 4,
+        eoAutoFit = 8,
+        eoFreezeHeader = 16,
+        eoAutoFilter = 32
+    };
     Q_DECLARE_FLAGS(TExcelOpc, TExcelOpcs)
     Q_FLAG(TExcelOpc)
 
@@ -207,6 +217,7 @@ class TExceldatos : public TFieldsType {
     void ExportDataField(data::TField& field, const CellWriter& cells);
     void WriteHeadLine(const CellWriter& cells, const std::string& text, const TFontxl& font);
     void ChooseFields(const data::TDataSet& table);
+    void ShapeTable(const automation::Variant& app, int top, int left, int bottom, int right);
     bool IsChosen(const data::TField& field);
     automation::Variant CellValue(const data::TField& field, automation::Variant&& value) const;
     std::string InCell(const data::TField& field, const std::string& reason) const;
@@ -260,5 +271,8 @@ inline constexpr TExcelOpen xoActiveSheet = TExceldatos::xoActiveSheet;
 inline constexpr TExcelOpcs eoTitle = TExceldatos::eoTitle;
 inline constexpr TExcelOpcs eoCondition = TExceldatos::eoCondition;
 inline constexpr TExcelOpcs eoTitleBar = TExceldatos::eoTitleBar;
+inline constexpr TExcelOpcs eoAutoFit = TExceldatos::eoAutoFit;
+inline constexpr TExcelOpcs eoFreezeHeader = TExceldatos::eoFreezeHeader;
+inline constexpr TExcelOpcs eoAutoFilter = TExceldatos::eoAutoFilter;
 
 }  // namespace exceldatos

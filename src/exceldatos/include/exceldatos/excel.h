@@ -56,6 +56,7 @@ struct ApplicationMembers : MemberNames {
     automation::Name ActiveWorkbook{listed("ActiveWorkbook")};
     automation::Name ActiveCell{listed("ActiveCell")};
     automation::Name Windows{listed("Windows")};
+    automation::Name ActiveWindow{listed("ActiveWindow")};
 };
 struct WorkbooksMembers : MemberNames {
     automation::Name Add{listed("Add")};
@@ -74,11 +75,18 @@ struct WorksheetsMembers : MemberNames {
 };
 struct WindowMembers : MemberNames {
     automation::Name Activate{listed("Activate")};
+    automation::Name ScrollRow{listed("ScrollRow")};
+    automation::Name ScrollColumn{listed("ScrollColumn")};
+    automation::Name SplitRow{listed("SplitRow")};
+    automation::Name SplitColumn{listed("SplitColumn")};
+    automation::Name FreezePanes{listed("FreezePanes")};
 };
 struct WorksheetMembers : MemberNames {
     automation::Name Name{listed("Name")};
     automation::Name Cells{listed("Cells")};
     automation::Name Activate{listed("Activate")};
+    automation::Name Range{listed("Range")};
+    automation::Name AutoFilterMode{listed("AutoFilterMode")};
 };
 struct RangeMembers : MemberNames {
     automation::Name Row{listed("Row")};
@@ -86,6 +94,9 @@ struct RangeMembers : MemberNames {
     automation::Name Font{listed("Font")};
     automation::Name Interior{listed("Interior")};
     automation::Name Borders{listed("Borders")};
+    automation::Name Columns{listed("Columns")};
+    automation::Name AutoFit{listed("AutoFit")};
+    automation::Name AutoFilter{listed("AutoFilter")};
 };
 struct FontMembers : MemberNames {
     automation::Name Size{listed("Size")};

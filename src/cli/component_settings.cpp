@@ -1,0 +1,35 @@
+#include "component_settings.h"
+
+#include "exceldatos/ExcelDatos.h"
+
+namespace cli {
+
+namespace {
+
+exceldatos::TExcelOpc componentOptions(const ExportOptions& o) {
+    exceldatos::TExcelOpc options;
+    if (o.title) options |= exceldatos::eoTitle;
+    if (o.condition) options |= exceldatos::eoCondition;
+    if (o.header) options |= exceldatos::eoTitleBar;
+    if (!o.plain)
+        options |= exceldatos::TExcelOpc(exceldatos::eoAutoFit) | exceldatos::eoFreezeHeader |
+                   exceldatos::eoAutoFilter;
+    return options;
+}
+
+}  // namespace
+
+void configureComponent(exceldatos::TExceldatos& ed, const ExportOptions& o) {
+    ed.SetOptions(componentOptions(o));
+    ed.SetTitle(o.title.value_or(""));
+    ed.SetCondition(o.condition.value_or(""));
+    ed.Start()->SetX(o.startX);
+    // The component leaves the title's row empty when there is no title.
+    ed.Start()->SetY(o.title ? o.startY : o.startY - 1);
+    o.font.applyTo(*ed.Font());
+    if (o.titleFont) o.titleFont->applyTo(*ed.FontTitle());
+    if (o.conditionFont) o.conditionFont->applyTo(*ed.FontCondition());
+    ed.SetFormaAper(exceldatos::xoNewExcel);
+}
+
+}  // namespace cli
