@@ -1,6 +1,7 @@
 // The viewer on a sheet of 1,000,000 records of 7 fields (a client table, as an export leaves
 // it: bold header, frozen header row, autofilter, fitted columns): the time to show the window,
-// and the time from a jump to the end of the sheet to the grid drawn there.
+// the time to show a change of one cell, and the time from a jump to the end of the sheet (or
+// back to its top) to the grid drawn there.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include "automation/registry.h"
 #include "automation/variant.h"
 #include "spreadsheet/application.h"
+#include "viewer/book_window.h"
 #include "viewer/grid_view.h"
 
 using namespace automation;
@@ -34,7 +36,7 @@ Variant filledSheet() {
     for (int c = 1; c <= kFields; ++c) ws.put(cells, 1, c, header[c - 1]);
     for (int32_t r = 2; r <= kRows + 1; ++r) {
         char nif[16];
-        std::snprintf(nif, sizeof nif, "%08dX", r * 7919 % 100000000);
+        std::snprintf(nif, sizeof nif, "%08dX", int(int64_t(r) * 7919 % 100000000));
         ws.put(cells, r, 1, nif);
         ws.put(cells, r, 2, std::string(names[r % 12]) + " " + names[(r / 12) % 12]);
         ws.put(cells, r, 3, names[(r / 144) % 12]);
@@ -72,6 +74,11 @@ void BM_ViewerMillionRows(benchmark::State& state) {
     QApplication::processEvents();
     grid->viewport()->repaint();
     state.counters["show ms"] = since(start);
+    start = std::chrono::steady_clock::now();
+    app.get("ActiveSheet").put("Cells", 5, 2, "cambio");
+    qobject_cast<spreadsheet::BookWindow*>(grid->window())->refresh();
+    grid->viewport()->repaint();
+    state.counters["change ms"] = since(start);
     bool atEnd = false;
     for (auto _ : state) {
         start = std::chrono::steady_clock::now();
@@ -81,7 +88,7 @@ void BM_ViewerMillionRows(benchmark::State& state) {
         state.SetIterationTime(since(start) / 1000);
         atEnd = !atEnd;
     }
-    state.counters["last row shown"] = grid->verticalScrollBar()->value() + 1;
+    state.counters["rows"] = grid->model()->rowCount();
     app.put("DisplayAlerts", false);
     app.call("Quit");
 }
