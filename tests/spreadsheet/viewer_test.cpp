@@ -224,7 +224,7 @@ TEST_F(Viewer, TextRunsOverEmptyCellsAndNarrowNumbersShowHashes) {
     EXPECT_FALSE(inked(3, 2));
 }
 
-TEST_F(Viewer, ColumnWidthsAndRowHeightsComeFromTheSheet) {
+TEST_F(Viewer, ColumnWidthsAndRowHeightsComeFromTheSheetAndSurviveRefreshes) {
     Variant ws = addBook();
     ws.get("Columns", 2).put("ColumnWidth", 20);
     ws.get("Rows", 3).put("RowHeight", 30);
@@ -238,6 +238,7 @@ TEST_F(Viewer, ColumnWidthsAndRowHeightsComeFromTheSheet) {
     ws.get("Columns", 2).put("ColumnWidth", 10);
     settle();
     EXPECT_EQ(grid()->columnWidth(1), 75);
+    EXPECT_EQ(grid()->rowHeight(2), 40);  // kept through later refreshes
 }
 
 TEST_F(Viewer, DraggingAColumnEdgeSetsTheWidthAndADoubleClickFitsIt) {

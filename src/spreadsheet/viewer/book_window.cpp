@@ -180,9 +180,10 @@ void BookWindow::applyLayout(bool newSheet) {
     const Sheet& sheet = book_->sheet(book_->activeSheet());
     const SheetLayout layout = sheet.layout(book_->styles());
     const double digit = digitOf(*book_);
-    grid_->setDefaultSizes(int(columnPixels(layout.defaultColumnWidth, digit)),
-                           pointsToPixels(layout.defaultRowHeight));
-    if (newSheet) rowPixels_.clear();
+    if (grid_->setDefaultSizes(int(columnPixels(layout.defaultColumnWidth, digit)),
+                               pointsToPixels(layout.defaultRowHeight)) ||
+        newSheet)
+        rowPixels_.clear();
     applyColumns(digit);
     applyRows(layout);
     applyHidden(layout);

@@ -82,12 +82,18 @@ void GridView::resizeColumn(int column, int width) {
     for (QTableView* pane : panes_) pane->horizontalHeader()->resizeSection(column, width);
 }
 
-void GridView::setDefaultSizes(int columnWidth, int rowHeight) {
-    for (QTableView* view : {static_cast<QTableView*>(this), panes_[0], panes_[1], panes_[2]}) {
+bool GridView::setDefaultSizes(int columnWidth, int rowHeight) {
+    if (columnWidth == horizontalHeader()->defaultSectionSize() &&
+        rowHeight == verticalHeader()->defaultSectionSize())
+        return false;
+    // Qt gives every section not hidden the new default size.
+    for (QTableView* view : allViews()) {
+        view->horizontalHeader()->setMinimumSectionSize(0);
         view->horizontalHeader()->setDefaultSectionSize(columnWidth);
         view->verticalHeader()->setMinimumSectionSize(1);
         view->verticalHeader()->setDefaultSectionSize(rowHeight);
     }
+    return true;
 }
 
 // The height of the first `count` rows that are not hidden (or the width of such columns).

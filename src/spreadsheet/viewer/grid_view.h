@@ -29,7 +29,8 @@ class GridView : public QTableView {
     void setColumnHidden(int column, bool hide);
     void resizeRow(int row, int height);
     void resizeColumn(int column, int width);
-    void setDefaultSizes(int columnWidth, int rowHeight);
+    // Sets the sizes of rows and columns without their own; false when they were already so.
+    bool setDefaultSizes(int columnWidth, int rowHeight);
 
   protected:
     void updateGeometries() override;
