@@ -297,6 +297,11 @@ TEST_F(Viewer, FrozenRowsStayInPlaceWhileTheRestScrolls) {
     EXPECT_EQ(rowAt(grid()->rowHeight(0) + 2), 1);
     EXPECT_EQ(rowAt(top->height() + 2), bar->value() + 2);
     EXPECT_EQ(top->model()->index(0, 0).data().toString(), "fila 1");
+    // Choosing a cell far below scrolls the rest, never the frozen rows.
+    app.get("ActiveSheet").get("Cells", 250, 1).call("Select");
+    settle();
+    EXPECT_EQ(rowAt(2), 0);
+    EXPECT_EQ(top->verticalScrollBar()->value(), 0);
 }
 
 // A click on the drop-down of a header cell, choices in its list and "Aceptar": the rows that

@@ -24,6 +24,7 @@ QTableView* GridView::makePane(bool rowHeader, bool columnHeader) {
     pane->setItemDelegate(new CellDelegate(pane));
     pane->setFrameShape(QFrame::NoFrame);
     pane->setFocusPolicy(Qt::NoFocus);
+    pane->setAutoScroll(false);  // a pane never scrolls to the current cell: it stays put
     pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pane->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
