@@ -5,7 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <cstdio>
 #include <string>
 
@@ -125,10 +126,16 @@ void BM_AutoFitMillionRows(benchmark::State& state) {
     for (auto _ : state) {
         Variant ws = newSheet();
         const int32_t rows = 1000000;
-        auto start = std::chrono::steady_clock::now();
+        // Processor time of this thread: the machine may be busy with other work.
+        auto now = [] {
+            timespec t;
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+        };
+        const double start = now();
         for (int32_t r = 2; r <= rows + 1; ++r) {
             char nif[16];
-            std::snprintf(nif, sizeof nif, "%08dX", r * 7919 % 100000000);
+            std::snprintf(nif, sizeof nif, "%08lldX", (r * 7919LL) % 100000000);
             writeDataCell(ws, r, 1, nif);
             writeDataCell(ws, r, 2, std::string(names[r % 12]) + " " + names[(r / 12) % 12]);
             writeDataCell(ws, r, 3, names[(r / 144) % 12]);
@@ -137,13 +144,13 @@ void BM_AutoFitMillionRows(benchmark::State& state) {
             writeDataCell(ws, r, 6, (r % 100003) * 1.25);
             writeDataCell(ws, r, 7, Variant::date(40000 + r % 9000));
         }
-        auto filled = std::chrono::steady_clock::now();
+        const double filled = now();
         ws.get("Range", ws.get(kCells, 2, 1), ws.get(kCells, rows + 1, kFields))
             .get("Columns")
             .call("AutoFit");
-        auto fitted = std::chrono::steady_clock::now();
-        const double exportSeconds = std::chrono::duration<double>(filled - start).count();
-        const double fitSeconds = std::chrono::duration<double>(fitted - filled).count();
+        const double fitted = now();
+        const double exportSeconds = filled - start;
+        const double fitSeconds = fitted - filled;
         state.SetIterationTime(fitSeconds);
         state.counters["cell calls s"] = exportSeconds;
         state.counters["autofit s"] = fitSeconds;

@@ -1,9 +1,9 @@
 #include "auto_fit.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "cell_format.h"
@@ -14,29 +14,45 @@ namespace spreadsheet {
 
 namespace {
 
-// Pixels kept free beside the widest text, so that it never touches the grid line.
-constexpr double kTextMargin = 3;
+// Pixels added to the widest text besides the column's own padding: spreadsheet programs that
+// measure text with hinted glyphs find it a few pixels wider, and a fitted text must never be cut.
+constexpr double kTextMargin = 11;
 
-// Widths of cell texts in pixels, each distinct text measured once per style.
-class TextWidths {
+// Widths of cell values in pixels as they show. Texts are summed from their fonts' cached
+// advances; numbers, dates and booleans are formatted and measured once per value and style (a
+// column of ages or dates repeats few values).
+class ValueWidths {
   public:
-    explicit TextWidths(const StyleTable& styles) : styles_(styles) {}
+    explicit ValueWidths(const StyleTable& styles) : styles_(styles), values_(1 << 14) {}
     double of(const CellView& cell) {
-        const CellStyle& style = styles_.at(cell.style);
-        if (cell.kind != CellKind::Text)
-            return metrics_.textWidth(style.font, formatCell(cell, style));
-        key_.assign(cell.text);
-        key_.append(reinterpret_cast<const char*>(&cell.style), sizeof cell.style);
-        auto [it, added] = measured_.try_emplace(key_, 0.0);
-        if (added) it->second = metrics_.textWidth(style.font, cell.text);
-        return it->second;
+        const TextMetrics::Font font = fontOf(cell.style);
+        if (cell.kind == CellKind::Text) return TextMetrics::textWidth(font, cell.text);
+        const uint64_t bits = std::bit_cast<uint64_t>(cell.number) ^ uint64_t(cell.kind) << 61 ^
+                              uint64_t(cell.boolean) << 60;
+        Slot& slot = values_[((bits ^ bits >> 29) * 0x9E3779B97F4A7C15ull) >> 50];
+        if (slot.style != cell.style || slot.bits != bits) {
+            slot = Slot{bits, cell.style,
+                        TextMetrics::textWidth(font, formatCell(cell, styles_.at(cell.style)))};
+        }
+        return slot.width;
     }
 
   private:
+    struct Slot {
+        uint64_t bits = 0;
+        uint32_t style = ~uint32_t(0);
+        double width = 0;
+    };
+    TextMetrics::Font fontOf(uint32_t style) {
+        if (style >= fonts_.size()) fonts_.resize(style + 1, TextMetrics::Font{nullptr, 0});
+        if (!fonts_[style].face)
+            fonts_[style] = TextMetrics::instance().font(styles_.at(style).font);
+        return fonts_[style];
+    }
+
     const StyleTable& styles_;
-    TextMetrics& metrics_ = TextMetrics::instance();
-    std::unordered_map<std::string, double> measured_;
-    std::string key_;
+    std::vector<TextMetrics::Font> fonts_;
+    std::vector<Slot> values_;
 };
 
 bool filled(const CellStore& cells, int64_t row, int64_t col) {
@@ -77,7 +93,7 @@ void autoFitColumns(Workbook& book, Sheet& sheet, const CellArea& area) {
     const uint32_t lastCol = std::min<uint32_t>(area.lastCol, cells.colHighWater());
     const auto lastRow = static_cast<uint32_t>(std::min<size_t>(area.lastRow, cells.rowCount()));
     std::vector<double> widest(area.lastCol - area.firstCol + 1, -1);
-    TextWidths widths(styles);
+    ValueWidths widths(styles);
     for (uint32_t r = area.firstRow; r <= lastRow; ++r)
         cells.forEachInRow(r, area.firstCol, lastCol, [&](const CellView& cell) {
             if (cell.kind == CellKind::Empty) return;

@@ -1,5 +1,6 @@
 #include "cell_format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -22,12 +23,15 @@ std::string formatDate(double serial) {
     return buf;
 }
 
+// Up to 10 significant digits, as printf's %.10G writes them, with a decimal comma.
 std::string formatNumber(double v) {
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.10G", v);
-    std::string s = buf;
-    for (char& c : s)
+    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 10).ptr;
+    std::string s(buf, end);
+    for (char& c : s) {
         if (c == '.') c = ',';
+        if (c == 'e') c = 'E';
+    }
     return s;
 }
 

@@ -29,8 +29,7 @@ uint32_t StyleTable::sizeCode(double points) {
     return std::bit_cast<uint32_t>(static_cast<float>(points));
 }
 
-uint32_t StyleTable::fontNameId(std::string_view name) {
-    if (fontNames_[lastFontName_] == name) return lastFontName_;  // the same font cell after cell
+uint32_t StyleTable::findFontName(std::string_view name) {
     for (size_t i = 0; i < fontNames_.size(); ++i)
         if (fontNames_[i] == name) return lastFontName_ = static_cast<uint32_t>(i);
     fontNames_.emplace_back(name);

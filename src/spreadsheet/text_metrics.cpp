@@ -51,18 +51,15 @@ struct TextMetrics::Face {
     ~Face() {
         if (face) FT_Done_Face(face);
     }
+    // The advances of ASCII are read when the face is opened; others when first measured.
+    void loadAscii() {
+        for (char32_t c = 0; c < 128; ++c) ascii[c] = load(c);
+    }
     float advance(char32_t c) {
-        if (c < 128 && ascii[c] >= 0) return ascii[c];
-        if (c >= 128) {
-            auto it = other.find(c);
-            if (it != other.end()) return it->second;
-        }
-        float a = load(c);
-        if (c < 128)
-            ascii[c] = a;
-        else
-            other.emplace(c, a);
-        return a;
+        if (c < 128) return ascii[c];
+        auto it = other.find(c);
+        if (it != other.end()) return it->second;
+        return other.emplace(c, load(c)).first->second;
     }
     float load(char32_t c) const {
         if (!face) return c < 32 ? 0.0f : 0.556f;  // no font at all: Arial's digit width
@@ -90,7 +87,6 @@ TextMetrics::Face& TextMetrics::face(const FontStyle& font) {
     if (!slot) {
         if (!library_) library_ = std::make_unique<Library>();
         slot = std::make_unique<Face>();
-        slot->ascii.fill(-1);
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(font.name.c_str()));
         FcPatternAddInteger(pattern, FC_WEIGHT, font.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -115,6 +111,7 @@ TextMetrics::Face& TextMetrics::face(const FontStyle& font) {
                 if (font.bold && weight < FC_WEIGHT_DEMIBOLD) slot->boldExtra = 1.0 / 32;
             }
         }
+        slot->loadAscii();
         if (match) FcPatternDestroy(match);
         FcPatternDestroy(pattern);
     }
@@ -123,19 +120,23 @@ TextMetrics::Face& TextMetrics::face(const FontStyle& font) {
     return *slot;
 }
 
-double TextMetrics::textWidth(const FontStyle& font, std::string_view text) {
-    Face& f = face(font);
+TextMetrics::Font TextMetrics::font(const FontStyle& font) {
+    return Font{&face(font), font.size * kPixelsPerPoint};
+}
+
+double TextMetrics::textWidth(Font font, std::string_view text) {
+    Face& f = *font.face;
     double ems = 0;
     for (size_t i = 0; i < text.size();) {
         auto b = static_cast<unsigned char>(text[i]);
         if (b < 0x80) {
-            ems += f.ascii[b] >= 0 ? f.ascii[b] : f.advance(b);
+            ems += f.ascii[b];
             ++i;
         } else {
             ems += f.advance(nextChar(text, i));
         }
     }
-    return ems * font.size * kPixelsPerPoint;
+    return ems * font.pixelsPerEm;
 }
 
 double TextMetrics::rowHeight(const FontStyle& font) {

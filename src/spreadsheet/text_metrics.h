@@ -18,8 +18,19 @@ class TextMetrics {
   public:
     static TextMetrics& instance();  // one per thread
 
+    struct Face;
+    // A font at its size, found once and then measured with as often as needed.
+    struct Font {
+        Face* face;
+        double pixelsPerEm;
+    };
+    Font font(const FontStyle& font);
+
     // The width of a text in a font, in pixels (unhinted, fractional).
-    double textWidth(const FontStyle& font, std::string_view text);
+    double textWidth(const FontStyle& font, std::string_view text) {
+        return textWidth(this->font(font), text);
+    }
+    static double textWidth(Font font, std::string_view text);
     // The height of a row whose largest font is this one, in points (whole pixels).
     double rowHeight(const FontStyle& font);
     // The width of the digit "0" of a font, in whole pixels (7 for Arial 10).
@@ -28,7 +39,6 @@ class TextMetrics {
     ~TextMetrics();
 
   private:
-    struct Face;
     Face& face(const FontStyle& font);
 
     struct Library;

@@ -91,6 +91,8 @@ TEST_F(FittedWidths, AreAtLeastLibreOfficesOptimalWidthAndNotMuchMore) {
         const QList<QByteArray> parts = line.split(' ');
         if (parts.size() != 3) continue;
         const double ours = parts[1].toDouble(), theirs = parts[2].toDouble();
+        std::printf("column %s: ours %.1f px, LibreOffice's optimal %.1f px\n",
+                    parts[0].constData(), ours, theirs);
         EXPECT_GE(ours + 0.5, theirs) << "column " << line.toStdString();
         EXPECT_LE(ours, 1.15 * theirs + 7) << "column " << line.toStdString();
         worst = std::max(worst, ours / theirs);

@@ -17,6 +17,7 @@ import time
 import openpyxl
 from openpyxl.styles import Font
 from openpyxl.utils import get_column_letter
+from openpyxl.utils.indexed_list import IndexedList
 
 DIGIT_PIXELS = 7  # Arial 10's digit at 96 dpi
 PADDING = 5
@@ -24,6 +25,8 @@ PADDING = 5
 
 def write_book(columns, path):
     book = openpyxl.Workbook()
+    # The default font of our files: column widths count its digit.
+    book._fonts = IndexedList([Font(name="Arial", size=10)])
     sheet = book.active
     for c, column in enumerate(columns, start=1):
         for r, (kind, value, font, size, bold) in enumerate(column["cells"], start=1):

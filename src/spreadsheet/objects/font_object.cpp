@@ -44,13 +44,16 @@ const automation::MemberTable<FontObject>& FontObject::table() {
 }
 
 uint32_t FontObject::resolveColor(const Variant& value) {
-    if (value.type() == automation::VarType::Integer && value.asInt() >= 0 &&
-        value.asInt() <= 0xFFFFFF)
-        return static_cast<uint32_t>(value.asInt());
+    if (value.type() == automation::VarType::Integer)
+        return colorCode(static_cast<uint32_t>(value.asInt()));
     double d = value.toDouble();
     if (d != std::floor(d) || d < INT32_MIN || d > UINT32_MAX)
         fail("'" + value.toString() + "' is not a colour");
-    auto v = static_cast<uint32_t>(static_cast<int64_t>(d));
+    return colorCode(static_cast<uint32_t>(static_cast<int64_t>(d)));
+}
+
+// A colour 0x00BBGGRR as it is, a system colour reference as the colour it stands for.
+uint32_t FontObject::colorCode(uint32_t v) {
     if (v <= 0xFFFFFF) return v;
     uint32_t index = v - 0x80000000u;
     if (v >= 0x80000000u && index < std::size(kSystemColors) && kSystemColors[index] != 0xFFFFFFFF)

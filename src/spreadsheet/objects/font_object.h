@@ -17,6 +17,7 @@ class FontObject : public automation::TableObject<FontObject> {
 
     // The colour a Color value stands for; throws for a value that is none.
     static uint32_t resolveColor(const automation::Variant& value);
+    static uint32_t colorCode(uint32_t v);
 
   private:
     static const automation::MemberTable<FontObject>& table();

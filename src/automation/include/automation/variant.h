@@ -95,19 +95,34 @@ class Variant {
     friend bool operator==(const Variant& a, const Variant& b);
 
     // Late-bound calls on the held object. Arguments are anything a Variant is made from, or
-    // byRef(v) to let the callee write v back. For put, the value is the last argument.
+    // byRef(v) to let the callee write v back. For put, the value is the last argument. A call
+    // on a temporary (the middle of a chain) needs no reference of its own to the object: the
+    // temporary holds one that nothing else can drop.
     template <class... A>
-    Variant get(const Name& name, A&&... args) const {
-        return callWith(name, InvokeKind::Get, std::forward<A>(args)...);
+    [[gnu::always_inline]] Variant get(const Name& name, A&&... args) const& {
+        return callWith<true>(name, InvokeKind::Get, std::forward<A>(args)...);
     }
     template <class... A>
-    void put(const Name& name, A&&... args) const {
+    [[gnu::always_inline]] Variant get(const Name& name, A&&... args) && {
+        return callWith<false>(name, InvokeKind::Get, std::forward<A>(args)...);
+    }
+    template <class... A>
+    [[gnu::always_inline]] void put(const Name& name, A&&... args) const& {
         static_assert(sizeof...(A) >= 1, "put needs a value");
-        callWith(name, InvokeKind::Put, std::forward<A>(args)...);
+        callWith<true>(name, InvokeKind::Put, std::forward<A>(args)...);
     }
     template <class... A>
-    Variant call(const Name& name, A&&... args) const {
-        return callWith(name, InvokeKind::Call, std::forward<A>(args)...);
+    [[gnu::always_inline]] void put(const Name& name, A&&... args) && {
+        static_assert(sizeof...(A) >= 1, "put needs a value");
+        callWith<false>(name, InvokeKind::Put, std::forward<A>(args)...);
+    }
+    template <class... A>
+    [[gnu::always_inline]] Variant call(const Name& name, A&&... args) const& {
+        return callWith<true>(name, InvokeKind::Call, std::forward<A>(args)...);
+    }
+    template <class... A>
+    [[gnu::always_inline]] Variant call(const Name& name, A&&... args) && {
+        return callWith<false>(name, InvokeKind::Call, std::forward<A>(args)...);
     }
 
   private:
@@ -138,8 +153,9 @@ class Variant {
             d_ = o.d_;
     }
 
-    template <class... A>
-    Variant callWith(const Name& name, InvokeKind kind, A&&... args) const;
+    // Inlined into the caller: a chain of calls then shares one frame.
+    template <bool kKeep, class... A>
+    [[gnu::always_inline]] Variant callWith(const Name& name, InvokeKind kind, A&&... args) const;
     [[noreturn]] void noObject() const;
 
     VarType type_;
@@ -207,8 +223,8 @@ void writeBack(T&& a, Variant& v) {
 }
 }  // namespace detail
 
-template <class... A>
-Variant Variant::callWith(const Name& name, InvokeKind kind, A&&... args) const {
+template <bool kKeep, class... A>
+inline Variant Variant::callWith(const Name& name, InvokeKind kind, A&&... args) const {
     Object& obj = *toObject();
     // Values are moved in where the caller gave them up; by-reference arguments are copied.
     std::array<Variant, sizeof...(A)> argv{detail::toArg(std::forward<A>(args))...};
@@ -217,8 +233,10 @@ Variant Variant::callWith(const Name& name, InvokeKind kind, A&&... args) const 
         uint32_t bit = 1;
         ((mask |= detail::isByRef<A>() ? bit : 0, bit <<= 1), ...);
     }
-    ObjectRef keep(&obj);  // the callee may drop the last other reference while it runs
-    Variant result = invoke(obj, name, kind, Args{argv.data(), static_cast<uint32_t>(argv.size()), mask});
+    // The callee may drop the last other reference while it runs.
+    ObjectRef keep(kKeep ? &obj : nullptr);
+    Variant result =
+        invoke(obj, name, kind, Args{argv.data(), static_cast<uint32_t>(argv.size()), mask});
     if (mask) {
         size_t i = 0;
         (detail::writeBack(args, argv[i++]), ...);

@@ -48,7 +48,10 @@ class StyleTable {
     }
     uint32_t intern(const CellStyle& style);
 
-    uint32_t fontNameId(std::string_view name);
+    uint32_t fontNameId(std::string_view name) {
+        if (fontNames_[lastFontName_] == name) return lastFontName_;  // cell after cell
+        return findFontName(name);
+    }
     const std::string& fontName(uint32_t id) const { return fontNames_[id]; }
     static uint32_t sizeCode(double points);
 
@@ -65,6 +68,7 @@ class StyleTable {
     struct StyleHash {
         size_t operator()(const CellStyle& s) const;
     };
+    uint32_t findFontName(std::string_view name);
     uint32_t withSlow(uint32_t style, StyleProp prop, uint32_t value);
     void apply(CellStyle& style, StyleProp prop, uint32_t value) const;
 

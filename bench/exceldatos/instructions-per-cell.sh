@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Instructions the export spends on one data cell, counted by callgrind: bench_export runs for
+# two table sizes, and the difference of their instruction counts divided by the difference of
+# their data cells (4 fields per record) leaves out everything the run pays once (start-up,
+# connection, title and header rows, the last free).
+#
+# Usage: bench/exceldatos/instructions-per-cell.sh [BUILD_DIR]      (default: build)
+# Environment: SMALL and LARGE (records, default 50000 and 100000), WORK (callgrind output,
+# default a temporary folder).
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+BENCH=$(cd "${1:-$ROOT/build}" && pwd)/bench/exceldatos/bench_export
+SMALL=${SMALL:-50000}
+LARGE=${LARGE:-100000}
+FIELDS=4
+WORK=${WORK:-$(mktemp -d)}
+
+[ -x "$BENCH" ] || { echo "missing $BENCH: build the tree first" >&2; exit 2; }
+command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 2; }
+
+count() {
+    valgrind --tool=callgrind --callgrind-out-file="$WORK/callgrind.$1" "$BENCH" "$1" \
+        >/dev/null 2>"$WORK/valgrind.$1"
+    sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$WORK/valgrind.$1"
+}
+
+small=$(count "$SMALL")
+large=$(count "$LARGE")
+echo "records $SMALL: $small instructions"
+echo "records $LARGE: $large instructions"
+echo "per data cell: $(((large - small) / ((LARGE - SMALL) * FIELDS)))"
+echo "profiles: $WORK/callgrind.$SMALL, $WORK/callgrind.$LARGE (callgrind_annotate --inclusive=yes)"

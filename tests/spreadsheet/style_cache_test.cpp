@@ -1,0 +1,136 @@
+// Cell formatting goes through a memo of the last transition per property and a cache of
+// transitions; both must give the very style that applying the changes from scratch gives.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "spreadsheet/workbook.h"
+
+namespace {
+
+using spreadsheet::CellStyle;
+using spreadsheet::LineStyle;
+using spreadsheet::StyleProp;
+using spreadsheet::StyleTable;
+
+const StyleProp kBottomLine = StyleProp(int(StyleProp::LineStyle) + int(spreadsheet::Edge::Bottom));
+
+// One formatting call: the cell (row, column), the property and its value; the font name is
+// given as text, the size in points.
+struct Change {
+    int row;
+    int col;
+    StyleProp prop;
+    double value;
+    const char* name = "";
+};
+
+// The style a cell gets from a change applied by hand, without the style table.
+void applyByHand(CellStyle& s, const Change& c) {
+    const bool on = c.value != 0;
+    switch (c.prop) {
+        case StyleProp::FontName:
+            s.font.name = c.name;
+            break;
+        case StyleProp::FontSize:
+            s.font.size = c.value;
+            break;
+        case StyleProp::Bold:
+            s.font.bold = on;
+            break;
+        case StyleProp::Italic:
+            s.font.italic = on;
+            break;
+        case StyleProp::Underline:
+            s.font.underline = on;
+            break;
+        case StyleProp::FontColor:
+            s.font.color = static_cast<uint32_t>(c.value);
+            break;
+        case StyleProp::Fill:
+            s.fillColorIndex = static_cast<int>(c.value);
+            break;
+        default:
+            s.borders[int(spreadsheet::Edge::Bottom)].lineStyle = static_cast<LineStyle>(c.value);
+            break;
+    }
+}
+
+uint32_t codeOf(spreadsheet::Workbook& book, const Change& c) {
+    if (c.prop == StyleProp::FontName) return book.styles().fontNameId(c.name);
+    if (c.prop == StyleProp::FontSize) return StyleTable::sizeCode(c.value);
+    return static_cast<uint32_t>(c.value);
+}
+
+Change size(int r, int c, double points) {
+    return {r, c, StyleProp::FontSize, points};
+}
+Change bold(int r, int c, bool on) {
+    return {r, c, StyleProp::Bold, double(on)};
+}
+Change italic(int r, int c, bool on) {
+    return {r, c, StyleProp::Italic, double(on)};
+}
+Change color(int r, int c, uint32_t bgr) {
+    return {r, c, StyleProp::FontColor, double(bgr)};
+}
+Change face(int r, int c, const char* name) {
+    return {r, c, StyleProp::FontName, 0, name};
+}
+Change fill(int r, int c, int index) {
+    return {r, c, StyleProp::Fill, double(index)};
+}
+Change bottomLine(int r, int c, LineStyle style) {
+    return {r, c, kBottomLine, double(style)};
+}
+
+struct Sequence {
+    const char* what;
+    std::vector<Change> changes;
+};
+
+TEST(StyleTransitionCache, NeverGivesAStaleStyleWhenCellsShareOrLeaveAStyle) {
+    const std::vector<Sequence> sequences = {
+        {"a cell that shares its style changes its font; the other keeps it",
+         {bold(1, 1, true), bold(1, 2, true), size(1, 1, 14), italic(1, 2, true),
+          bold(1, 1, false)}},
+        {"the same change from different styles",
+         {size(1, 1, 12), bold(1, 1, true), bold(1, 2, true), bold(2, 1, true), size(2, 1, 12),
+          bold(1, 2, true)}},
+        {"the same style and property with another value",
+         {color(1, 1, 0xFF), color(1, 2, 0xFF00), color(1, 1, 0xFF00), color(1, 2, 0xFF)}},
+        {"a property set back to its default returns to the default style",
+         {bold(1, 1, true), bold(1, 1, false), italic(1, 1, true), italic(1, 1, false),
+          fill(2, 2, 15), fill(2, 2, 0)}},
+        {"cell after cell the same way, as an export formats them",
+         {size(5, 3, 11), bold(5, 3, false), italic(5, 3, false), color(5, 3, 0),
+          face(5, 3, "Courier New"), size(5, 4, 11), bold(5, 4, false), italic(5, 4, false),
+          color(5, 4, 0), face(5, 4, "Courier New"), size(6, 3, 11), face(6, 3, "Courier New")}},
+        {"a cell reformatted in between with another face and size",
+         {size(1, 1, 11), face(1, 1, "Courier New"), size(1, 2, 11), face(1, 2, "Courier New"),
+          face(1, 1, "Times New Roman"), size(1, 1, 9), size(1, 2, 11), face(1, 2, "Courier New"),
+          face(1, 1, "Courier New")}},
+        {"header formatting mixed with data formatting",
+         {bottomLine(1, 1, LineStyle::Continuous), fill(1, 1, 15), bold(1, 1, true),
+          bold(2, 1, true), bottomLine(2, 1, LineStyle::Continuous), fill(1, 2, 15),
+          bottomLine(1, 1, LineStyle::None), bold(2, 1, true)}},
+    };
+    for (const Sequence& sequence : sequences) {
+        spreadsheet::Workbook book("Libro1");
+        spreadsheet::Sheet& sheet = book.sheet(0);
+        std::map<std::pair<int, int>, CellStyle> expected;
+        for (const Change& c : sequence.changes) {
+            book.setStyleProp(sheet, c.row, c.col, c.prop, codeOf(book, c));
+            applyByHand(expected[{c.row, c.col}], c);
+            // Every cell written so far, not only the one just changed.
+            for (const auto& [cell, style] : expected)
+                EXPECT_EQ(book.cellStyle(sheet, cell.first, cell.second), style)
+                    << sequence.what << ": cell (" << cell.first << ", " << cell.second << ")";
+        }
+    }
+}
+
+}  // namespace
