@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QPixmap>
-#include <QTableView>
 #include <QTimer>
 #include <cstdio>
 
@@ -45,6 +44,11 @@ void fillSample(const Variant& app) {
         ws.put("Cells", r + 4, 6, 1250.5 * (r + 1));
         ws.get("Cells", r + 4, 2).get("Font").put("Color", int32_t(0x0000C0));
     }
+    ws.get("Range", "A3:F7").get("Columns").call("AutoFit");
+    ws.get("Range", "A3:F7").call("AutoFilter");
+    Variant window = app.get("ActiveWindow");
+    window.put("SplitRow", 3);
+    window.put("FreezePanes", true);
     ws.get("Cells", 5, 3).call("Select");
 }
 
@@ -65,8 +69,6 @@ int main(int argc, char** argv) {
     window->resize(760, 330);
     int status = 1;
     QTimer::singleShot(600, [&] {
-        // Widths that show whole texts (the sample sets no column widths of its own).
-        window->findChild<QTableView*>("grid")->resizeColumnsToContents();
         status = window->grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
         app.put("DisplayAlerts", false);
         app.call("Quit");

@@ -2,53 +2,75 @@
 
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
+#include "auto_fit.h"
 #include "spreadsheet/application.h"
 #include "spreadsheet/prompts.h"
 #include "spreadsheet/rules.h"
+#include "text_metrics.h"
 #include "viewer/cell_delegate.h"
+#include "viewer/filter_popup.h"
+#include "viewer/grid_view.h"
 #include "viewer/sheet_model.h"
 
 namespace spreadsheet {
+namespace {
+
+int pointsToPixels(double points) {
+    return static_cast<int>(std::lround(points * 96 / 72));
+}
+
+double digitOf(const Workbook& book) {
+    return TextMetrics::instance().digitWidth(book.style(0).font);
+}
+
+}  // namespace
 
 BookWindow::BookWindow(Application& app, Workbook& book)
     : app_(&app),
       book_(&book),
       model_(new SheetModel(this)),
-      grid_(new QTableView),
+      grid_(new GridView),
       tabs_(new QTabBar),
-      nameBox_(new QLineEdit) {
+      nameBox_(new QLineEdit),
+      contentLine_(new QLineEdit) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(760, 480);
     nameBox_->setReadOnly(true);
     nameBox_->setFixedWidth(90);
     nameBox_->setObjectName("nameBox");
+    contentLine_->setReadOnly(true);
+    contentLine_->setObjectName("contentLine");
     grid_->setObjectName("grid");
     tabs_->setObjectName("tabs");
-    grid_->setModel(model_);
-    grid_->setItemDelegate(new CellDelegate(grid_));
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setFont(QFont("Arial", 10));
-    grid_->horizontalHeader()->setDefaultSectionSize(80);
-    grid_->verticalHeader()->setDefaultSectionSize(20);
-    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->setModel(model_);
     tabs_->setShape(QTabBar::RoundedSouth);
     tabs_->setExpanding(false);
+    watchViews();
 
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
-    layout->addWidget(nameBox_);
+    auto* line = new QHBoxLayout;
+    line->addWidget(nameBox_);
+    line->addWidget(contentLine_, 1);
+    layout->addLayout(line);
     layout->addWidget(grid_, 1);
     layout->addWidget(tabs_);
     setCentralWidget(central);
@@ -93,10 +115,12 @@ void BookWindow::refresh() {
     updating_ = true;
     setWindowTitle(QString::fromStdString(book_->name()));
     syncTabs();
-    if (model_->sheet() != book_->activeSheet() || model_->rowCount() == 0)
+    const bool newSheet = model_->sheet() != book_->activeSheet() || model_->rowCount() == 0;
+    if (newSheet)
         model_->setSheet(book_, book_->activeSheet());
     else
         model_->refresh();
+    applyLayout(newSheet);
     syncCurrentCell();
     updating_ = false;
 }
@@ -118,6 +142,12 @@ void BookWindow::syncCurrentCell() {
     QModelIndex wanted = model_->index(sheet.activeRow() - 1, sheet.activeCol() - 1);
     if (grid_->currentIndex() != wanted) grid_->setCurrentIndex(wanted);
     nameBox_->setText(QString::fromStdString(cellAddress(sheet.activeRow(), sheet.activeCol())));
+    showContent(wanted);
+}
+
+void BookWindow::showContent(const QModelIndex& index) {
+    contentLine_->setText(index.data().toString());
+    contentLine_->setCursorPosition(0);
 }
 
 void BookWindow::tabChosen(int index) {
@@ -131,6 +161,128 @@ void BookWindow::cellChosen(const QModelIndex& index) {
     if (updating_ || !book_ || !index.isValid()) return;
     book_->sheet(book_->activeSheet()).setActiveCell(index.row() + 1, index.column() + 1);
     nameBox_->setText(QString::fromStdString(cellAddress(index.row() + 1, index.column() + 1)));
+    showContent(index);
+}
+
+// Column edges dragged in any pane set the sheet's column width; a double click fits it.
+void BookWindow::watchViews() {
+    for (QTableView* view : grid_->allViews()) {
+        QHeaderView* header = view->horizontalHeader();
+        disconnect(header, &QHeaderView::sectionHandleDoubleClicked, view, nullptr);
+        connect(header, &QHeaderView::sectionResized, this,
+                [this](int column, int, int width) { columnResized(column, width); });
+        connect(header, &QHeaderView::sectionHandleDoubleClicked, this, &BookWindow::fitColumn);
+        view->viewport()->installEventFilter(this);
+    }
+}
+
+void BookWindow::applyLayout(bool newSheet) {
+    const Sheet& sheet = book_->sheet(book_->activeSheet());
+    const SheetLayout layout = sheet.layout(book_->styles());
+    const double digit = digitOf(*book_);
+    if (grid_->setDefaultSizes(int(columnPixels(layout.defaultColumnWidth, digit)),
+                               pointsToPixels(layout.defaultRowHeight)) ||
+        newSheet)
+        rowPixels_.clear();
+    applyColumns(digit);
+    applyRows(layout);
+    applyHidden(layout);
+    grid_->setFrozen(int(layout.frozenRows), int(layout.frozenCols));
+    if (newSheet && !layout.frozenRows && !layout.frozenCols) {
+        grid_->verticalScrollBar()->setValue(int(layout.topRow) - 1);
+        grid_->horizontalScrollBar()->setValue(int(layout.leftCol) - 1);
+    }
+}
+
+void BookWindow::applyColumns(double digit) {
+    const Sheet& sheet = book_->sheet(book_->activeSheet());
+    for (int c = 0; c < model_->columnCount(); ++c)
+        grid_->resizeColumn(c, int(columnPixels(sheet.columnWidth(c + 1), digit)));
+}
+
+// Only rows whose height changed are resized: a sheet of a million rows has a million sections.
+void BookWindow::applyRows(const SheetLayout& layout) {
+    std::vector<int> wanted(size_t(model_->rowCount()), 0);
+    for (const RowLayout& row : layout.rows)
+        if (row.row <= wanted.size()) wanted[row.row - 1] = pointsToPixels(row.height);
+    const int byDefault = pointsToPixels(layout.defaultRowHeight);
+    rowPixels_.resize(wanted.size(), 0);
+    for (size_t r = 0; r < wanted.size(); ++r) {
+        if (wanted[r] == rowPixels_[r]) continue;
+        grid_->resizeRow(int(r), wanted[r] ? wanted[r] : byDefault);
+    }
+    rowPixels_ = std::move(wanted);
+}
+
+// Rows and columns above and left of frozen panes are out of reach, as in the classic model;
+// rows the filter chose away are hidden in this view only.
+void BookWindow::applyHidden(const SheetLayout& layout) {
+    const bool frozen = layout.frozenRows || layout.frozenCols;
+    const int top = frozen ? int(layout.topRow) - 1 : 0;
+    const int left = frozen ? int(layout.leftCol) - 1 : 0;
+    const bool filtering = model_->filtering();
+    if (left != hiddenLeft_)
+        for (int c = 0; c < std::max(left, hiddenLeft_); ++c) grid_->setColumnHidden(c, c < left);
+    hiddenLeft_ = left;
+    if (top == hiddenTop_ && !filtering && !filtering_) return;
+    const int rows = model_->rowCount();
+    for (int r = 0; r < rows; ++r) {
+        const bool hide = r < top || (filtering && model_->filteredOut(r));
+        if (grid_->isRowHidden(r) != hide) grid_->setRowHidden(r, hide);
+    }
+    hiddenTop_ = top;
+    filtering_ = filtering;
+}
+
+void BookWindow::columnResized(int column, int width) {
+    if (updating_ || !book_) return;
+    Sheet& sheet = book_->sheet(book_->activeSheet());
+    const double characters = std::min(columnCharacters(width, digitOf(*book_)), kMaxColumnWidth);
+    sheet.setColumnWidth(column + 1, characters);
+    book_->markChanged();
+    updating_ = true;
+    grid_->resizeColumn(column, width);
+    updating_ = false;
+}
+
+void BookWindow::fitColumn(int column) {
+    if (!book_) return;
+    Sheet& sheet = book_->sheet(book_->activeSheet());
+    autoFitColumns(*book_, sheet,
+                   CellArea{1, uint32_t(column + 1), kMaxRows, uint32_t(column + 1)});
+    book_->markChanged();
+    refresh();
+}
+
+bool BookWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonPress) return QMainWindow::eventFilter(watched, event);
+    auto* view = qobject_cast<QTableView*>(watched->parent());
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (view && mouse->button() == Qt::LeftButton && openFilter(view, mouse->position().toPoint()))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool BookWindow::openFilter(QTableView* view, const QPoint& pos) {
+    const QModelIndex index = view->indexAt(pos);
+    if (!index.data(SheetModel::FilterButtonRole).toInt()) return false;
+    const QRect cell = view->visualRect(index);
+    if (!CellDelegate::buttonRect(cell).contains(pos)) return false;
+    auto* popup = new FilterPopup(this, index.column(),
+                                  model_->columnValues(index.column(), FilterPopup::kMaxValues),
+                                  model_->hiddenValues(index.column()));
+    connect(popup, &FilterPopup::chosen, this, &BookWindow::filterChosen);
+    popup->move(view->viewport()->mapToGlobal(cell.bottomLeft()));
+    popup->show();
+    return true;
+}
+
+void BookWindow::filterChosen(int column, const QSet<QString>& hidden) {
+    model_->setHiddenValues(column, hidden);
+    if (!book_) return;
+    updating_ = true;
+    applyHidden(book_->sheet(book_->activeSheet()).layout(book_->styles()));
+    updating_ = false;
 }
 
 void BookWindow::saveAs() {

@@ -33,21 +33,35 @@ void SheetModel::setSheet(Workbook* book, int sheet) {
     sheet_ = sheet;
     rows_ = book ? wantedRows() : 0;
     cols_ = book ? wantedCols() : 0;
+    filter_.reset();
+    hidden_.clear();
+    if (book) syncFilterArea();
     endResetModel();
 }
 
+const Sheet& SheetModel::sheetRef() const {
+    return book_->sheet(sheet_);
+}
+
 int SheetModel::wantedRows() const {
-    int used = static_cast<int>(book_->sheet(sheet_).cells().lastRow());
+    int used = static_cast<int>(sheetRef().cells().lastRow());
     return std::clamp(used + 30, 100, kMaxRows);
 }
 
 int SheetModel::wantedCols() const {
-    int used = static_cast<int>(book_->sheet(sheet_).cells().colHighWater());
+    int used = static_cast<int>(sheetRef().cells().colHighWater());
     return std::clamp(used + 5, 26, kMaxCols);
+}
+
+void SheetModel::syncFilterArea() {
+    if (sheetRef().autoFilter() == filter_) return;
+    filter_ = sheetRef().autoFilter();
+    hidden_.clear();
 }
 
 void SheetModel::refresh() {
     if (!book_) return;
+    syncFilterArea();
     if (int rows = wantedRows(); rows > rows_) {
         beginInsertRows({}, rows_, rows - 1);
         rows_ = rows;
@@ -69,10 +83,23 @@ int SheetModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : cols_;
 }
 
+QString SheetModel::text(int row, int column) const {
+    const Sheet& sheet = sheetRef();
+    CellView cell = sheet.cells().view(row + 1, column + 1);
+    if (cell.kind == CellKind::Empty) return {};
+    if (cell.kind == CellKind::Text)
+        return QString::fromUtf8(cell.text.data(), qsizetype(cell.text.size()));
+    return QString::fromStdString(formatCell(cell, book_->cellStyle(sheet, row + 1, column + 1)));
+}
+
 QVariant SheetModel::data(const QModelIndex& index, int role) const {
     if (!book_ || !index.isValid()) return {};
-    CellView cell = book_->sheet(sheet_).cells().view(index.row() + 1, index.column() + 1);
-    const CellStyle& style = book_->style(cell.style);
+    const int row = index.row() + 1;
+    const int col = index.column() + 1;
+    const Sheet& sheet = sheetRef();
+    CellView cell = sheet.cells().view(row, col);
+    if (role == KindRole) return int(cell.kind);
+    const CellStyle& style = book_->cellStyle(sheet, row, col);
     switch (role) {
         case Qt::DisplayRole:
             return QString::fromStdString(formatCell(cell, style));
@@ -99,6 +126,11 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
             }
             return packed;
         }
+        case FilterButtonRole:
+            if (!filter_ || uint32_t(row) != filter_->firstRow ||
+                uint32_t(col) < filter_->firstCol || uint32_t(col) > filter_->lastCol)
+                return 0;
+            return hiddenValues(index.column()).isEmpty() ? 1 : 2;
         default:
             return {};
     }
@@ -108,6 +140,45 @@ QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int ro
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Horizontal) return QString::fromStdString(columnName(section + 1));
     return section + 1;
+}
+
+void SheetModel::setHiddenValues(int column, QSet<QString> values) {
+    if (values.isEmpty())
+        hidden_.erase(column);
+    else
+        hidden_[column] = std::move(values);
+    if (filter_) {
+        QModelIndex header = index(int(filter_->firstRow) - 1, column);
+        emit dataChanged(header, header, {FilterButtonRole});
+    }
+}
+
+const QSet<QString>& SheetModel::hiddenValues(int column) const {
+    static const QSet<QString> none;
+    auto it = hidden_.find(column);
+    return it == hidden_.end() ? none : it->second;
+}
+
+bool SheetModel::filteredOut(int row) const {
+    if (!filter_ || hidden_.empty()) return false;
+    if (uint32_t(row) + 1 <= filter_->firstRow || uint32_t(row) + 1 > filter_->lastRow)
+        return false;
+    for (const auto& [column, values] : hidden_)
+        if (values.contains(text(row, column))) return true;
+    return false;
+}
+
+QStringList SheetModel::columnValues(int column, int limit) const {
+    QSet<QString> seen;
+    if (filter_) {
+        const int last = std::min<int>(int(filter_->lastRow), int(sheetRef().cells().lastRow()));
+        for (int row = int(filter_->firstRow); row < last && seen.size() < limit; ++row)
+            seen.insert(text(row, column));
+    }
+    QStringList values(seen.begin(), seen.end());
+    std::sort(values.begin(), values.end(),
+              [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
+    return values;
 }
 
 }  // namespace spreadsheet
