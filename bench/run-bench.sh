@@ -95,7 +95,8 @@ LO=(soffice --headless "-env:UserInstallation=file://$WORK/lo-profile")
 table() { echo "$WORK/clientes_$1.dbf"; }
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)  ($(nproc) cores)" | tee "$WORK/load.txt"
-LAYOUT=(-t Clientes -c "Todas las provincias" --font "Arial,10" -q)
+# --plain: the reference programs neither fit, freeze nor filter; like for like.
+LAYOUT=(-t Clientes -c "Todas las provincias" --font "Arial,10" -q --plain)
 
 dbf_tools() {
     for n in $SIZES $XLS_SIZE 10; do
