@@ -8,9 +8,10 @@ CMAKE_FLAGS ?=
 DEPS := cmake g++ make pkg-config qt6-base-dev libgl-dev libxlsxwriter-dev libgsf-1-dev zlib1g-dev \
         libicu-dev libgtest-dev libgmock-dev libbenchmark-dev libfreetype-dev libfontconfig-dev \
         fonts-liberation2 libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libpq-dev
-# Packages only the tests use: independent readers of the files we write, a virtual display.
+# Packages only the tests use: independent readers of the files we write (openpyxl, xlrd, freexl,
+# LibreOffice headless), a real database server, a virtual display.
 TEST_DEPS := python3-openpyxl python3-xlrd libfreexl-dev unzip xvfb xauth valgrind clang-format \
-             postgresql
+             postgresql libreoffice-calc-nogui python3-uno
 # Packages only `make fuzz` uses: clang with libFuzzer and the sanitizer runtimes.
 FUZZ_DEPS := clang libclang-rt-14-dev
 # Seconds each fuzz target runs under `make fuzz`; random workbooks its round trip builds.
@@ -31,10 +32,8 @@ deps:
 	    DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing >/dev/null; \
 	fi
 
-# LibreOffice, for the tests under the `slow` label (they skip themselves without it).
+# Kept for scripts that call it: LibreOffice is now among the test packages.
 deps-slow: deps
-	@dpkg-query -W -f='$${Status}\n' libreoffice-calc-nogui 2>/dev/null | grep -q '^install ok installed' || \
-	    (DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends libreoffice-calc-nogui >/dev/null)
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
