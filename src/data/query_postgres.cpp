@@ -236,7 +236,7 @@ class PostgresConnection : public QueryConnection {
 
     std::vector<TFieldDef> prepare(const std::string& sql) override {
         command("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
-        check(PQprepare(conn_, "exceldatos_query", sql.c_str(), 0, nullptr), 0);
+        PQclear(check(PQprepare(conn_, "exceldatos_query", sql.c_str(), 0, nullptr), 0));
         PGresult* res = check(PQdescribePrepared(conn_, "exceldatos_query"), 0);
         const int n = PQnfields(res);
         std::vector<TFieldDef> defs;

@@ -69,7 +69,10 @@ class FakeExcel {
         app->handle("ActiveWindow", [this](automation::InvokeKind, automation::Args) {
             return automation::Variant(window);
         });
-        range->answer("Columns", automation::Variant(range));
+        // Asked on demand: a range that held a reference to itself would never be freed.
+        range->handle("Columns", [this](automation::InvokeKind, automation::Args) {
+            return automation::Variant(range);
+        });
         range->answer("Font", automation::Variant(font));
         range->answer("Borders", automation::Variant(border));
         range->answer("Interior", automation::Variant(interior));
