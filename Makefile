@@ -7,9 +7,10 @@ CMAKE_FLAGS ?=
 # Packages needed to build and run.
 DEPS := cmake g++ make pkg-config qt6-base-dev libgl-dev libxlsxwriter-dev libgsf-1-dev zlib1g-dev \
         libicu-dev libgtest-dev libgmock-dev libbenchmark-dev libfreetype-dev libfontconfig-dev \
-        fonts-liberation2 libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libpq-dev
+        fonts-liberation2 libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libpq-dev libreoffice-dev
 # Packages only the tests use: independent readers of the files we write (openpyxl, xlrd, freexl,
-# LibreOffice headless), a real database server, a virtual display.
+# LibreOffice headless), a real database server, a virtual display. A machine with the full
+# LibreOffice Calc keeps it: the headless one is installed only where neither is.
 TEST_DEPS := python3-openpyxl python3-xlrd libfreexl-dev unzip xvfb xauth valgrind clang-format \
              postgresql libreoffice-calc-nogui python3-uno
 # Packages only `make fuzz` uses: clang with libFuzzer and the sanitizer runtimes.
@@ -23,8 +24,9 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 .PHONY: deps deps-slow deps-fuzz build test test-slow test-asan fuzz run clean format format-check
 
 deps:
-	@missing=$$(for p in $(DEPS) $(TEST_DEPS); do \
-	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; \
+	@installed() { dpkg-query -W -f='$${Status}\n' $$1 2>/dev/null | grep -q '^install ok installed'; }; \
+	missing=$$(for p in $(DEPS) $(TEST_DEPS); do \
+	    installed $$p || { [ $$p = libreoffice-calc-nogui ] && installed libreoffice-calc; } || echo $$p; \
 	done); \
 	if [ -n "$$missing" ]; then \
 	    echo "Installing missing packages:" $$missing; \

@@ -20,6 +20,11 @@ std::map<std::string, std::vector<Object*>>& running() {
     return table;
 }
 
+std::map<std::string, Factory>& lookups() {
+    static std::map<std::string, Factory> table;
+    return table;
+}
+
 }  // namespace
 
 void registerClass(std::string_view progId, Factory factory) {
@@ -57,13 +62,24 @@ void revokeActiveObject(std::string_view progId, Object* obj) {
     if (list.empty()) running().erase(it);
 }
 
+void registerActiveLookup(std::string_view progId, Factory lookup) {
+    if (lookup)
+        lookups()[asciiUpper(progId)] = std::move(lookup);
+    else
+        lookups().erase(asciiUpper(progId));
+}
+
 ObjectRef getActiveObject(std::string_view progId) {
-    auto it = running().find(asciiUpper(progId));
-    if (it == running().end() || it->second.empty())
-        throw AutomationError(
-            ErrorCode::OperationUnavailable,
-            "Operation unavailable: no running instance of '" + std::string(progId) + "'");
-    return ObjectRef(it->second.back());
+    const std::string key = asciiUpper(progId);
+    auto it = running().find(key);
+    if (it != running().end() && !it->second.empty()) return ObjectRef(it->second.back());
+    if (auto lookup = lookups().find(key); lookup != lookups().end()) {
+        ObjectRef obj = lookup->second();
+        if (obj) return obj;
+    }
+    throw AutomationError(
+        ErrorCode::OperationUnavailable,
+        "Operation unavailable: no running instance of '" + std::string(progId) + "'");
 }
 
 }  // namespace automation

@@ -167,6 +167,31 @@ TEST(Registry, CreatesByProgIdAndTracksRunningInstances) {
     EXPECT_THROW(automation::createObject("Test.Counter"), AutomationError);
 }
 
+TEST(Registry, AnInstanceInTheTableComesBeforeTheLookupWhichMayRefuse) {
+    auto outside = automation::makeRef<Counter>();
+    bool refuse = false;
+    automation::registerActiveLookup("Test.Outside", [&] {
+        if (refuse) throw AutomationError(ErrorCode::OperationUnavailable, "nothing listens");
+        return automation::ObjectRef(outside);
+    });
+    EXPECT_EQ(automation::getActiveObject("test.outside").get(), outside.get());
+
+    auto local = automation::makeRef<Counter>();
+    automation::registerActiveObject("Test.Outside", local.get());
+    EXPECT_EQ(automation::getActiveObject("Test.Outside").get(), local.get());
+    automation::revokeActiveObject("Test.Outside", local.get());
+
+    refuse = true;
+    try {
+        automation::getActiveObject("Test.Outside");
+        ADD_FAILURE();
+    } catch (const AutomationError& e) {
+        EXPECT_STREQ(e.what(), "nothing listens");
+    }
+    automation::registerActiveLookup("Test.Outside", nullptr);
+    EXPECT_THROW(automation::getActiveObject("Test.Outside"), AutomationError);
+}
+
 TEST(ObjectLifetime, TheCalleeIsKeptAliveDuringACall) {
     // An object that drops the caller's only other reference while serving a call.
     struct SelfDropping : RecordingObject {

@@ -23,7 +23,13 @@ ObjectRef createObject(std::string_view progId);
 void registerActiveObject(std::string_view progId, Object* obj);
 void revokeActiveObject(std::string_view progId, Object* obj);
 
-// The active instance; AutomationError "Operation unavailable" when none runs.
+// How a class reaches an instance running outside the table (in another process): called by
+// getActiveObject when the table lists none. It returns the instance, or throws an
+// AutomationError saying why none answers. A null function removes it.
+void registerActiveLookup(std::string_view progId, Factory lookup);
+
+// The active instance: the latest one in the table, else the one the class's lookup reaches;
+// AutomationError "Operation unavailable" when none runs.
 ObjectRef getActiveObject(std::string_view progId);
 
 }  // namespace automation
