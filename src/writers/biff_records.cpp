@@ -244,12 +244,12 @@ void writeDimensions(RecordStream& out, uint32_t firstRow, uint32_t endRow, uint
 // WINDOW2: u16 flags (bit 3 panes frozen, bit 8 frozen without a split, bit 9 tab selected,
 // bit 10 sheet displayed), u16 top row, u16 left column, u16 grid line colour index,
 // u16 reserved, u16 page break preview zoom, u16 normal zoom, u32 reserved.
-void writeWindow2(RecordStream& out, bool active, bool frozen) {
+void writeWindow2(RecordStream& out, bool active, bool frozen, uint16_t topRow, uint16_t leftCol) {
     out.begin(record::kWindow2);
     out.u16(kWindow2Normal | (active ? kWindow2Selected | kWindow2Displayed : 0) |
             (frozen ? kWindow2Frozen | kWindow2FrozenNoSplit : 0));
-    out.u16(0);
-    out.u16(0);
+    out.u16(topRow);
+    out.u16(leftCol);
     out.u16(kSystemForeground);
     out.u16(0);
     out.u16(0);
@@ -350,13 +350,15 @@ Pane activePane(uint16_t frozenRows, uint16_t frozenCols) {
 }
 
 // PANE of frozen rows and columns: u16 columns left of the split, u16 rows above it, u16 first
-// row of the lower pane, u16 first column of the right pane, u8 active pane, u8 0.
-void writePane(RecordStream& out, uint16_t frozenRows, uint16_t frozenCols) {
+// row of the lower pane, u16 first column of the right pane, u8 active pane, u8 0. The frozen
+// rows and columns start at the window's first visible ones; the other panes follow them.
+void writePane(RecordStream& out, uint16_t frozenRows, uint16_t frozenCols, uint16_t topRow,
+               uint16_t leftCol) {
     out.begin(record::kPane);
     out.u16(frozenCols);
     out.u16(frozenRows);
-    out.u16(frozenRows);
-    out.u16(frozenCols);
+    out.u16(static_cast<uint16_t>(topRow + frozenRows));
+    out.u16(static_cast<uint16_t>(leftCol + frozenCols));
     out.u8(static_cast<uint8_t>(activePane(frozenRows, frozenCols)));
     out.u8(0);
     out.end();

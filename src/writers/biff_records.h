@@ -117,7 +117,9 @@ void writePalette(RecordStream& out, const std::array<uint32_t, kPaletteSize>& r
 void writeBoundsheet(RecordStream& out, uint32_t bofPosition, const std::u16string& name);
 void writeDimensions(RecordStream& out, uint32_t firstRow, uint32_t endRow, uint16_t firstCol,
                      uint16_t endCol);
-void writeWindow2(RecordStream& out, bool active, bool frozen = false);
+// The window's first visible row and column (from 0): of the top-left pane when frozen.
+void writeWindow2(RecordStream& out, bool active, bool frozen = false, uint16_t topRow = 0,
+                  uint16_t leftCol = 0);
 void writeSupbookSelf(RecordStream& out, uint16_t sheetCount);
 void writeExternsheet(RecordStream& out, const std::vector<uint16_t>& sheets);
 void writeFilterDatabaseName(RecordStream& out, uint16_t sheet, uint16_t externSheet,
@@ -126,7 +128,9 @@ void writeColinfo(RecordStream& out, uint16_t firstCol, uint16_t lastCol, uint16
                   uint16_t xf);
 void writeAutofilterinfo(RecordStream& out, uint16_t columns);
 void writeRow(RecordStream& out, const RowRecord& row);
-void writePane(RecordStream& out, uint16_t frozenRows, uint16_t frozenCols);
+// Rows and columns frozen from the window's first visible row and column (from 0).
+void writePane(RecordStream& out, uint16_t frozenRows, uint16_t frozenCols, uint16_t topRow = 0,
+               uint16_t leftCol = 0);
 void writeSelection(RecordStream& out, Pane pane, uint16_t row, uint16_t col);
 // The pane that holds the cursor when rows and columns are frozen.
 Pane activePane(uint16_t frozenRows, uint16_t frozenCols);

@@ -1,5 +1,6 @@
 #include "style_mapping.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace spreadsheet {
@@ -13,6 +14,13 @@ uint32_t storedColumnWidth(double characters) {
     if (!(characters > 0)) return 0;
     const double pixels = std::round(characters * kDigitPixels) + kColumnPadding;
     return static_cast<uint32_t>(pixels / kDigitPixels * 256);
+}
+
+void fitWindow(SheetLayout& layout, uint32_t maxRows, uint32_t maxCols) {
+    layout.frozenRows = std::min(layout.frozenRows, maxRows - 1);
+    layout.frozenCols = std::min(layout.frozenCols, maxCols - 1);
+    layout.topRow = std::clamp(layout.topRow, 1u, maxRows - layout.frozenRows);
+    layout.leftCol = std::clamp(layout.leftCol, 1u, maxCols - layout.frozenCols);
 }
 
 BorderLine borderLine(const BorderStyle& border) {

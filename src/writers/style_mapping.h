@@ -49,6 +49,11 @@ constexpr bool fileHoldsDate(double days) {
 // the digits' pixels (7 each, rounded) and the column's padding (5 pixels). 0 stays 0.
 uint32_t storedColumnWidth(double characters);
 
+// The window of a sheet within a file's rows and columns: the frozen rows and columns keep their
+// count where the file holds it, and the first visible row and column move back so that every
+// pane starts inside the sheet.
+void fitWindow(SheetLayout& layout, uint32_t maxRows, uint32_t maxCols);
+
 // The warning of a save that wrote a sheet's early dates as text.
 std::string earlyDatesWarning(const std::string& path, const std::string& sheetName);
 

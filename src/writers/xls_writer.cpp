@@ -43,8 +43,7 @@ SheetLayout fitLayout(SheetLayout layout) {
     std::erase_if(layout.columns, [](const auto& c) { return c.first > kMaxCols; });
     for (auto& c : layout.columns) c.last = std::min(c.last, kMaxCols);
     std::erase_if(layout.rows, [](const auto& r) { return r.row > kMaxRows; });
-    layout.frozenRows = std::min(layout.frozenRows, kMaxRows - 1);
-    layout.frozenCols = std::min(layout.frozenCols, kMaxCols - 1);
+    fitWindow(layout, kMaxRows, kMaxCols);
     if (!layout.autoFilter) return layout;
     CellArea& range = *layout.autoFilter;
     if (range.firstRow > kMaxRows || range.firstCol > kMaxCols) layout.autoFilter.reset();
@@ -253,7 +252,9 @@ void XlsWriter::writeSheet(biff::RecordStream& out, int sheet) {
     }
     book_.forEachCell(sheet, [&](const CellView& cell) { writeCell(out, cell); });
     writeRows(out, UINT32_MAX);
-    biff::writeWindow2(out, sheet == book_.activeSheet(), layout.frozenRows || layout.frozenCols);
+    biff::writeWindow2(out, sheet == book_.activeSheet(), layout.frozenRows || layout.frozenCols,
+                       static_cast<uint16_t>(layout.topRow - 1),
+                       static_cast<uint16_t>(layout.leftCol - 1));
     writePanes(out, layout);
     biff::writeEof(out);
 }
@@ -302,13 +303,17 @@ void XlsWriter::writePanes(biff::RecordStream& out, const SheetLayout& layout) {
     const auto rows = static_cast<uint16_t>(layout.frozenRows);
     const auto cols = static_cast<uint16_t>(layout.frozenCols);
     if (!rows && !cols) return;
-    biff::writePane(out, rows, cols);
-    biff::writeSelection(out, biff::Pane::TopLeft, 0, 0);
+    const auto top = static_cast<uint16_t>(layout.topRow - 1);
+    const auto left = static_cast<uint16_t>(layout.leftCol - 1);
+    const auto below = static_cast<uint16_t>(top + rows),
+               right = static_cast<uint16_t>(left + cols);
+    biff::writePane(out, rows, cols, top, left);
+    biff::writeSelection(out, biff::Pane::TopLeft, top, left);
     if (rows && cols) {
-        biff::writeSelection(out, biff::Pane::TopRight, 0, cols);
-        biff::writeSelection(out, biff::Pane::BottomLeft, rows, 0);
+        biff::writeSelection(out, biff::Pane::TopRight, top, right);
+        biff::writeSelection(out, biff::Pane::BottomLeft, below, left);
     }
-    biff::writeSelection(out, biff::activePane(rows, cols), rows, cols);
+    biff::writeSelection(out, biff::activePane(rows, cols), below, right);
 }
 
 void XlsWriter::writeCell(biff::RecordStream& out, const CellView& cell) {

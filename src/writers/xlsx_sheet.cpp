@@ -91,9 +91,12 @@ void SheetXml::writeDimension() {
     out_.raw("\"/>");
 }
 
+// The window's first visible cell (of the top-left pane when frozen), written when not A1.
 void SheetXml::writeSheetViews() {
     out_.raw("<sheetViews><sheetView");
     if (selected_) out_.raw(" tabSelected=\"1\"");
+    if (layout_.topRow != 1 || layout_.leftCol != 1)
+        writeAttribute(out_, "topLeftCell", cellName(layout_.topRow, layout_.leftCol));
     out_.raw(" workbookViewId=\"0\"");
     if (layout_.frozenRows == 0 && layout_.frozenCols == 0) {
         out_.raw("/></sheetViews>");
@@ -104,18 +107,21 @@ void SheetXml::writeSheetViews() {
     out_.raw("</sheetView></sheetViews>");
 }
 
+// The rows and columns frozen from the window's first visible ones; the pane's top-left cell is
+// the first one the bottom-right pane shows.
 void SheetXml::writePane() {
     const uint32_t rows = layout_.frozenRows, cols = layout_.frozenCols;
+    const uint32_t top = layout_.topRow, left = layout_.leftCol;
     const char* active = rows && cols ? "bottomRight" : rows ? "bottomLeft" : "topRight";
     out_.raw("<pane");
     if (cols) writeNumberAttribute(out_, "xSplit", cols);
     if (rows) writeNumberAttribute(out_, "ySplit", rows);
-    writeAttribute(out_, "topLeftCell", cellName(rows + 1, cols + 1));
+    writeAttribute(out_, "topLeftCell", cellName(top + rows, left + cols));
     writeAttribute(out_, "activePane", active);
     out_.raw(" state=\"frozen\"/>");
     if (rows && cols) {
         // The two panes beside the active one keep a selection of their own first cell.
-        const std::string right = cellName(1, cols + 1), below = cellName(rows + 1, 1);
+        const std::string right = cellName(top, left + cols), below = cellName(top + rows, left);
         out_.raw("<selection pane=\"topRight\"");
         writeAttribute(out_, "activeCell", right);
         writeAttribute(out_, "sqref", right);

@@ -47,6 +47,7 @@ void XlsxWriter::save(const std::string& path) {
     std::vector<PackageSheet> sheets;
     for (int sheet = 0; sheet < book_.sheetCount(); ++sheet) {
         sheets.push_back({book_.sheetName(sheet), book_.layout(sheet)});
+        fitWindow(sheets.back().layout, kMaxRows, kMaxCols);
     }
     TempFile temp(path);
     ZipWriter zip(temp);

@@ -323,9 +323,14 @@ def xlsx_layout(path):
                               for c in range(d.min, d.max + 1))
         bold_rows = sorted(str(k) for k, d in sheet.row_dimensions.items()
                            if d.customFormat and d.font.b)
+        # The window's first cell, and the rows and columns frozen from there.
+        view = sheet.sheet_view
+        pane = view.pane
+        split = [int(pane.ySplit or 0), int(pane.xSplit or 0)] if pane else [0, 0]
         sheets.append({"name": sheet.title, "freeze": sheet.freeze_panes or "",
                        "filter": sheet.auto_filter.ref or "", "widths": widths,
-                       "heights": heights, "boldColumns": bold_columns, "boldRows": bold_rows})
+                       "heights": heights, "boldColumns": bold_columns, "boldRows": bold_rows,
+                       "view": view.topLeftCell or "A1", "split": split})
     names = [[d.name, d.localSheetId, d.attr_text] for d in book.defined_names.definedName]
     return {"sheets": sheets, "names": names}
 
@@ -335,9 +340,15 @@ def xls_layout(path):
     names = [[n.name, n.scope, bool(n.hidden), bool(n.builtin)] for n in book.name_obj_list]
     sheets = []
     for index, sheet in enumerate(book.sheets()):
+        # The first cell of the pane below and right of the frozen rows and columns, as
+        # openpyxl's freeze_panes; the window's first cell; the rows and columns frozen.
         freeze = ""
+        split = [0, 0]
         if sheet.panes_are_frozen:
-            freeze = xlrd.cellname(sheet.horz_split_pos, sheet.vert_split_pos)
+            freeze = xlrd.cellname(sheet.horz_split_first_visible,
+                                   sheet.vert_split_first_visible)
+            split = [sheet.horz_split_pos, sheet.vert_split_pos]
+        view = xlrd.cellname(sheet.first_visible_rowx, sheet.first_visible_colx)
         filters = [n.area2d(clipped=False) for n in book.name_obj_list
                    if n.name == "_FilterDatabase" and n.scope == index]
         ref = ""
@@ -357,7 +368,8 @@ def xls_layout(path):
         bold_rows = sorted(str(r + 1) for r, info in sheet.rowinfo_map.items()
                            if info.has_default_xf_index and bold(info.xf_index))
         sheets.append({"name": sheet.name, "freeze": freeze, "filter": ref, "widths": widths,
-                       "heights": heights, "boldColumns": bold_columns, "boldRows": bold_rows})
+                       "heights": heights, "boldColumns": bold_columns, "boldRows": bold_rows,
+                       "view": view, "split": split})
     return {"sheets": sheets, "names": names}
 
 

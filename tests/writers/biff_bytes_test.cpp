@@ -186,6 +186,12 @@ std::vector<BytesCase> layoutCases() {
          hex("4100 0A00 | 0200 0000 0000 0200 01 00")},
         {"PANE of frozen rows and columns", [](RecordStream& o) { writePane(o, 3, 1); },
          hex("4100 0A00 | 0100 0300 0300 0100 00 00")},
+        {"WINDOW2 of a frozen sheet scrolled to D500",
+         [](RecordStream& o) { writeWindow2(o, false, true, 499, 3); },
+         hex("3E02 1200 | BE01 F301 0300 4000 0000 0000 0000 00000000")},
+        {"PANE of frozen rows and columns scrolled to D500",
+         [](RecordStream& o) { writePane(o, 3, 1, 499, 3); },
+         hex("4100 0A00 | 0100 0300 F601 0400 00 00")},
         {"SELECTION", [](RecordStream& o) { writeSelection(o, Pane::BottomLeft, 1, 0); },
          hex("1D00 0F00 | 02 0100 0000 0000 0100 | 0100 0100 00 00")},
     };

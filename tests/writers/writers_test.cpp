@@ -825,6 +825,47 @@ TEST_P(LayoutFiles, IndependentReadersSeeWidthsHeightsPanesAndFilter) {
     }
 }
 
+// A scrolled window opens where it was: the frozen rows and columns start at its first visible
+// ones, and the pane beside them shows what follows them, as the viewer does.
+TEST_P(LayoutFiles, ScrolledSheetOpensAtItsScrollPositionNotAtTheTop) {
+    struct Case {
+        const char* sheet;
+        uint32_t topRow, leftCol, frozenRows, frozenCols;
+        const char* view;
+        const char* freeze;
+    };
+    const Case cases[] = {
+        {"Sin inmovilizar", 500, 3, 0, 0, "C500", ""},
+        {"Filas", 500, 1, 3, 0, "A500", "A503"},
+        {"Columnas", 1, 5, 0, 2, "E1", "G1"},
+        {"Filas y columnas", 10, 2, 2, 1, "B10", "C12"},
+    };
+    MemoryWorkbook book;
+    for (const Case& c : cases) {
+        const int s = book.addSheet(c.sheet);
+        book.number(s, 600, 8, 1);
+        SheetLayout layout;
+        layout.topRow = c.topRow;
+        layout.leftCol = c.leftCol;
+        layout.frozenRows = c.frozenRows;
+        layout.frozenCols = c.frozenCols;
+        book.setLayout(s, layout);
+    }
+    TempFolder folder;
+    const std::string path = folder.path(std::string("desplazada") + GetParam());
+    saveWorkbookFile(book, path);
+    const QJsonArray sheets = readWithPython(path, "layout")["sheets"].toArray();
+    ASSERT_EQ(sheets.size(), int(std::size(cases)));
+    for (int i = 0; i < sheets.size(); ++i) {
+        const Case& c = cases[i];
+        const QJsonObject sheet = sheets[i].toObject();
+        SCOPED_TRACE(c.sheet);
+        EXPECT_EQ(sheet["view"].toString().toStdString(), c.view);
+        EXPECT_EQ(sheet["freeze"].toString().toStdString(), c.freeze);
+        EXPECT_EQ(sheet["split"].toArray(), (QJsonArray{int(c.frozenRows), int(c.frozenCols)}));
+    }
+}
+
 // Formats given to whole columns and rows are stored as column and row formats.
 TEST_P(LayoutFiles, ColumnAndRowFormatsAreStoredAsSuch) {
     MemoryWorkbook book;
@@ -866,10 +907,23 @@ TEST(XlsFile, LayoutBeyondTheSheetEndsAtItsLastRowAndColumn) {
     layout.autoFilter = CellArea{1, 1, 1048576, 3};
     layout.frozenRows = 70000;
     book.setLayout(s, layout);
+    // A window scrolled past the last row and column keeps its frozen rows and columns, which
+    // end at the sheet's last ones.
+    SheetLayout scrolled;
+    scrolled.topRow = 70000;
+    scrolled.leftCol = 300;
+    scrolled.frozenRows = 3;
+    scrolled.frozenCols = 1;
+    book.setLayout(book.addSheet("Hoja2"), scrolled);
     TempFolder folder;
     const std::string path = folder.path("grande.xls");
     saveWorkbookFile(book, path);
-    const QJsonObject sheet = readWithPython(path, "layout")["sheets"][0].toObject();
+    const QJsonObject read = readWithPython(path, "layout");
+    const QJsonObject second = read["sheets"][1].toObject();
+    EXPECT_EQ(second["view"].toString(), "IU65533");
+    EXPECT_EQ(second["freeze"].toString(), "IV65536");
+    EXPECT_EQ(second["split"].toArray(), (QJsonArray{3, 1}));
+    const QJsonObject sheet = read["sheets"][0].toObject();
     EXPECT_EQ(
         numbers(sheet["widths"].toObject()),
         (std::map<std::string, double>{{"IT", 5.7109375}, {"IU", 5.7109375}, {"IV", 5.7109375}}));

@@ -279,7 +279,7 @@ TEST(XlsxLayout, LayoutElementsAreWrittenWhenSet) {
               std::string::npos)
         << workbook;
     const std::string plainXml = zipMember(path, "xl/worksheets/sheet1.xml");
-    for (const char* element : {"<cols", "<pane", "<autoFilter", "customHeight"}) {
+    for (const char* element : {"<cols", "<pane", "topLeftCell", "<autoFilter", "customHeight"}) {
         EXPECT_EQ(plainXml.find(element), std::string::npos) << element;
     }
 }
