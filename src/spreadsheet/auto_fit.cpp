@@ -85,6 +85,12 @@ CellArea currentRegion(const CellStore& cells, CellArea a) {
     return CellArea{uint32_t(r1), uint32_t(c1), uint32_t(r2), uint32_t(c2)};
 }
 
+// Whether the cell is a header cell of the autofilter, which carries its drop-down button.
+bool carriesFilterButton(const std::optional<CellArea>& filter, const CellView& cell) {
+    return filter && cell.row == filter->firstRow && cell.col >= filter->firstCol &&
+           cell.col <= filter->lastCol;
+}
+
 }  // namespace
 
 void autoFitColumns(Workbook& book, Sheet& sheet, const CellArea& area) {
@@ -94,13 +100,15 @@ void autoFitColumns(Workbook& book, Sheet& sheet, const CellArea& area) {
     const auto lastRow = static_cast<uint32_t>(std::min<size_t>(area.lastRow, cells.rowCount()));
     std::vector<double> widest(area.lastCol - area.firstCol + 1, -1);
     ValueWidths widths(styles);
+    const double digit = TextMetrics::instance().digitWidth(styles.at(0).font);
+    const double button = kFilterButtonCharacters * digit;
     for (uint32_t r = area.firstRow; r <= lastRow; ++r)
         cells.forEachInRow(r, area.firstCol, lastCol, [&](const CellView& cell) {
             if (cell.kind == CellKind::Empty) return;
             double& w = widest[cell.col - area.firstCol];
-            w = std::max(w, widths.of(cell));
+            const double extra = carriesFilterButton(sheet.autoFilter(), cell) ? button : 0;
+            w = std::max(w, widths.of(cell) + extra);
         });
-    const double digit = TextMetrics::instance().digitWidth(styles.at(0).font);
     for (uint32_t c = area.firstCol; c <= area.lastCol; ++c) {
         double w = widest[c - area.firstCol];
         if (w < 0)

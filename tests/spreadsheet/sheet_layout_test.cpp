@@ -260,6 +260,27 @@ TEST_F(SheetLayout, AutoFitSizesColumnsToTheirTextInItsFontAndFormat) {
     EXPECT_THROW(range("A1:B2").call("AutoFit"), AutomationError);
 }
 
+// Fitting a header cell of the autofilter leaves room for its drop-down button, which covered
+// the end of the header's text; a column whose data is wider keeps the data's width.
+TEST_F(SheetLayout, AutoFitLeavesRoomForTheFilterButtonBesideTheHeader) {
+    ws.put("Cells", 1, 1, "Provincia");
+    ws.put("Cells", 1, 2, "NIF");
+    for (int r = 2; r <= 4; ++r) {
+        ws.put("Cells", r, 1, "Sur");
+        ws.put("Cells", r, 2, "un dato mucho más largo que su cabecera");
+    }
+    const double header = fittedWidth("A"), data = fittedWidth("B");
+    range("A1:B4").call("AutoFilter");
+    // The viewer's button: 16 pixels, in 7-pixel digits of the default font (Arial 10).
+    EXPECT_NEAR(fittedWidth("A"), header + 16 / 7.0, 0.011);
+    EXPECT_EQ(fittedWidth("B"), data);
+    // Below the header row, or without the filter, the text alone counts again.
+    range("A1:B4").call("AutoFilter");
+    EXPECT_EQ(fittedWidth("A"), header);
+    range("A2:B4").call("AutoFilter");
+    EXPECT_EQ(fittedWidth("A"), header);
+}
+
 TEST_F(SheetLayout, RowHeightFollowsTheLargestFontUnlessSet) {
     ws.put("Cells", 1, 1, "Título");
     ws.get("Cells", 1, 1).get("Font").put("Size", 18);

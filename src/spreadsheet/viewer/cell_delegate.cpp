@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTableView>
 
+#include "auto_fit.h"
 #include "viewer/sheet_model.h"
 
 namespace spreadsheet {
@@ -33,7 +34,7 @@ bool CellDelegate::empty(const QModelIndex& index) const {
 }
 
 QRect CellDelegate::buttonRect(const QRect& cell) {
-    int side = std::min(cell.height() - 2, 16);
+    int side = std::min(cell.height() - 2, kFilterButtonPixels);
     return QRect(cell.right() - side, cell.bottom() - side, side, side);
 }
 
