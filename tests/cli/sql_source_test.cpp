@@ -44,6 +44,11 @@ bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
+struct MessageCase {
+    QStringList args;
+    const char* message;
+};
+
 class SqlSourceTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -63,6 +68,17 @@ class SqlSourceTest : public ::testing::Test {
     }
     ToolRun run(const QStringList& args) const { return runTool(args, dir_.path()); }
     bool exists(const QString& name) const { return QFile::exists(path(name)); }
+    // Each run into out.xlsx ends with status 2 and the case's message, writing nothing.
+    void expectStatusTwo(const std::vector<MessageCase>& cases) const {
+        for (const MessageCase& c : cases) {
+            SCOPED_TRACE(c.args.join(' ').toStdString());
+            const ToolRun r = run(QStringList(c.args) << "out.xlsx");
+            EXPECT_EQ(r.status, 2);
+            EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+            EXPECT_EQ(r.out, "");
+            EXPECT_FALSE(exists("out.xlsx"));
+        }
+    }
 
     QTemporaryDir dir_;
 };
@@ -131,11 +147,6 @@ TEST_F(SqlSourceTest, ResultLineNamesTheDatabase) {
               "87654321X,Ana,,-12.5\r\n11111111H,Luis,7,0\r\n");
 }
 
-struct MessageCase {
-    QStringList args;
-    const char* message;
-};
-
 TEST_F(SqlSourceTest, UsageErrorsSayWhichOptionAndWhy) {
     const std::vector<MessageCase> cases = {
         {{"--table", "clientes", "clientes.dbf"},
@@ -151,14 +162,7 @@ TEST_F(SqlSourceTest, UsageErrorsSayWhichOptionAndWhy) {
         {{"-f", "nif,telefono", "--table", "clientes", "clientes.sqlite"},
          "--fields: the result of the query on clientes.sqlite has no field named telefono"},
     };
-    for (const MessageCase& c : cases) {
-        SCOPED_TRACE(c.args.join(' ').toStdString());
-        const ToolRun r = run(QStringList(c.args) << "out.xlsx");
-        EXPECT_EQ(r.status, 2);
-        EXPECT_TRUE(contains(r.err, c.message)) << r.err;
-        EXPECT_EQ(r.out, "");
-        EXPECT_FALSE(exists("out.xlsx"));
-    }
+    expectStatusTwo(cases);
 }
 
 TEST_F(SqlSourceTest, SourcesAndQueriesThatFailEndWithStatusTwo) {
@@ -169,14 +173,7 @@ TEST_F(SqlSourceTest, SourcesAndQueriesThatFailEndWithStatusTwo) {
         {{"--sql", "SELEC nif FROM clientes", "clientes.sqlite"}, "clientes.sqlite"},
         {{"--table", "proveedores", "clientes.sqlite"}, "proveedores"},
     };
-    for (const MessageCase& c : cases) {
-        SCOPED_TRACE(c.args.join(' ').toStdString());
-        const ToolRun r = run(QStringList(c.args) << "out.xlsx");
-        EXPECT_EQ(r.status, 2);
-        EXPECT_TRUE(contains(r.err, c.message)) << r.err;
-        EXPECT_EQ(r.out, "");
-        EXPECT_FALSE(exists("out.xlsx"));
-    }
+    expectStatusTwo(cases);
     EXPECT_FALSE(exists("missing.sqlite"));
 }
 

@@ -1,17 +1,16 @@
-// TQuery over SQLite files the tests make.
+// TQuery over SQLite files the tests make (query_engines_test.cpp: what PostgreSQL shares).
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "automation/dates.h"
 #include "data/query.h"
+#include "query_fixture.h"
 
 using automation::Variant;
-using automation::VarType;
 using data::TQuery;
+using query_testing::openError;
+using query_testing::query;
 
 namespace {
 
@@ -25,96 +24,11 @@ class SqliteQuery : public ::testing::Test {
 
     // Makes (or adds to) a database with the statements given.
     std::string makeDb(const std::string& sql, const char* name = "datos.db") const {
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open(path(name).c_str(), &db), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-            << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-        return path(name);
-    }
-
-    std::unique_ptr<TQuery> query(const std::string& db, const std::string& sql,
-                                  const std::string& table = "") {
-        auto q = std::make_unique<TQuery>();
-        q->SetDatabaseName(QString::fromStdString(db));
-        q->SetSQL(QString::fromStdString(sql));
-        q->SetTableName(QString::fromStdString(table));
-        return q;
-    }
-
-    // The message of the DatabaseError that opening raises; empty when it opens.
-    static std::string openError(TQuery& q) {
-        try {
-            q.Open();
-        } catch (const data::DatabaseError& e) {
-            return e.what();
-        }
-        return {};
-    }
-
-    static QByteArray digest(const std::string& file) {
-        QFile f(QString::fromStdString(file));
-        f.open(QIODevice::ReadOnly);
-        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+        return query_testing::makeSqlite(path(name), sql);
     }
 
     QTemporaryDir dir;
 };
-
-struct TypeCase {
-    const char* column;
-    data::TFieldType type;
-    Variant value;
-};
-
-// One column per declared type; the first record holds values, the second NULLs.
-TEST_F(SqliteQuery, DeclaredTypesGiveFieldTypesAndValues) {
-    const std::string db = makeDb(
-        "CREATE TABLE tipos (i INTEGER, w INT, s SMALLINT, b BIGINT, r REAL, d DOUBLE, "
-        "n NUMERIC(10,2), big DECIMAL(20,0), f DATE, ts DATETIME, ti TIME, ok BOOLEAN, "
-        "t TEXT, v VARCHAR(30), c CLOB, bl BLOB);"
-        "INSERT INTO tipos VALUES (-7, 9007199254740993, 12, 42, 1.5, -0.25, 1234.56, "
-        "123456789012345678, '1850-03-04', '1899-12-29 06:00:00', '13:45:30', 1, "
-        "'Ñandú €', 'emoji 😀', 'clob', x'00010203');"
-        "INSERT INTO tipos VALUES (NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
-        "NULL, NULL, NULL, NULL, NULL, NULL);");
-    const TypeCase cases[] = {
-        {"i", data::ftInteger, Variant(-7)},
-        {"w", data::ftLargeint, Variant("9007199254740993")},
-        {"s", data::ftInteger, Variant(12)},
-        {"b", data::ftLargeint, Variant("42")},
-        {"r", data::ftFloat, Variant(1.5)},
-        {"d", data::ftFloat, Variant(-0.25)},
-        {"n", data::ftFloat, Variant(1234.56)},
-        {"big", data::ftBCD, Variant("123456789012345678")},
-        {"f", data::ftDate, Variant::date(automation::dateSerial(1850, 3, 4))},
-        {"ts", data::ftDateTime, Variant::date(automation::dateSerial(1899, 12, 29) + 0.25)},
-        {"ti", data::ftTime, Variant::date((13 * 3600 + 45 * 60 + 30) / 86400.0)},
-        {"ok", data::ftBoolean, Variant(true)},
-        {"t", data::ftString, Variant("Ñandú €")},
-        {"v", data::ftString, Variant("emoji 😀")},
-        {"c", data::ftString, Variant("clob")},
-        {"bl", data::ftBlob, Variant("(binary, 4 bytes)")},
-    };
-    auto q = query(db, "", "tipos");
-    q->Open();
-    ASSERT_EQ(q->FieldCount(), static_cast<int>(std::size(cases)));
-    EXPECT_EQ(q->RecordCount(), 2);
-    for (int i = 0; i < q->FieldCount(); ++i) {
-        const TypeCase& c = cases[i];
-        const data::TField& f = q->Fields(i);
-        EXPECT_EQ(f.FieldName(), c.column);
-        EXPECT_STREQ(data::fieldTypeName(f.DataType()), data::fieldTypeName(c.type)) << c.column;
-        EXPECT_EQ(f.Value().type(), c.value.type()) << c.column;
-        EXPECT_TRUE(f.Value() == c.value) << c.column << ": " << f.Value().toString();
-    }
-    q->Next();
-    for (int i = 0; i < q->FieldCount(); ++i)
-        EXPECT_TRUE(q->Fields(i).Value().isNull()) << cases[i].column;
-    EXPECT_EQ(q->WarningCount(), 0);
-}
 
 // Columns without a declared type (expressions) take the storage class of their values; INT
 // columns are integers while every value fits 32 bits.
@@ -172,81 +86,6 @@ TEST_F(SqliteQuery, ValueThatDoesNotFitItsTypeIsTextWithAWarning) {
     ASSERT_FALSE(q->Warnings().empty());
     EXPECT_EQ(q->Warnings()[0],
               "record 2, field n: \"uno\" is not a whole number of 32 bits; exported as text.");
-}
-
-TEST_F(SqliteQuery, TableNameIsQuotedAsAnIdentifier) {
-    const std::string db = makeDb(
-        "CREATE TABLE \"mi \"\"tabla\"\" x\" (a TEXT); INSERT INTO \"mi \"\"tabla\"\" x\" "
-        "VALUES ('dentro'); CREATE TABLE otra (a TEXT); INSERT INTO otra VALUES ('otra');");
-    for (const char* name : {"mi \"tabla\" x", "main.mi \"tabla\" x"}) {
-        auto q = query(db, "", name);
-        ASSERT_EQ(openError(*q), "") << name;
-        EXPECT_TRUE(q->Fields(0).Value() == Variant("dentro")) << name;
-    }
-    const QByteArray before = digest(db);
-    auto q = query(db, "", "otra; DROP TABLE otra");
-    EXPECT_NE(openError(*q).find("no such table: otra; DROP TABLE otra"), std::string::npos);
-    EXPECT_EQ(digest(db), before);
-}
-
-// Statements that write, several statements, ATTACH, VACUUM and pragmas that set a value fail
-// with the database's message, and the file is unchanged.
-TEST_F(SqliteQuery, QueryThatWritesFailsAndTheDatabaseIsUnchanged) {
-    const std::string db = makeDb("CREATE TABLE t (a INT); INSERT INTO t VALUES (1);");
-    const QByteArray before = digest(db);
-    struct Case {
-        std::string sql;
-        const char* message;
-    } const cases[] = {
-        {"INSERT INTO t VALUES (2)", "the query may only read"},
-        {"DELETE FROM t", "the query may only read"},
-        {"SELECT 1; DELETE FROM t", "more than one statement"},
-        {"SELECT 1; COMMIT", "more than one statement"},
-        {"CREATE TABLE u (b)", "the query may only read"},
-        {"ATTACH '" + path("otra.db") + "' AS o", "the query may only read"},
-        {"VACUUM", "the query may only read"},
-        {"PRAGMA query_only = 0", "the query may only read"},
-        {"PRAGMA user_version = 3", "the query may only read"},
-        {"WITH x AS (SELECT 1) DELETE FROM t", "the query may only read"},
-        {"COMMIT", "the query may only read"},
-    };
-    for (const Case& c : cases) {
-        auto q = query(db, c.sql);
-        const std::string error = openError(*q);
-        EXPECT_EQ(error.rfind(db + ": ", 0), 0u) << error;
-        EXPECT_NE(error.find(c.message), std::string::npos) << c.sql << " -> " << error;
-    }
-    EXPECT_EQ(digest(db), before);
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("otra.db"))));
-    auto q = query(db, "SELECT count(*) FROM t");
-    q->Open();
-    EXPECT_TRUE(q->Fields(0).Value() == Variant(1));
-}
-
-TEST_F(SqliteQuery, ErrorsNameTheSourceAndTheReason) {
-    const std::string db = makeDb("CREATE TABLE t (a INT);");
-    QFile text(dir.filePath(QStringLiteral("texto.db")));
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write("esto no es una base de datos\n");
-    text.close();
-    const std::string textPath = text.fileName().toStdString();
-    struct Case {
-        std::string name, sql, message;
-    } const cases[] = {
-        {path("falta.db"), "SELECT 1", path("falta.db") + ": the database file does not exist."},
-        {textPath, "SELECT 1",
-         textPath + ": not an SQLite database (the file does not start with \"SQLite format 3\")."},
-        {dir.path().toStdString(), "SELECT 1", dir.path().toStdString() + ": not a file."},
-        {db, "SELECT * FROM nada", db + ": SQL error: no such table: nada."},
-        {db, "SELEC 1", db + ": SQL error: near \"SELEC\": syntax error (at character 1)."},
-        {db, "  -- nada\n", db + ": the query is empty."},
-        {"sqlite:" + db, "SELECT * FROM nada", db + ": SQL error: no such table: nada."},
-    };
-    for (const Case& c : cases) {
-        auto q = query(c.name, c.sql);
-        EXPECT_EQ(openError(*q), c.message);
-        EXPECT_FALSE(q->Active());
-    }
 }
 
 // The result is read forward only: First runs the query again, going back or reading a record by
