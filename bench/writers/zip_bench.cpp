@@ -20,20 +20,36 @@ namespace {
 constexpr size_t kStreamSize = 100u << 20;
 constexpr size_t kFlushSize = 64u << 10;  // what the producer buffers before it writes
 
-// Appends worksheet rows of the export layout (four texts as shared strings, two numbers and a
-// date, styled) to out until it reaches kFlushSize, then hands it to sink; 100 MB in all.
-template <typename Sink>
-size_t produceSheet(Sink&& sink) {
+// Calls append (a row, a run of strings) on a buffer and hands the buffer to sink each time it
+// reaches kFlushSize, until 100 MB have been handed; returns the size handed.
+template <typename Sink, typename Append>
+size_t produceInPieces(Sink& sink, Append&& append) {
     std::string out;
     out.reserve(kFlushSize + 1024);
     size_t total = 0;
-    char number[32];
-    auto put = [&](auto value) {
-        const auto end = std::to_chars(number, number + sizeof number, value).ptr;
-        out.append(number, end);
-    };
+    while (total < kStreamSize) {
+        append(out);
+        if (out.size() >= kFlushSize) {
+            total += out.size();
+            sink(out);
+            out.clear();
+        }
+    }
+    return total;
+}
+
+// Worksheet rows of the export layout (four texts as shared strings, two numbers and a date,
+// styled).
+template <typename Sink>
+size_t produceSheet(Sink&& sink) {
     static const char kColumns[] = "ABCDEFG";
-    for (uint32_t row = 4; total < kStreamSize; ++row) {
+    char number[32];
+    uint32_t row = 4;
+    return produceInPieces(sink, [&](std::string& out) {
+        auto put = [&](auto value) {
+            const auto end = std::to_chars(number, number + sizeof number, value).ptr;
+            out.append(number, end);
+        };
         out += "<row r=\"";
         put(row);
         out += "\" spans=\"1:7\">";
@@ -54,16 +70,11 @@ size_t produceSheet(Sink&& sink) {
             out += "</v></c>";
         }
         out += "</row>";
-        if (out.size() >= kFlushSize) {
-            total += out.size();
-            sink(out);
-            out.clear();
-        }
-    }
-    return total;
+        ++row;
+    });
 }
 
-// Appends the shared strings of an export (people's names, tax numbers, provinces) the same way.
+// The shared strings of an export (people's names, tax numbers, provinces).
 template <typename Sink>
 size_t produceStrings(Sink&& sink) {
     static const char* const kNames[] = {"MARÍA",  "JOSÉ",      "ANTONIO", "CARMEN", "MANUEL",
@@ -74,13 +85,10 @@ size_t produceStrings(Sink&& sink) {
                                             "HERNÁNDEZ", "DÍAZ",      "MORENO",   "MUÑOZ"};
     static const char* const kProvinces[] = {"Madrid", "Barcelona", "Valencia", "Sevilla",
                                              "Málaga", "Zaragoza",  "Murcia",   "Alicante"};
-    std::string out;
-    out.reserve(kFlushSize + 1024);
-    size_t total = 0;
     uint32_t random = 12345;
     auto next = [&] { return random = random * 1103515245 + 12345, random >> 8; };
     char number[16];
-    for (uint32_t i = 0; total < kStreamSize; ++i) {
+    return produceInPieces(sink, [&](std::string& out) {
         out += "<si><t>";
         const auto end =
             std::to_chars(number, number + sizeof number, 10000000 + next() % 89999999).ptr;
@@ -95,13 +103,7 @@ size_t produceStrings(Sink&& sink) {
         out += "</t></si><si><t>";
         out += kProvinces[next() % 8];
         out += "</t></si>";
-        if (out.size() >= kFlushSize) {
-            total += out.size();
-            sink(out);
-            out.clear();
-        }
-    }
-    return total;
+    });
 }
 
 // The stream an argument names: 0 the worksheet, 1 the shared strings.
