@@ -99,5 +99,25 @@ TEST(LibreOffice, OpensFrozenRowsAndTheFilterAndKeepsTheFilterInOds) {
     }
 }
 
+// A sheet frozen and scrolled opens in LibreOffice with its frozen rows where they were.
+TEST(LibreOffice, OpensAScrolledSheetWithItsFrozenRowsInPlace) {
+    if (!sofficeAvailable()) GTEST_SKIP() << "soffice is not installed";
+    MemoryWorkbook book;
+    const int s = book.addSheet("Datos");
+    for (uint32_t row = 1; row <= 600; ++row) book.number(s, row, 1, row);
+    SheetLayout layout;
+    layout.topRow = 500;
+    layout.frozenRows = 3;
+    book.setLayout(s, layout);
+    for (const char* extension : {".xlsx", ".xls"}) {
+        SCOPED_TRACE(extension);
+        QTemporaryDir dir;
+        const std::string path = saveWorkbookFile(
+            book, QDir(dir.path()).filePath(QString("libro") + extension).toStdString());
+        const QJsonObject opened = readWithPython(path, "office")["sheets"][0].toObject();
+        EXPECT_EQ(opened["freeze"].toString(), "A503");
+    }
+}
+
 }  // namespace
 }  // namespace spreadsheet::testing
