@@ -4,9 +4,9 @@
 
 namespace spreadsheet {
 
-// The drop-down button of an autofilter's header cell: the viewer draws it square, as high as the
-// row and 16 pixels at most. Fitting leaves it its room in characters of the default font: 16
-// pixels of the 7-pixel digit of Arial 10.
+// The drop-down button of an autofilter's header cell: the viewer draws it square, 2 pixels less
+// than the row's height and 16 pixels at most. Fitting leaves it its room in characters of the
+// default font: 16 pixels of the 7-pixel digit of Arial 10.
 inline constexpr int kFilterButtonPixels = 16;
 inline constexpr double kFilterButtonCharacters = kFilterButtonPixels / 7.0;
 
