@@ -41,9 +41,27 @@ struct Member {
 template <class T>
 class MemberTable {
   public:
+    // What a call of one kind on one member runs: the method, the arguments it takes and the
+    // member's name for its messages. A kind of call without a method takes no count of
+    // arguments (min above max), so that one test refuses both.
+    struct Slot {
+        typename Member<T>::Read read = nullptr;
+        typename Member<T>::Write write = nullptr;
+        uint32_t min = 1;
+        uint32_t max = 0;
+        std::string_view name;
+    };
+
     MemberTable(std::initializer_list<Member<T>> members)
         : members_(members), count_(static_cast<uint32_t>(members_.size())) {
-        for (const Member<T>& m : members_) names_.add(m.name);
+        slots_.reserve(members_.size() * kKinds);
+        for (const Member<T>& m : members_) {
+            names_.add(m.name);
+            slots_.push_back(readSlot(m.get, m.getArgs, m.name));
+            slots_.push_back(m.put ? Slot{nullptr, m.put, m.putArgs.min, m.putArgs.max, m.name}
+                                   : Slot{.name = m.name});
+            slots_.push_back(readSlot(m.call, m.callArgs, m.name));
+        }
     }
     DispId find(std::string_view name) const { return names_.find(name); }
     // The member of an id, or null.
@@ -51,9 +69,22 @@ class MemberTable {
         return static_cast<uint32_t>(id) < count_ ? &members_[id] : nullptr;
     }
     size_t size() const { return count_; }
+    // The slot of a kind of call on the member of an id, or null for an unknown id.
+    const Slot* slot(DispId id, InvokeKind kind) const {
+        if (static_cast<uint32_t>(id) >= count_) return nullptr;
+        return &slots_[static_cast<size_t>(static_cast<uint32_t>(id)) * kKinds +
+                       static_cast<size_t>(kind)];
+    }
 
   private:
+    static constexpr size_t kKinds = 3;  // Get, Put, Call: the order of InvokeKind
+    static Slot readSlot(typename Member<T>::Read method, Arity arity, std::string_view name) {
+        if (!method) return Slot{.name = name};
+        return Slot{method, nullptr, arity.min, arity.max, name};
+    }
+
     std::vector<Member<T>> members_;
+    std::vector<Slot> slots_;
     uint32_t count_;
     NameIndex names_;
 };
@@ -72,36 +103,28 @@ class TableObject : public Object {
     }
 
     Variant invoke(DispId id, InvokeKind kind, Args args) final {
-        const Member<T>* m = table_.at(id);
-        if (!m) unknownMember(*this, id);
+        const Slot* s = table_.slot(id, kind);
+        if (!s) unknownMember(*this, id);
         T& self = static_cast<T&>(*this);
         self.checkAvailable();
-        switch (kind) {
-            case InvokeKind::Get:
-                return read(self, m->get, m->getArgs, kind, args, m->name);
-            case InvokeKind::Put:
-                if (!m->put) unsupported(kind, m->name);
-                checkCount(args, m->putArgs, m->name);
-                (self.*(m->put))(args, m->name);
-                return Variant();
-            default:
-                return read(self, m->call, m->callArgs, kind, args, m->name);
+        if (args.count < s->min || args.count > s->max) [[unlikely]]
+            refuse(*s, kind, args);
+        if (kind == InvokeKind::Put) {
+            (self.*(s->write))(args, s->name);
+            return Variant();
         }
+        return (self.*(s->read))(args, s->name);
     }
 
   protected:
     explicit TableObject(const MemberTable<T>& table) : Object(&table), table_(table) {}
 
   private:
-    static void checkCount(const Args& args, Arity arity, std::string_view member) {
-        if (args.count < arity.min || args.count > arity.max)
-            badArgCount(args, arity.min, arity.max, member);
-    }
-    static Variant read(T& self, typename Member<T>::Read method, Arity arity, InvokeKind kind,
-                        Args args, std::string_view member) {
-        if (!method) unsupported(kind, member);
-        checkCount(args, arity, member);
-        return (self.*method)(args, member);
+    using Slot = typename MemberTable<T>::Slot;
+    // A kind of call the member has no method for, or a wrong count of arguments.
+    [[noreturn]] static void refuse(const Slot& s, InvokeKind kind, const Args& args) {
+        if (!s.read && !s.write) unsupported(kind, s.name);
+        badArgCount(args, s.min, s.max, s.name);
     }
 
     const MemberTable<T>& table_;
