@@ -36,32 +36,29 @@ struct Member {
     Arity callArgs{0, 0};
 };
 
+template <class T>
+class TableObject;
+
 // The members of an object class, declared once. The id of a member is its position; position 0
 // is the default member.
 template <class T>
 class MemberTable {
   public:
-    // What a call of one kind on one member runs: the method, the arguments it takes and the
-    // member's name for its messages. A kind of call without a method takes no count of
-    // arguments (min above max), so that one test refuses both.
-    struct Slot {
-        typename Member<T>::Read read = nullptr;
-        typename Member<T>::Write write = nullptr;
-        uint32_t min = 1;
-        uint32_t max = 0;
-        std::string_view name;
-    };
-
     MemberTable(std::initializer_list<Member<T>> members)
         : members_(members), count_(static_cast<uint32_t>(members_.size())) {
-        slots_.reserve(members_.size() * kKinds);
-        for (const Member<T>& m : members_) {
-            names_.add(m.name);
-            slots_.push_back(readSlot(m.get, m.getArgs, m.name));
-            slots_.push_back(m.put ? Slot{nullptr, m.put, m.putArgs.min, m.putArgs.max, m.name}
-                                   : Slot{.name = m.name});
-            slots_.push_back(readSlot(m.call, m.callArgs, m.name));
-        }
+        for (const Member<T>& m : members_) names_.add(m.name);
+        fillSlots();
+    }
+    // The slots point into the members: a copy makes its own.
+    MemberTable(const MemberTable& o) : members_(o.members_), count_(o.count_), names_(o.names_) {
+        fillSlots();
+    }
+    MemberTable& operator=(const MemberTable& o) {
+        members_ = o.members_;
+        count_ = o.count_;
+        names_ = o.names_;
+        fillSlots();
+        return *this;
     }
     DispId find(std::string_view name) const { return names_.find(name); }
     // The member of an id, or null.
@@ -69,18 +66,51 @@ class MemberTable {
         return static_cast<uint32_t>(id) < count_ ? &members_[id] : nullptr;
     }
     size_t size() const { return count_; }
-    // The slot of a kind of call on the member of an id, or null for an unknown id.
-    const Slot* slot(DispId id, InvokeKind kind) const {
-        if (static_cast<uint32_t>(id) >= count_) return nullptr;
-        return &slots_[static_cast<size_t>(static_cast<uint32_t>(id)) * kKinds +
-                       static_cast<size_t>(kind)];
-    }
 
   private:
+    friend class TableObject<T>;
+    // What a call of one kind on one member runs: the method and the arguments it takes. A kind
+    // of call without a method takes no count of arguments (min above max), so that one test
+    // refuses both. Thirty-two bytes, so that finding one is a shift.
+    struct Slot {
+        union {
+            typename Member<T>::Read read;    // Get and Call
+            typename Member<T>::Write write;  // Put
+        };
+        uint32_t min;
+        uint32_t max;
+        const std::string_view* name;
+        bool empty() const { return min > max; }
+    };
     static constexpr size_t kKinds = 3;  // Get, Put, Call: the order of InvokeKind
-    static Slot readSlot(typename Member<T>::Read method, Arity arity, std::string_view name) {
-        if (!method) return Slot{.name = name};
-        return Slot{method, nullptr, arity.min, arity.max, name};
+
+    // The slot of a kind of call on the member of an id below size().
+    const Slot& slot(DispId id, InvokeKind kind) const {
+        return slots_[static_cast<uint32_t>(id) * kKinds + static_cast<uint8_t>(kind)];
+    }
+    static Slot makeSlot(typename Member<T>::Read method, Arity arity,
+                         const std::string_view& name) {
+        if (!method) return Slot{{nullptr}, 1, 0, &name};
+        return Slot{{method}, arity.min, arity.max, &name};
+    }
+    static Slot makeSlot(typename Member<T>::Write method, Arity arity,
+                         const std::string_view& name) {
+        Slot s = makeSlot(typename Member<T>::Read(nullptr), arity, name);
+        if (method) {
+            s.write = method;
+            s.min = arity.min;
+            s.max = arity.max;
+        }
+        return s;
+    }
+    void fillSlots() {
+        slots_.clear();
+        slots_.reserve(members_.size() * kKinds);
+        for (const Member<T>& m : members_) {
+            slots_.push_back(makeSlot(m.get, m.getArgs, m.name));
+            slots_.push_back(makeSlot(m.put, m.putArgs, m.name));
+            slots_.push_back(makeSlot(m.call, m.callArgs, m.name));
+        }
     }
 
     std::vector<Member<T>> members_;
@@ -103,17 +133,18 @@ class TableObject : public Object {
     }
 
     Variant invoke(DispId id, InvokeKind kind, Args args) final {
-        const Slot* s = table_.slot(id, kind);
-        if (!s) unknownMember(*this, id);
+        if (static_cast<uint32_t>(id) >= table_.count_) [[unlikely]]
+            unknownMember(*this, id);
+        const Slot& s = table_.slot(id, kind);
         T& self = static_cast<T&>(*this);
         self.checkAvailable();
-        if (args.count < s->min || args.count > s->max) [[unlikely]]
-            refuse(*s, kind, args);
+        if (args.count < s.min || args.count > s.max) [[unlikely]]
+            refuse(s, kind, args.count);
         if (kind == InvokeKind::Put) {
-            (self.*(s->write))(args, s->name);
+            (self.*(s.write))(args, *s.name);
             return Variant();
         }
-        return (self.*(s->read))(args, s->name);
+        return (self.*(s.read))(args, *s.name);
     }
 
   protected:
@@ -122,9 +153,9 @@ class TableObject : public Object {
   private:
     using Slot = typename MemberTable<T>::Slot;
     // A kind of call the member has no method for, or a wrong count of arguments.
-    [[noreturn]] static void refuse(const Slot& s, InvokeKind kind, const Args& args) {
-        if (!s.read && !s.write) unsupported(kind, s.name);
-        badArgCount(args, s.min, s.max, s.name);
+    [[noreturn, gnu::cold]] static void refuse(const Slot& s, InvokeKind kind, uint32_t count) {
+        if (s.empty()) unsupported(kind, *s.name);
+        badArgCount(Args{nullptr, count, 0}, s.min, s.max, *s.name);
     }
 
     const MemberTable<T>& table_;
