@@ -102,7 +102,11 @@ Variant FontObject::color(Args, std::string_view) {
 }
 
 void FontObject::setColor(Args args, std::string_view) {
-    cell_.set(StyleProp::FontColor, resolveColor(args[0]));
+    const Variant& v = args[0];
+    if (v.type() == automation::VarType::Integer && static_cast<uint32_t>(v.asInt()) <= 0xFFFFFF)
+        [[likely]]
+        return cell_.set(StyleProp::FontColor, static_cast<uint32_t>(v.asInt()));
+    cell_.set(StyleProp::FontColor, resolveColor(v));
 }
 
 }  // namespace spreadsheet

@@ -130,14 +130,25 @@ class Name {
     constexpr Name(std::string_view text) : text_(text) {}
 
     std::string_view text() const { return text_; }
+    // The id of the member on obj, or kUnknownMember.
     DispId resolve(const Object& obj) const {
         const void* key = obj.typeKey();
-        if (key == key_ && key != &obj) return id_;
+        if (key == key_ && key != &obj) [[likely]]
+            return id_;
         return resolveSlow(obj, key);
+    }
+    // The id of the member on obj; an unknown name is an AutomationError naming the member.
+    DispId id(const Object& obj) const {
+        const void* key = obj.typeKey();
+        if (key == key_ && key != &obj) [[likely]]
+            return id_;
+        return knownSlow(obj, key);
     }
 
   private:
+    // Only a known id is kept, so that a kept id needs no test.
     DispId resolveSlow(const Object& obj, const void* key) const;
+    DispId knownSlow(const Object& obj, const void* key) const;
 
     std::string_view text_;
     mutable const void* key_ = nullptr;
@@ -160,8 +171,10 @@ inline int32_t intArg(const Args& args, size_t i, std::string_view member);
 inline double doubleArg(const Args& args, size_t i, std::string_view member);
 inline bool boolArg(const Args& args, size_t i, std::string_view member);
 std::string stringArg(const Args& args, size_t i, std::string_view member);
-int32_t intArgSlow(const Args& args, size_t i, std::string_view member);
-double doubleArgSlow(const Args& args, size_t i, std::string_view member);
-bool boolArgSlow(const Args& args, size_t i, std::string_view member);
+// The conversions behind the inline helpers; Args by value, so that the fast path keeps them in
+// registers.
+int32_t intArgSlow(Args args, size_t i, std::string_view member);
+double doubleArgSlow(Args args, size_t i, std::string_view member);
+bool boolArgSlow(Args args, size_t i, std::string_view member);
 
 }  // namespace automation

@@ -28,7 +28,8 @@ class Variant {
     Variant(double v) noexcept : type_(VarType::Double), d_(v) {}
     Variant(bool v) noexcept : type_(VarType::Boolean), b_(v) {}
     Variant(const char* s) : type_(VarType::String), s_(s) {}
-    Variant(std::string s) noexcept : type_(VarType::String), s_(std::move(s)) {}
+    Variant(const std::string& s) : type_(VarType::String), s_(s) {}
+    Variant(std::string&& s) noexcept : type_(VarType::String), s_(std::move(s)) {}
     Variant(std::string_view s) : type_(VarType::String), s_(s) {}
     Variant(ObjectRef o) noexcept : type_(VarType::Object), o_(std::move(o)) {}
     template <class T,
@@ -173,9 +174,7 @@ inline Variant& Args::operator[](size_t i) const {
 }
 
 inline Variant invoke(Object& obj, const Name& name, InvokeKind kind, Args args) {
-    DispId id = name.resolve(obj);
-    if (id == kUnknownMember) unknownMember(obj, name);
-    return obj.invoke(id, kind, args);
+    return obj.invoke(name.id(obj), kind, args);
 }
 
 inline int32_t intArg(const Args& args, size_t i, std::string_view member) {

@@ -28,10 +28,9 @@ class CellStore {
     }
     // styleSlot() of the cell last stored in its row (the one being written), else null.
     uint32_t* lastStyleSlot(uint32_t row, uint32_t col) {
-        if (row > rows_.size()) return nullptr;
-        auto& cells = rows_[row - 1];
-        if (cells.empty() || cells.back().col != col) return nullptr;
-        return &cells.back().style;
+        const auto cells = rows_.begin() + (row - 1);  // rows count from 1
+        if (cells >= rows_.end() || cells->empty() || cells->back().col != col) return nullptr;
+        return &cells->back().style;
     }
     // setStyle() for a cell whose styleSlot() was just read.
     void changeStyle(uint32_t row, uint32_t col, uint32_t* slot, uint32_t style);
