@@ -33,7 +33,7 @@ DispId NameIndex::find(std::string_view name) const {
 
 DispId Name::resolveSlow(const Object& obj, const void* key) const {
     const DispId id = obj.memberId(text_);
-    if (id != kUnknownMember) {
+    if (id != kUnknownMember && key != &obj) {
         id_ = id;
         key_ = key;
     }

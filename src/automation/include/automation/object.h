@@ -75,8 +75,8 @@ struct Args {
 class Object {
   public:
     Object() = default;
-    // Objects built with the same key resolve every name to the same id.
-    explicit Object(const void* typeKey) : typeKey_(typeKey) {}
+    // Objects built with the same key resolve every name to the same id. A null key is none.
+    explicit Object(const void* typeKey) : typeKey_(typeKey ? typeKey : this) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() = default;
@@ -133,20 +133,21 @@ class Name {
     // The id of the member on obj, or kUnknownMember.
     DispId resolve(const Object& obj) const {
         const void* key = obj.typeKey();
-        if (key == key_ && key != &obj) [[likely]]
+        if (key == key_) [[likely]]
             return id_;
         return resolveSlow(obj, key);
     }
     // The id of the member on obj; an unknown name is an AutomationError naming the member.
     DispId id(const Object& obj) const {
         const void* key = obj.typeKey();
-        if (key == key_ && key != &obj) [[likely]]
+        if (key == key_) [[likely]]
             return id_;
         return knownSlow(obj, key);
     }
 
   private:
-    // Only a known id is kept, so that a kept id needs no test.
+    // Only a known id of an object type is kept, so that a kept id needs no test. An object that
+    // is its own key is never kept: another object may take its address when it goes.
     DispId resolveSlow(const Object& obj, const void* key) const;
     DispId knownSlow(const Object& obj, const void* key) const;
 
