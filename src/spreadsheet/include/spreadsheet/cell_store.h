@@ -91,6 +91,7 @@ class CellStore {
         const auto& cells = rows_[row - 1];
         if (cells.empty()) return nullptr;
         if (cells.back().col == col) return &cells.back();  // the cell being written, usually
+        if (cells.back().col < col) return nullptr;          // the next one
         return findInRow(cells, col);
     }
     static const Entry* findInRow(const std::vector<Entry>& cells, uint32_t col);
