@@ -32,9 +32,18 @@ DispId NameIndex::find(std::string_view name) const {
 }
 
 DispId Name::resolveSlow(const Object& obj, const void* key) const {
-    id_ = obj.memberId(text_);
-    key_ = key;
-    return id_;
+    const DispId id = obj.memberId(text_);
+    if (id != kUnknownMember && key != &obj) {
+        id_ = id;
+        key_ = key;
+    }
+    return id;
+}
+
+DispId Name::knownSlow(const Object& obj, const void* key) const {
+    const DispId id = resolveSlow(obj, key);
+    if (id == kUnknownMember) unknownMember(obj, *this);
+    return id;
 }
 
 void unknownMember(const Object& obj, const Name& name) {
@@ -79,13 +88,13 @@ auto convertArg(const Args& args, size_t i, std::string_view member, F convert) 
 }
 }  // namespace
 
-int32_t intArgSlow(const Args& args, size_t i, std::string_view member) {
+int32_t intArgSlow(Args args, size_t i, std::string_view member) {
     return convertArg(args, i, member, [](const Variant& v) { return v.toInt(); });
 }
-double doubleArgSlow(const Args& args, size_t i, std::string_view member) {
+double doubleArgSlow(Args args, size_t i, std::string_view member) {
     return convertArg(args, i, member, [](const Variant& v) { return v.toDouble(); });
 }
-bool boolArgSlow(const Args& args, size_t i, std::string_view member) {
+bool boolArgSlow(Args args, size_t i, std::string_view member) {
     return convertArg(args, i, member, [](const Variant& v) { return v.toBool(); });
 }
 std::string stringArg(const Args& args, size_t i, std::string_view member) {

@@ -15,7 +15,7 @@ namespace exceldatos {
 class TFontxl;
 
 // The calls that write and format one cell of an export run on its worksheet, each cell
-// reached through the worksheet's Cells.
+// reached through the worksheet's Cells. The writer holds the worksheet while it lives.
 class CellWriter {
   public:
     explicit CellWriter(const automation::Variant& sheet) : sheet_(sheet) {}
@@ -33,7 +33,7 @@ class CellWriter {
   private:
     void Font(int y, int x, int size, forms::TFontStyles style, forms::TColor color) const;
 
-    const automation::Variant& sheet_;
+    const automation::HeldObject sheet_;
 };
 
 }  // namespace exceldatos

@@ -3,6 +3,7 @@
 #include <QPalette>
 #include <QWidget>
 #include <cmath>
+#include <cstdint>
 
 namespace forms {
 
@@ -12,7 +13,9 @@ constexpr int kPixelsPerInch = 96;
 
 // a * b / c rounded to the nearest integer, halves away from zero.
 int mulDiv(int a, int b, int c) {
-    return static_cast<int>(std::lround(static_cast<double>(a) * b / c));
+    const int64_t n = int64_t(a) * b;
+    const int64_t q = (2 * (n < 0 ? -n : n) + c) / (2 * int64_t(c));
+    return static_cast<int>(n < 0 ? -q : q);
 }
 
 }  // namespace

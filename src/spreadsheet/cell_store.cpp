@@ -13,13 +13,49 @@ auto lowerBound(Row& cells, uint32_t col) {
 }
 }  // namespace
 
-const CellStore::Entry* CellStore::findInRow(const std::vector<Entry>& cells, uint32_t col) {
+void* CellStore::RowPool::allocate(size_t bytes) {
+    bytes = (bytes + 15) & ~size_t(15);
+    const size_t units = bytes / 16;
+    if (freeCount_ && units < free_.size() && !free_[units].empty()) {
+        void* p = free_[units].back();
+        free_[units].pop_back();
+        --freeCount_;
+        return p;
+    }
+    if (bytes > left_) {
+        // Blocks double up to kBlockBytes, so that a small sheet takes little; what is left of the
+        // last block stays unused.
+        const size_t grown = blocks_.empty() ? kFirstBlockBytes : 2 * blockBytes_;
+        blockBytes_ = std::min(grown, kBlockBytes);
+        const size_t size = std::max(bytes, blockBytes_);
+        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+        next_ = blocks_.back().get();
+        left_ = size;
+    }
+    void* p = next_;
+    next_ += bytes;
+    left_ -= bytes;
+    return p;
+}
+
+void CellStore::RowPool::keep(void* p, size_t bytes) {
+    const size_t units = ((bytes + 15) & ~size_t(15)) / 16;
+    if (units >= free_.size()) free_.resize(units + 1);
+    free_[units].push_back(p);
+    ++freeCount_;
+}
+
+CellStore::~CellStore() {
+    if (pool_) pool_->close();
+}
+
+const CellStore::Entry* CellStore::findInRow(const Row& cells, uint32_t col) {
     auto it = lowerBound(cells, col);
     return it != cells.end() && it->col == col ? &*it : nullptr;
 }
 
 CellStore::Entry& CellStore::findOrInsert(uint32_t row, uint32_t col) {
-    if (row > rows_.size()) rows_.resize(row);
+    if (row > rows_.size()) rows_.resize(row, emptyRow());
     if (col > colHigh_) colHigh_ = col;
     auto& cells = rows_[row - 1];
     auto c = static_cast<uint16_t>(col);
@@ -43,7 +79,7 @@ void CellStore::dropIfBlank(uint32_t row, uint32_t col) {
         return;
     cells.erase(it);
     --count_;
-    if (cells.empty()) std::vector<Entry>().swap(cells);
+    if (cells.empty()) emptyRow().swap(cells);
 }
 
 void CellStore::releaseText(const Entry& e) {
@@ -151,7 +187,9 @@ void CellStore::forEach(const std::function<void(const CellView&)>& visit) const
 }
 
 void CellStore::clear() {
-    std::vector<std::vector<Entry>>().swap(rows_);
+    pool_->close();
+    std::vector<Row>().swap(rows_);
+    pool_ = std::make_unique<RowPool>();
     text_ = TextArena();
     count_ = 0;
     colHigh_ = 0;

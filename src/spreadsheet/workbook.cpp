@@ -100,6 +100,16 @@ void Workbook::setValue(Sheet& sheet, int32_t row, int32_t col, const Variant& v
     markChanged();
 }
 
+void Workbook::setStylePropSlow(Sheet& sheet, int32_t row, int32_t col, StyleProp prop,
+                                uint32_t value) {
+    CellStore& cells = sheet.cells();
+    uint32_t* slot = cells.styleSlot(row, col);
+    const uint32_t old = slot ? *slot : sheet.lineStyle(row, col);
+    const uint32_t now = styles_.with(old, prop, value);
+    if (now != old) cells.changeStyle(row, col, slot, now);
+    markChanged();
+}
+
 void Workbook::setAreaStyleProp(Sheet& sheet, const CellArea& a, StyleProp prop, uint32_t value) {
     const bool wholeCols = a.firstRow == 1 && a.lastRow == uint32_t(kMaxRows);
     const bool wholeRows = a.firstCol == 1 && a.lastCol == uint32_t(kMaxCols);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <new>
 #include <stdexcept>
 
 #include "automation/member_table.h"
@@ -210,6 +212,112 @@ TEST(ObjectLifetime, TheCalleeIsKeptAliveDuringACall) {
     keep = nullptr;
     EXPECT_EQ(holder.call("Drop").toInt(), 1);
     EXPECT_TRUE(holder.isEmpty());
+}
+
+TEST(ObjectLifetime, AHeldObjectOutlivesACalleeDroppingEveryOtherReference) {
+    auto obj = automation::makeRef<RecordingObject>();
+    auto held = std::make_unique<automation::HeldObject>(Variant(obj));
+    RecordingObject* raw = obj.get();
+    obj->handle("Drop", [&obj](automation::InvokeKind, automation::Args) {
+        obj = nullptr;
+        return Variant(1);
+    });
+    EXPECT_EQ(held->call("Drop").toInt(), 1);
+    EXPECT_EQ(raw->refCount(), 1u) << "the holder's reference is the last";
+    EXPECT_EQ(held->get("Count").toInt(), 0);
+}
+
+TEST(ObjectCalls, AnUnknownNameStaysUnknownWhenLookedUpAgain) {
+    static const automation::Name kNope("Nope");
+    Variant counter(automation::makeRef<Counter>());
+    for (int i = 0; i < 2; ++i) {
+        try {
+            counter.get(kNope);
+            ADD_FAILURE() << "lookup " << i << ": no error";
+        } catch (const AutomationError& e) {
+            EXPECT_EQ(e.code(), ErrorCode::MemberNotFound);
+            EXPECT_STREQ(e.what(), "Unknown member 'Nope' of Counter") << "lookup " << i;
+        }
+    }
+    auto rec = automation::makeRef<RecordingObject>();
+    Variant(rec).get(kNope);
+    EXPECT_EQ(rec->log(), std::vector<std::string>{"get Nope()"});
+}
+
+TEST(ObjectCalls, AKeptIdIsNotUsedOnAnotherObjectAtTheSameAddress) {
+    static const automation::Name kBeta("Beta");
+    // Objects that are their own type key, one after the other in the same place; each is held
+    // here, so that no call frees it.
+    alignas(RecordingObject) unsigned char place[sizeof(RecordingObject)];
+    auto* first = new (place) RecordingObject("first");
+    first->addRef();
+    Variant(automation::ObjectRef(first)).get(kBeta);  // Beta is the first's member 1
+    first->~RecordingObject();
+    auto* second = new (place) RecordingObject("second");
+    second->addRef();
+    second->memberId("Alpha");  // the second's member 1
+    Variant(automation::ObjectRef(second)).get(kBeta);
+    EXPECT_EQ(second->log(), std::vector<std::string>{"get Beta()"});
+    second->~RecordingObject();
+}
+
+TEST(MemberTables, EachKindOfCallReachesItsOwnMethodOrIsRefusedByName) {
+    Variant obj(automation::makeRef<Counter>());
+    obj.put("Value", "abc");
+    EXPECT_EQ(obj.get("Value").toString(), "abc");
+    EXPECT_EQ(obj.get("Value", 1, 2).toString(), "abc") << "any count of arguments";
+    EXPECT_EQ(obj.get("Item", 2).toInt(), 20);
+    EXPECT_EQ(obj.call("Item", 3).toInt(), 30);
+    EXPECT_EQ(obj.call("Bump", 0).toInt(), 1);
+    struct Case {
+        const char* label;
+        std::function<void()> call;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"call of a property", [&] { obj.call("Count"); }, "Member 'Count' cannot be called"},
+        {"call with an argument", [&] { obj.call("Count", 1); }, "Member 'Count' cannot be called"},
+        {"read of a method", [&] { obj.get("Bump", 1); }, "Member 'Bump' cannot be read"},
+        {"read without arguments", [&] { obj.get("Bump"); }, "Member 'Bump' cannot be read"},
+        {"write of a method", [&] { obj.put("Bump", 1); }, "Member 'Bump' cannot be written"},
+        {"write of an item", [&] { obj.put("Item", 1, 2); }, "Member 'Item' cannot be written"},
+        {"too few", [&] { obj.get("Item"); }, "Member 'Item' takes 1 argument(s), not 0"},
+        {"too many", [&] { obj.call("Bump", 1, 2); }, "Member 'Bump' takes 1 argument(s), not 2"},
+        {"a write with an index", [&] { obj.put("Value", 1, 2); },
+         "Member 'Value' takes 1 argument(s), not 2"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.label << ": no error";
+        } catch (const AutomationError& e) {
+            EXPECT_STREQ(e.what(), c.message) << c.label;
+        }
+    }
+    EXPECT_EQ(obj.get("Count").toInt(), 1) << "a refused call runs nothing";
+}
+
+// An object whose members all answer their own name.
+class Echo : public automation::TableObject<Echo> {
+  public:
+    explicit Echo(const automation::MemberTable<Echo>& table) : TableObject(table) {}
+    void checkAvailable() const {}
+    Variant name(automation::Args, std::string_view member) { return Variant(std::string(member)); }
+};
+
+TEST(MemberTables, ACopyServesItsMembersAfterTheOriginalIsGone) {
+    using Table = automation::MemberTable<Echo>;
+    auto original = std::make_unique<Table>(
+        Table{{.name = "First", .get = &Echo::name}, {.name = "Second", .get = &Echo::name}});
+    Table copy(*original);
+    Table assigned{{.name = "Other", .get = &Echo::name}};
+    assigned = *original;
+    original.reset();
+    for (const Table* table : {&copy, &assigned}) {
+        Variant echo(automation::makeRef<Echo>(*table));
+        EXPECT_EQ(echo.get("second").toString(), "Second");
+        EXPECT_EQ(echo.get("").toString(), "First");
+    }
 }
 
 }  // namespace

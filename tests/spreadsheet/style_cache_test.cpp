@@ -133,4 +133,28 @@ TEST(StyleTransitionCache, NeverGivesAStaleStyleWhenCellsShareOrLeaveAStyle) {
     }
 }
 
+TEST(StyleTransitionCache, AFormatRepeatingTheLastOneStillTellsTheViewerAndUnsaves) {
+    struct Viewer : spreadsheet::WorkbookObserver {
+        int told = 0;
+        void workbookChanged() override { ++told; }
+    };
+    spreadsheet::Workbook book("Libro1");
+    spreadsheet::Sheet& sheet = book.sheet(0);
+    Viewer viewer;
+    book.setObserver(&viewer);
+    const uint32_t ten = StyleTable::sizeCode(10);
+    book.setStyleProp(sheet, 1, 1, StyleProp::FontSize, ten);
+    book.setStyleProp(sheet, 1, 1, StyleProp::Bold, 1);
+    book.setStyleProp(sheet, 1, 2, StyleProp::FontSize, ten);
+    book.viewUpdated();
+    book.setSaved(true);
+    const int before = viewer.told;
+    // The same change from the same style, on the cell last stored in its row.
+    book.setStyleProp(sheet, 1, 2, StyleProp::Bold, 1);
+    EXPECT_EQ(viewer.told, before + 1);
+    EXPECT_FALSE(book.saved());
+    EXPECT_TRUE(book.cellStyle(sheet, 1, 2).font.bold);
+    book.setObserver(nullptr);
+}
+
 }  // namespace

@@ -69,10 +69,14 @@ Variant FontObject::name(Args, std::string_view) {
 
 void FontObject::setName(Args args, std::string_view member) {
     // A text argument is read in place; anything else is converted.
-    std::string converted;
-    if (!args[0].isString()) converted = automation::stringArg(args, 0, member);
-    const std::string& name = args[0].isString() ? args[0].asString() : converted;
-    if (name.empty() || name.size() > 255) fail("'" + name + "' is not a font name");
+    if (args[0].isString()) [[likely]]
+        return setFace(args[0].asString());
+    setFace(automation::stringArg(args, 0, member));
+}
+
+void FontObject::setFace(const std::string& name) {
+    if (name.empty() || name.size() > 255) [[unlikely]]
+        fail("'" + name + "' is not a font name");
     cell_.set(StyleProp::FontName, cell_.book->styles().fontNameId(name));
 }
 
@@ -102,7 +106,11 @@ Variant FontObject::color(Args, std::string_view) {
 }
 
 void FontObject::setColor(Args args, std::string_view) {
-    cell_.set(StyleProp::FontColor, resolveColor(args[0]));
+    const Variant& v = args[0];
+    if (v.type() == automation::VarType::Integer && static_cast<uint32_t>(v.asInt()) <= 0xFFFFFF)
+        [[likely]]
+        return cell_.set(StyleProp::FontColor, static_cast<uint32_t>(v.asInt()));
+    cell_.set(StyleProp::FontColor, resolveColor(v));
 }
 
 }  // namespace spreadsheet

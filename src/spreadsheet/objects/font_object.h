@@ -23,6 +23,7 @@ class FontObject : public automation::TableObject<FontObject> {
     static const automation::MemberTable<FontObject>& table();
     automation::Variant name(automation::Args, std::string_view);
     void setName(automation::Args args, std::string_view member);
+    void setFace(const std::string& name);
     automation::Variant size(automation::Args, std::string_view);
     void setSize(automation::Args args, std::string_view member);
     template <bool FontStyle::*field>

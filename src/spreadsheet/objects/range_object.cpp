@@ -91,10 +91,15 @@ Variant RangeObject::column(Args, std::string_view) {
 Variant RangeObject::font(Args, std::string_view) {
     // The export sets six font properties per cell, each through its own chain: keep one font
     // object and move it instead of allocating one per call.
-    if (font_ && font_->refCount() == 1 && cell_.single())
+    if (font_ && font_->refCount() == 1 && cell_.single()) [[likely]] {
         font_->moveTo(cell_.row, cell_.col);
-    else
-        font_ = makeRef<FontObject>(cell_);
+        return Variant(font_);
+    }
+    return newFont();
+}
+
+Variant RangeObject::newFont() {
+    font_ = makeRef<FontObject>(cell_);
     return Variant(font_);
 }
 

@@ -37,12 +37,23 @@ void WorksheetObject::rename(Args args, std::string_view member) {
     book_.renameSheet(sheet_, automation::stringArg(args, 0, member));
 }
 
+// One cell object serves the chains of an export, moved from cell to cell while nobody else
+// holds it; moving it takes no call.
 Variant WorksheetObject::cells(Args args, std::string_view member) {
+    const Variant& row = args[0];
+    const Variant& col = args[1];
+    if (row.type() == automation::VarType::Integer && col.type() == automation::VarType::Integer &&
+        isCell(row.asInt(), col.asInt()) && range_ && range_->refCount() == 1) [[likely]] {
+        range_->moveTo(row.asInt(), col.asInt());
+        return Variant(range_);
+    }
+    return newCell(args, member);
+}
+
+Variant WorksheetObject::newCell(Args args, std::string_view member) {
     int32_t row = automation::intArg(args, 0, member);
     int32_t col = automation::intArg(args, 1, member);
     checkCell(row, col);
-    // One cell object serves the chains of an export, moved from cell to cell while nobody
-    // else holds it.
     if (range_ && range_->refCount() == 1)
         range_->moveTo(row, col);
     else

@@ -36,6 +36,9 @@ struct Member {
     Arity callArgs{0, 0};
 };
 
+template <class T>
+class TableObject;
+
 // The members of an object class, declared once. The id of a member is its position; position 0
 // is the default member.
 template <class T>
@@ -44,6 +47,18 @@ class MemberTable {
     MemberTable(std::initializer_list<Member<T>> members)
         : members_(members), count_(static_cast<uint32_t>(members_.size())) {
         for (const Member<T>& m : members_) names_.add(m.name);
+        fillSlots();
+    }
+    // The slots point into the members: a copy makes its own.
+    MemberTable(const MemberTable& o) : members_(o.members_), count_(o.count_), names_(o.names_) {
+        fillSlots();
+    }
+    MemberTable& operator=(const MemberTable& o) {
+        members_ = o.members_;
+        count_ = o.count_;
+        names_ = o.names_;
+        fillSlots();
+        return *this;
     }
     DispId find(std::string_view name) const { return names_.find(name); }
     // The member of an id, or null.
@@ -53,7 +68,53 @@ class MemberTable {
     size_t size() const { return count_; }
 
   private:
+    friend class TableObject<T>;
+    // What a call of one kind on one member runs: the method and the arguments it takes. A kind
+    // of call without a method takes no count of arguments (min above max), so that one test
+    // refuses both. Thirty-two bytes, so that finding one is a shift.
+    struct Slot {
+        union {
+            typename Member<T>::Read read;    // Get and Call
+            typename Member<T>::Write write;  // Put
+        };
+        uint32_t min;
+        uint32_t max;
+        const std::string_view* name;
+        bool empty() const { return min > max; }
+    };
+    static constexpr size_t kKinds = 3;  // Get, Put, Call: the order of InvokeKind
+
+    // The slot of a kind of call on the member of an id below size().
+    const Slot& slot(DispId id, InvokeKind kind) const {
+        return slots_[static_cast<uint32_t>(id) * kKinds + static_cast<uint8_t>(kind)];
+    }
+    static Slot makeSlot(typename Member<T>::Read method, Arity arity,
+                         const std::string_view& name) {
+        if (!method) return Slot{{nullptr}, 1, 0, &name};
+        return Slot{{method}, arity.min, arity.max, &name};
+    }
+    static Slot makeSlot(typename Member<T>::Write method, Arity arity,
+                         const std::string_view& name) {
+        Slot s = makeSlot(typename Member<T>::Read(nullptr), arity, name);
+        if (method) {
+            s.write = method;
+            s.min = arity.min;
+            s.max = arity.max;
+        }
+        return s;
+    }
+    void fillSlots() {
+        slots_.clear();
+        slots_.reserve(members_.size() * kKinds);
+        for (const Member<T>& m : members_) {
+            slots_.push_back(makeSlot(m.get, m.getArgs, m.name));
+            slots_.push_back(makeSlot(m.put, m.putArgs, m.name));
+            slots_.push_back(makeSlot(m.call, m.callArgs, m.name));
+        }
+    }
+
     std::vector<Member<T>> members_;
+    std::vector<Slot> slots_;
     uint32_t count_;
     NameIndex names_;
 };
@@ -72,36 +133,29 @@ class TableObject : public Object {
     }
 
     Variant invoke(DispId id, InvokeKind kind, Args args) final {
-        const Member<T>* m = table_.at(id);
-        if (!m) unknownMember(*this, id);
+        if (static_cast<uint32_t>(id) >= table_.count_) [[unlikely]]
+            unknownMember(*this, id);
+        const Slot& s = table_.slot(id, kind);
         T& self = static_cast<T&>(*this);
         self.checkAvailable();
-        switch (kind) {
-            case InvokeKind::Get:
-                return read(self, m->get, m->getArgs, kind, args, m->name);
-            case InvokeKind::Put:
-                if (!m->put) unsupported(kind, m->name);
-                checkCount(args, m->putArgs, m->name);
-                (self.*(m->put))(args, m->name);
-                return Variant();
-            default:
-                return read(self, m->call, m->callArgs, kind, args, m->name);
+        if (args.count < s.min || args.count > s.max) [[unlikely]]
+            refuse(s, kind, args.count);
+        if (kind == InvokeKind::Put) {
+            (self.*(s.write))(args, *s.name);
+            return Variant();
         }
+        return (self.*(s.read))(args, *s.name);
     }
 
   protected:
     explicit TableObject(const MemberTable<T>& table) : Object(&table), table_(table) {}
 
   private:
-    static void checkCount(const Args& args, Arity arity, std::string_view member) {
-        if (args.count < arity.min || args.count > arity.max)
-            badArgCount(args, arity.min, arity.max, member);
-    }
-    static Variant read(T& self, typename Member<T>::Read method, Arity arity, InvokeKind kind,
-                        Args args, std::string_view member) {
-        if (!method) unsupported(kind, member);
-        checkCount(args, arity, member);
-        return (self.*method)(args, member);
+    using Slot = typename MemberTable<T>::Slot;
+    // A kind of call the member has no method for, or a wrong count of arguments.
+    [[noreturn, gnu::cold]] static void refuse(const Slot& s, InvokeKind kind, uint32_t count) {
+        if (s.empty()) unsupported(kind, *s.name);
+        badArgCount(Args{nullptr, count, 0}, s.min, s.max, *s.name);
     }
 
     const MemberTable<T>& table_;

@@ -75,8 +75,8 @@ struct Args {
 class Object {
   public:
     Object() = default;
-    // Objects built with the same key resolve every name to the same id.
-    explicit Object(const void* typeKey) : typeKey_(typeKey) {}
+    // Objects built with the same key resolve every name to the same id. A null key is none.
+    explicit Object(const void* typeKey) : typeKey_(typeKey ? typeKey : this) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() = default;
@@ -130,14 +130,26 @@ class Name {
     constexpr Name(std::string_view text) : text_(text) {}
 
     std::string_view text() const { return text_; }
+    // The id of the member on obj, or kUnknownMember.
     DispId resolve(const Object& obj) const {
         const void* key = obj.typeKey();
-        if (key == key_ && key != &obj) return id_;
+        if (key == key_) [[likely]]
+            return id_;
         return resolveSlow(obj, key);
+    }
+    // The id of the member on obj; an unknown name is an AutomationError naming the member.
+    DispId id(const Object& obj) const {
+        const void* key = obj.typeKey();
+        if (key == key_) [[likely]]
+            return id_;
+        return knownSlow(obj, key);
     }
 
   private:
+    // Only a known id of an object type is kept, so that a kept id needs no test. An object that
+    // is its own key is never kept: another object may take its address when it goes.
     DispId resolveSlow(const Object& obj, const void* key) const;
+    DispId knownSlow(const Object& obj, const void* key) const;
 
     std::string_view text_;
     mutable const void* key_ = nullptr;
@@ -160,8 +172,10 @@ inline int32_t intArg(const Args& args, size_t i, std::string_view member);
 inline double doubleArg(const Args& args, size_t i, std::string_view member);
 inline bool boolArg(const Args& args, size_t i, std::string_view member);
 std::string stringArg(const Args& args, size_t i, std::string_view member);
-int32_t intArgSlow(const Args& args, size_t i, std::string_view member);
-double doubleArgSlow(const Args& args, size_t i, std::string_view member);
-bool boolArgSlow(const Args& args, size_t i, std::string_view member);
+// The conversions behind the inline helpers; Args by value, so that the fast path keeps them in
+// registers.
+int32_t intArgSlow(Args args, size_t i, std::string_view member);
+double doubleArgSlow(Args args, size_t i, std::string_view member);
+bool boolArgSlow(Args args, size_t i, std::string_view member);
 
 }  // namespace automation

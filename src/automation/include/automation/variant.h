@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "automation/dates.h"
 #include "automation/error.h"
@@ -28,7 +29,8 @@ class Variant {
     Variant(double v) noexcept : type_(VarType::Double), d_(v) {}
     Variant(bool v) noexcept : type_(VarType::Boolean), b_(v) {}
     Variant(const char* s) : type_(VarType::String), s_(s) {}
-    Variant(std::string s) noexcept : type_(VarType::String), s_(std::move(s)) {}
+    Variant(const std::string& s) : type_(VarType::String), s_(s) {}
+    Variant(std::string&& s) noexcept : type_(VarType::String), s_(std::move(s)) {}
     Variant(std::string_view s) : type_(VarType::String), s_(s) {}
     Variant(ObjectRef o) noexcept : type_(VarType::Object), o_(std::move(o)) {}
     template <class T,
@@ -153,6 +155,8 @@ class Variant {
             d_ = o.d_;
     }
 
+    friend class HeldObject;
+
     // Inlined into the caller: a chain of calls then shares one frame.
     template <bool kKeep, class... A>
     [[gnu::always_inline]] Variant callWith(const Name& name, InvokeKind kind, A&&... args) const;
@@ -173,9 +177,7 @@ inline Variant& Args::operator[](size_t i) const {
 }
 
 inline Variant invoke(Object& obj, const Name& name, InvokeKind kind, Args args) {
-    DispId id = name.resolve(obj);
-    if (id == kUnknownMember) unknownMember(obj, name);
-    return obj.invoke(id, kind, args);
+    return obj.invoke(name.id(obj), kind, args);
 }
 
 inline int32_t intArg(const Args& args, size_t i, std::string_view member) {
@@ -221,13 +223,41 @@ template <class T>
 void writeBack(T&& a, Variant& v) {
     if constexpr (std::is_same_v<std::decay_t<T>, ByRef>) a.ref = std::move(v);
 }
+
+// The arguments of one call, built in place and destroyed one after the other, without a loop.
+template <size_t N>
+class ArgArray {
+  public:
+    template <class... A>
+    [[gnu::always_inline]] explicit ArgArray(A&&... args) : v_{toArg(std::forward<A>(args))...} {}
+    ArgArray(const ArgArray&) = delete;
+    ArgArray& operator=(const ArgArray&) = delete;
+    [[gnu::always_inline]] ~ArgArray() { destroy(std::make_index_sequence<N>()); }
+
+    Variant* data() { return v_; }
+    Variant& operator[](size_t i) { return v_[i]; }
+
+  private:
+    template <size_t... I>
+    [[gnu::always_inline]] void destroy(std::index_sequence<I...>) {
+        (v_[I].~Variant(), ...);
+    }
+    union {
+        Variant v_[N];
+    };
+};
+template <>
+class ArgArray<0> {
+  public:
+    Variant* data() { return nullptr; }
+};
 }  // namespace detail
 
 template <bool kKeep, class... A>
 inline Variant Variant::callWith(const Name& name, InvokeKind kind, A&&... args) const {
     Object& obj = *toObject();
     // Values are moved in where the caller gave them up; by-reference arguments are copied.
-    std::array<Variant, sizeof...(A)> argv{detail::toArg(std::forward<A>(args))...};
+    detail::ArgArray<sizeof...(A)> argv(std::forward<A>(args)...);
     uint32_t mask = 0;
     if constexpr (sizeof...(A) > 0) {
         uint32_t bit = 1;
@@ -236,12 +266,37 @@ inline Variant Variant::callWith(const Name& name, InvokeKind kind, A&&... args)
     // The callee may drop the last other reference while it runs.
     ObjectRef keep(kKeep ? &obj : nullptr);
     Variant result =
-        invoke(obj, name, kind, Args{argv.data(), static_cast<uint32_t>(argv.size()), mask});
+        invoke(obj, name, kind, Args{argv.data(), static_cast<uint32_t>(sizeof...(A)), mask});
     if (mask) {
         size_t i = 0;
         (detail::writeBack(args, argv[i++]), ...);
     }
     return result;
 }
+
+// An object held for a stretch of calls by a holder that outlives them (a writer of cells holding
+// its worksheet): nothing but the holder can drop this reference, so its calls take none of their
+// own. Calls as Variant's.
+class HeldObject {
+  public:
+    explicit HeldObject(const Variant& object) : object_(object) {}
+
+    template <class... A>
+    [[gnu::always_inline]] Variant get(const Name& name, A&&... args) const {
+        return object_.callWith<false>(name, InvokeKind::Get, std::forward<A>(args)...);
+    }
+    template <class... A>
+    [[gnu::always_inline]] void put(const Name& name, A&&... args) const {
+        static_assert(sizeof...(A) >= 1, "put needs a value");
+        object_.callWith<false>(name, InvokeKind::Put, std::forward<A>(args)...);
+    }
+    template <class... A>
+    [[gnu::always_inline]] Variant call(const Name& name, A&&... args) const {
+        return object_.callWith<false>(name, InvokeKind::Call, std::forward<A>(args)...);
+    }
+
+  private:
+    const Variant object_;
+};
 
 }  // namespace automation

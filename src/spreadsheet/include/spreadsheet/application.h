@@ -36,7 +36,9 @@ class Application : public automation::TableObject<Application> {
     // Throws when the application has ended, or the workbook has been closed.
     void checkRunning() const;
     void checkBook(const Workbook& book) const {
-        if (!running_ || book.closed()) bookGone(book);
+        // Ending closes every workbook: a closed one tells both.
+        if (book.closed()) [[unlikely]]
+            bookGone(book);
     }
 
     int workbookCount() const { return static_cast<int>(books_.size()); }

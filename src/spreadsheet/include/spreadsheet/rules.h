@@ -12,6 +12,8 @@ inline constexpr int32_t kMaxCols = 16384;
 inline constexpr size_t kMaxTextLength = 32767;  // UTF-16 code units, as a spreadsheet counts
 inline constexpr size_t kMaxSheetNameLength = 31;
 
+// Whether a row and column lie on a worksheet.
+inline bool isCell(int32_t row, int32_t col);
 // Each check throws an AutomationError with a message naming the value; nothing is changed.
 inline void checkCell(int32_t row, int32_t col);
 inline void checkText(std::string_view text);
@@ -39,8 +41,11 @@ bool parseArea(std::string_view text, int32_t& firstRow, int32_t& firstCol, int3
 [[noreturn]] void cellOutside(int32_t row, int32_t col);
 void checkLongText(std::string_view text);
 
+inline bool isCell(int32_t row, int32_t col) {
+    return row >= 1 && row <= kMaxRows && col >= 1 && col <= kMaxCols;
+}
 inline void checkCell(int32_t row, int32_t col) {
-    if (row < 1 || row > kMaxRows || col < 1 || col > kMaxCols) cellOutside(row, col);
+    if (!isCell(row, col)) cellOutside(row, col);
 }
 
 // A text of at most kMaxTextLength bytes has at most as many UTF-16 code units.

@@ -46,6 +46,12 @@ class StyleTable {
         if (last.from == style && last.value == value) return last.to;
         return withSlow(style, prop, value);
     }
+    // with() when it repeats the last change of that property, else 0 (also for a change that
+    // gives the default style, which with() tells).
+    uint32_t lastWith(uint32_t style, StyleProp prop, uint32_t value) const {
+        const Transition& last = last_[static_cast<size_t>(prop)];
+        return last.from == style && last.value == value ? last.to : 0;
+    }
     uint32_t intern(const CellStyle& style);
 
     uint32_t fontNameId(std::string_view name) {

@@ -44,12 +44,17 @@ class Workbook : public WorkbookSource {
     // Cell writes; row and column must have been checked.
     void setValue(Sheet& sheet, int32_t row, int32_t col, const automation::Variant& value);
     void setStyleProp(Sheet& sheet, int32_t row, int32_t col, StyleProp prop, uint32_t value) {
-        CellStore& cells = sheet.cells();
-        uint32_t* slot = cells.styleSlot(row, col);
-        const uint32_t old = slot ? *slot : sheet.lineStyle(row, col);
-        const uint32_t now = styles_.with(old, prop, value);
-        if (now != old) cells.changeStyle(row, col, slot, now);
-        markChanged();
+        // Formatting the cell last stored in its row the way the one before it was formatted
+        // takes no call.
+        if (uint32_t* slot = sheet.cells().lastStyleSlot(row, col)) [[likely]] {
+            const uint32_t now = styles_.lastWith(*slot, prop, value);
+            if (now != 0 && (!observer_ || notified_)) [[likely]] {
+                *slot = now;
+                saved_ = false;
+                return;
+            }
+        }
+        setStylePropSlow(sheet, row, col, prop, value);
     }
     // setStyleProp() on every cell of a block. Whole columns and whole rows keep the format as
     // theirs and change only the cells stored in them.
@@ -94,6 +99,9 @@ class Workbook : public WorkbookSource {
     SheetLayout layout(int sheet) const override { return sheets_[sheet]->layout(styles_); }
 
   private:
+    [[gnu::noinline]] void setStylePropSlow(Sheet& sheet, int32_t row, int32_t col, StyleProp prop,
+                                            uint32_t value);
+
     std::string name_;
     std::string path_;
     std::vector<std::unique_ptr<Sheet>> sheets_;
