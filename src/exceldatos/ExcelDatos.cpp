@@ -434,19 +434,19 @@ void TExceldatos::RunExport(data::TDataSet& table, const std::string& NewSheetNa
 }
 
 // After the last record, the options that work on the header and data cells: from the header
-// row (or the first data row) at top down to bottom, columns left to right.
+// row (or the first data row) at top down to bottom, columns left to right. The columns are
+// fitted last, so that a header cell leaves room for its filter button.
 void TExceldatos::ShapeTable(const Variant& app, int top, int left, int bottom, int right) {
     const bool written = bottom >= top && right >= left;
+    if (options_ & eoTitleBar) {
+        if (options_ & eoFreezeHeader) FreezeRowsDownTo(app, runSheet_, top);
+        if ((options_ & eoAutoFilter) && written)
+            FilterBlock(runSheet_, Block(runSheet_, top, left, bottom, right));
+    }
     if ((options_ & eoAutoFit) && written)
         Block(runSheet_, top, left, bottom, right)
             .get(excel::Range.Columns)
             .call(excel::Range.AutoFit);
-    if (!(options_ & eoTitleBar)) return;
-    if (options_ & eoFreezeHeader) FreezeRowsDownTo(app, runSheet_, top);
-    if ((options_ & eoAutoFilter) && written) {
-        const Variant block = Block(runSheet_, top, left, bottom, right);
-        FilterBlock(runSheet_, block);
-    }
 }
 
 // Looks up once which fields of the table Fields holds; a change of Fields, also by a handler

@@ -464,11 +464,11 @@ TEST_F(Export, OptionsAfterTheLastRecord) {
         {"fit", TExcelOpc(eoAutoFit) | eoTitleBar, 2, fit24},
         {"freeze", TExcelOpc(eoFreezeHeader) | eoTitleBar, 2, kFreezeUnder2},
         {"filter", TExcelOpc(eoAutoFilter) | eoTitleBar, 2, filter24},
-        {"all three", all | eoTitleBar, 2, Joined({fit24, kFreezeUnder2, filter24})},
+        {"all three", all | eoTitleBar, 2, Joined({kFreezeUnder2, filter24, fit24})},
         // Without a header row there is nothing to freeze or filter: data from row 2.
         {"all three, no header", all, 2, kFit23},
         {"no records: the header row alone", all | eoTitleBar, 0,
-         Joined({fit22, kFreezeUnder2, filter22})},
+         Joined({kFreezeUnder2, filter22, fit22})},
         {"no records, no header: nothing", all | eoTitle, 0, {}},
     };
     for (const Case& c : cases) {

@@ -119,6 +119,22 @@ TEST_F(WithSpreadsheet, OptionsFitFreezeAndFilterTheTable) {
         (std::vector<uint32_t>{4, 2, 6, 4}));
 }
 
+// Fitting before filtering gave the header cells the width of their text alone: the filter
+// button then covered the end of each header.
+TEST_F(WithSpreadsheet, FittedHeaderWasCoveredByTheFilterButton) {
+    double width[2] = {};
+    for (bool filter : {false, true}) {
+        ed->SetOptions(TExcelOpc(eoTitleBar) | eoAutoFit |
+                       (filter ? TExcelOpc(eoAutoFilter) : TExcelOpc()));
+        ed->Export("");
+        ASSERT_TRUE(ed->LastError().empty()) << ed->LastError();
+        const spreadsheet::Workbook& book = *app().activeWorkbook();
+        // The first column holds "NIF" over the shorter values "1A", "2B".
+        width[filter] = book.sheet(book.activeSheet()).columnWidth(ed->Start()->X());
+    }
+    EXPECT_GT(width[1], width[0] + 2.0) << "room for the button beside \"NIF\"";
+}
+
 // AutoFilter on a sheet with a filter turns it off: exporting again into the same sheet left
 // it without one.
 TEST_F(WithSpreadsheet, SecondExportIntoTheSheetLostItsFilter) {
