@@ -241,7 +241,7 @@ Application::~Application() {
 }
 
 void Application::checkAvailable() {
-    if (!running_) session_->throwDisconnected();
+    if (!running_) Session::throwDisconnected(endReason_);
     session_->checkConnected();
 }
 
@@ -390,11 +390,15 @@ bool Application::quit() {
     return true;
 }
 
+// A started Calc's connection goes with it; an attached Calc's connection is let go of by this
+// application (the connection ends with the last application of this process using it).
 void Application::end(const std::string& reason) {
     running_ = false;
+    endReason_ = reason;
     if (registered_) automation::revokeActiveObject(kProgId, this);
     registered_ = false;
-    session_->release(reason);
+    if (started_) session_->release(reason);
+    session_.reset();
 }
 
 Variant Application::workbooks(Args args, std::string_view member) {

@@ -88,6 +88,7 @@ class Application : public automation::TableObject<Application> {
 
     std::shared_ptr<Session> session_;
     std::unique_ptr<StartedCalc> started_;
+    std::string endReason_;
     bool running_ = true;
     bool visible_ = false;
     bool displayAlerts_ = true;

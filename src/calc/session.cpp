@@ -79,6 +79,16 @@ std::shared_ptr<Session> Session::connect(const std::string& connection) {
     return s;
 }
 
+std::shared_ptr<Session> Session::shared(const std::string& connection) {
+    static std::map<std::string, std::weak_ptr<Session>> sessions;
+    std::shared_ptr<Session> s = sessions[connection].lock();
+    if (!s || s->lost()) {
+        s = connect(connection);
+        sessions[connection] = s;
+    }
+    return s;
+}
+
 Session::~Session() {
     {
         std::lock_guard lock(mutex_);
@@ -121,6 +131,10 @@ void Session::throwDisconnected() const {
         std::lock_guard lock(mutex_);
         reason = lostReason_;
     }
+    throwDisconnected(reason);
+}
+
+void Session::throwDisconnected(const std::string& reason) {
     throw AutomationError(ErrorCode::Disconnected,
                           "The object invoked has disconnected from its clients: " + reason);
 }

@@ -46,6 +46,9 @@ class Session {
   public:
     // Connects to the Calc listening on `connection`; AutomationError (Failed) saying why not.
     static std::shared_ptr<Session> connect(const std::string& connection);
+    // The connection of this process to the Calc on `connection`, made when there is none that
+    // still answers: two bridges of one process to one Calc would share its objects' proxies.
+    static std::shared_ptr<Session> shared(const std::string& connection);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -77,6 +80,7 @@ class Session {
     WindowState& windowState(const Reference<css::frame::XModel>& model);
 
     [[noreturn]] void throwDisconnected() const;
+    [[noreturn]] static void throwDisconnected(const std::string& reason);
     [[noreturn]] static void fail(const std::string& message);
 
   private:
