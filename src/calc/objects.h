@@ -53,6 +53,11 @@ class Application : public automation::TableObject<Application> {
     ~Application() override;
     std::string className() const override { return "Application"; }
     void checkAvailable();
+    // checkAvailable, and Disconnected for a document closed in Calc.
+    void checkDocument(const Reference<css::frame::XModel>& model) {
+        checkAvailable();
+        session_->checkDocument(model);
+    }
 
     Session& session() { return *session_; }
     bool started() const { return started_ != nullptr; }
@@ -115,7 +120,7 @@ class WorkbookObject : public automation::TableObject<WorkbookObject> {
     WorkbookObject(AppRef app, Reference<css::frame::XModel> model)
         : TableObject(table()), app_(std::move(app)), model_(std::move(model)) {}
     std::string className() const override { return "Workbook"; }
-    void checkAvailable() { app_->checkAvailable(); }
+    void checkAvailable() { app_->checkDocument(model_); }
     const Reference<css::frame::XModel>& model() const { return model_; }
 
   private:
@@ -137,7 +142,7 @@ class WorksheetsObject : public automation::TableObject<WorksheetsObject> {
     WorksheetsObject(AppRef app, Reference<css::frame::XModel> model)
         : TableObject(table()), app_(std::move(app)), model_(std::move(model)) {}
     std::string className() const override { return "Worksheets"; }
-    void checkAvailable() { app_->checkAvailable(); }
+    void checkAvailable() { app_->checkDocument(model_); }
     static Variant item(const AppRef& app, const Reference<css::frame::XModel>& model, Args args,
                         std::string_view member);
     static Variant activeItem(const AppRef& app, const Reference<css::frame::XModel>& model);
@@ -162,7 +167,7 @@ class WorksheetObject : public automation::TableObject<WorksheetObject> {
           name_(std::move(name)) {}
     ~WorksheetObject() override;
     std::string className() const override { return "Worksheet"; }
-    void checkAvailable() { app_->checkAvailable(); }
+    void checkAvailable() { app_->checkDocument(sheet_.model); }
     const SheetRef& sheet() const { return sheet_; }
     int32_t sheetIndex();
 
@@ -202,7 +207,7 @@ class WindowObject : public automation::TableObject<WindowObject> {
     WindowObject(AppRef app, Reference<css::frame::XModel> model)
         : TableObject(table()), app_(std::move(app)), model_(std::move(model)) {}
     std::string className() const override { return "Window"; }
-    void checkAvailable() { app_->checkAvailable(); }
+    void checkAvailable() { app_->checkDocument(model_); }
 
   private:
     static const automation::MemberTable<WindowObject>& table();
