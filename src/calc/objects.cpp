@@ -364,8 +364,8 @@ Variant Application::quitMember(Args, std::string_view) {
 // A Calc started here is ended: its desktop is told to terminate, and the process is killed
 // when it has not ended after a grace period. An attached Calc keeps running with its
 // documents; only the connection goes.
+// Takes no reference to itself: the destructor calls it.
 bool Application::quit() {
-    AppRef keep(this);
     if (!running_) return true;
     std::string pendingError;
     try {

@@ -55,6 +55,18 @@ TEST(CalcStarted, ANewCalcRunsOnAPipeOfItsOwnAndQuitEndsItAndRemovesItsProfile) 
     attached.call("Quit");
 }
 
+TEST(CalcStarted, AStartedCalcNobodyHoldsOrSeesIsEndedWhenDroppedWithoutACrash) {
+    REQUIRE_CALC();
+    calc::registerApplication(test_support::CalcProcess::shared().connection());
+    const int before = profiles();
+    {
+        Variant app(automation::createObject("Excel.Application"));
+        app.get("Workbooks").call("Add").get("ActiveSheet").put("Cells", 1, 1, "x");
+        EXPECT_EQ(profiles(), before + 1);
+    }
+    EXPECT_EQ(profiles(), before);
+}
+
 TEST(CalcFaults, CalcKilledDuringAnExportEndsTheRunWithTheReasonAndLaterCallsAreDisconnected) {
     REQUIRE_CALC();
     calc::registerApplication(test_support::CalcProcess::shared().connection());
