@@ -130,11 +130,14 @@ void CalcProcess::kill() {
 
 void CalcProcess::stop() {
     kill();
-    if (!profile_.empty()) {
+    // What is left of Calc's process group may still write into the profile for a moment.
+    for (int i = 0; i < 20 && !profile_.empty(); ++i) {
         std::error_code ignored;
         std::filesystem::remove_all(profile_, ignored);
-        profile_.clear();
+        if (!std::filesystem::exists(profile_, ignored)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    profile_.clear();
 }
 
 }  // namespace test_support
