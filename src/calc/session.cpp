@@ -217,6 +217,9 @@ void Session::translate(std::exception_ptr error) {
     } catch (const AutomationError&) {
         throw;
     } catch (const css::lang::DisposedException& e) {
+        // The bridge says so itself when Calc went away: its listener may hear of it later.
+        if (e.Context.is() && bridge_.is() && e.Context == bridge_)
+            bridgeGone("LibreOffice Calc closed the connection (" + fromUno(e.Message) + ")");
         if (lost_) throwDisconnected();
         throw AutomationError(ErrorCode::Disconnected,
                               "The object invoked has disconnected from its clients: the document "

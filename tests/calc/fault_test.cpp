@@ -71,6 +71,9 @@ TEST(CalcFaults, CalcKilledDuringAnExportEndsTheRunWithTheReasonAndLaterCallsAre
     REQUIRE_CALC();
     calc::registerApplication(test_support::CalcProcess::shared().connection());
     DemoExport run(xoNewWorkBook);
+    // Puts are queued: the run's closing AutoFit is the call that meets the dead connection
+    // however fast the last records went.
+    run.ed.SetOptions(run.ed.Options() | eoAutoFit);
     int records = 0;
     run.recorder->onMessages = [&] {
         if (++records == 20) test_support::CalcProcess::shared().kill();
