@@ -109,6 +109,11 @@ std::shared_ptr<Session> Session::shared(const std::string& connection) {
 }
 
 Session::~Session() {
+    // Queued puts still reach Calc when the last object using the connection goes.
+    try {
+        if (!lost_) flush();
+    } catch (...) {
+    }
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;

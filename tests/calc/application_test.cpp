@@ -125,6 +125,15 @@ TEST_F(WithCalc, AWorkbookClosedInCalcIsDisconnectedForItsObjects) {
     EXPECT_EQ(sheet.get("Cells", 1, 1).get("Value"), Variant("y"));
 }
 
+TEST_F(WithCalc, PutsStillQueuedWhenTheLastObjectGoesAreNotLost) {
+    const std::string name = book.get("Name").toString();
+    sheet.put("Cells", 2, 2, "cola");
+    app = book = sheet = Variant();
+    app = Variant(automation::getActiveObject("Excel.Application"));
+    book = app.get("Workbooks", name);
+    EXPECT_EQ(book.get("ActiveSheet").get("Cells", 2, 2).get("Value"), Variant("cola"));
+}
+
 TEST_F(WithCalc, QuitOnAnAttachedCalcLetsGoOfItAndClosesNothing) {
     sheet.put("Cells", 1, 1, "sigue");
     const std::string name = book.get("Name").toString();
