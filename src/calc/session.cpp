@@ -164,6 +164,7 @@ void Session::checkConnected() {
 
 void Session::beginCall(Wait wait) {
     std::lock_guard lock(mutex_);
+    ++calls_;
     if (depth_++ == 0) {
         limit_ = wait == Wait::Document ? kDocumentLimit : kCallLimit;
         deadline_ = Clock::now() + limit_;
@@ -181,6 +182,7 @@ void Session::endCall() {
 
 void Session::touch() {
     std::lock_guard lock(mutex_);
+    ++calls_;
     if (depth_ > 0) deadline_ = Clock::now() + limit_;
 }
 
