@@ -3,86 +3,18 @@
 
 #include <vector>
 
-#include "calc_support.h"
-#include "data/table.h"
-#include "exceldatos/ExcelDatos.h"
-#include "recording_ui.h"
+#include <QProcess>
+
+#include "calc_demo.h"
 #include "spreadsheet/application.h"
 
 namespace {
 
 using automation::Variant;
+using calc_test::DemoExport;
 using namespace exceldatos;
 
 const auto* const kCalc = ::testing::AddGlobalTestEnvironment(new test_support::CalcEnvironment);
-
-// What a cell shows through the automation surface, as text, so that two providers compare.
-// The font's name and size are compared where the export sets them (the default font differs:
-// Liberation Sans in Calc).
-std::vector<std::string> cellLook(const Variant& sheet, int row, int col, bool withName,
-                                  bool withSize) {
-    const Variant cell = sheet.get("Cells", row, col);
-    const Variant value = cell.get("Value");
-    const Variant font = cell.get("Font");
-    std::vector<std::string> look = {
-        automation::typeName(value.type()) + std::string(":") + value.toString(),
-        font.get("Bold").toString(),
-        font.get("Italic").toString(),
-        font.get("Underline").toString(),
-        font.get("Color").toString(),
-        cell.get("Interior").get("ColorIndex").toString(),
-        cell.get("Borders", 9).get("LineStyle").toString(),
-        cell.get("Borders", 9).get("Weight").toString()};
-    if (withName) look.push_back(font.get("Name").toString());
-    if (withSize) look.push_back(font.get("Size").toString());
-    return look;
-}
-
-// The sample table exported as the program's window does: title, condition and header from C10.
-class DemoExport {
-  public:
-    explicit DemoExport(TExcelOpen mode) {
-        table.SetDatabaseName(EXCELDATOS_SOURCE_DIR "/samples");
-        table.SetTableName("Clientes.dbf");
-        table.SetReadOnly(true);
-        table.Open();
-        ed.SetUi(std::make_unique<testing_support::RecordingUi>(ui));
-        ed.SetTable(&table);
-        ed.LoadFields();
-        ed.SetTitle("Ejemplo");
-        ed.SetCondition("Subtítulo");
-        ed.Start()->SetX(3);
-        ed.Start()->SetY(10);
-        ed.SetOptions(TExcelOpc(eoTitle) | eoCondition | eoTitleBar);
-        ed.Font()->SetName("MS Sans Serif");
-        ed.Font()->SetSize(8);
-        ed.FontTitle()->SetName("Arial");
-        ed.FontTitle()->SetColor(0x808000);
-        ed.FontTitle()->SetSize(18);
-        ed.FontTitle()->SetStyle(forms::TFontStyles(forms::fsBold));
-        ed.FontCondition()->SetName("Arial");
-        ed.FontCondition()->SetColor(0xFF00FF);
-        ed.FontCondition()->SetSize(14);
-        ed.FontCondition()->SetStyle(forms::TFontStyles(forms::fsBold) | forms::fsItalic);
-        ed.SetFormaAper(mode);
-    }
-
-    // Every written cell's look, row by row: title, condition, header, 50 records.
-    std::vector<std::vector<std::string>> cells() {
-        std::vector<std::vector<std::string>> all;
-        const Variant sheet = ed.WorkSheet();
-        for (int row = 10; row <= 10 + 2 + 1 + 50 - 1; ++row)
-            for (int col = 3; col <= 6; ++col) {
-                if (row < 12 && col > 3) continue;
-                all.push_back(cellLook(sheet, row, col, row > 12, row != 12));
-            }
-        return all;
-    }
-
-    data::TTable table;
-    std::vector<std::string> ui;
-    TExceldatos ed;
-};
 
 void serveInProcess() {
     automation::registerActiveLookup("Excel.Application", nullptr);
@@ -147,6 +79,55 @@ TEST(CalcComponent, WithNoCalcListeningTheAttachModesFailWithTheComponentsMessag
                   "Esta abierto Excel?");
         EXPECT_NE(run.ed.LastError().find("No LibreOffice Calc answers"), std::string::npos)
             << run.ed.LastError();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A document that is no spreadsheet brought to the front of the shared Calc by a Python script of
+// its own (a second bridge of this process to Calc would share the provider's proxies); closed at
+// the end.
+class FrontDocument {
+  public:
+    FrontDocument() {
+        script_.setProcessChannelMode(QProcess::MergedChannels);
+        script_.start("/usr/bin/python3",
+                      {EXCELDATOS_SOURCE_DIR "/tests/calc/front_document.py",
+                       QString::fromStdString(test_support::CalcProcess::shared().connection())});
+        while (script_.waitForReadyRead(30000) || script_.canReadLine()) {
+            const QByteArray line = script_.readLine();
+            output_ += line.toStdString();
+            if (line.startsWith("ready")) return;
+        }
+    }
+    ~FrontDocument() {
+        script_.closeWriteChannel();
+        script_.waitForFinished(30000);
+    }
+    bool ready() const {
+        return output_.rfind("ready", 0) == 0 || output_.find("\nready") != std::string::npos;
+    }
+    const std::string& output() const { return output_; }
+
+  private:
+    QProcess script_;
+    std::string output_;
+};
+
+TEST(CalcComponent, TheActiveSheetModeRefusesADocumentInFrontThatIsNoSpreadsheet) {
+    REQUIRE_CALC();
+    calc::registerApplication(test_support::CalcProcess::shared().connection());
+    FrontDocument text;
+    ASSERT_TRUE(text.ready()) << text.output();
+    DemoExport run(xoActiveSheet);
+    try {
+        run.ed.SetConnected(true);
+        ADD_FAILURE() << "connected to " << run.ed.BookName();
+    } catch (const automation::AutomationError& e) {
+        EXPECT_NE(std::string(e.what()).find("is not a spreadsheet"), std::string::npos)
+            << e.what();
     }
 }
 

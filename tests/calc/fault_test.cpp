@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+
+#include "calc_demo.h"
+
+namespace {
+
+using automation::Variant;
+using calc_test::DemoExport;
+using namespace exceldatos;
+
+const auto* const kCalc = ::testing::AddGlobalTestEnvironment(new test_support::CalcEnvironment);
+
+int profiles() {
+    int n = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+        if (entry.path().filename().string().rfind("exceldatos-calc-", 0) == 0) ++n;
+    return n;
+}
+
+void expectDisconnected(const std::function<void()>& call) {
+    try {
+        call();
+        ADD_FAILURE() << "the call succeeded";
+    } catch (const automation::AutomationError& e) {
+        EXPECT_EQ(e.code(), automation::ErrorCode::Disconnected) << e.what();
+        EXPECT_NE(std::string(e.what()).find("disconnected"), std::string::npos) << e.what();
+    }
+}
+
+// A Calc of its own, on a pipe of its own: the Calc listening on the configured pipe (here the
+// shared one) is neither used nor closed.
+TEST(CalcStarted, ANewCalcRunsOnAPipeOfItsOwnAndQuitEndsItAndRemovesItsProfile) {
+    REQUIRE_CALC();
+    calc::registerApplication(test_support::CalcProcess::shared().connection());
+    const Variant attached = Variant(automation::getActiveObject("Excel.Application"));
+    const int books = attached.get("Workbooks").get("Count").toInt();
+    const int before = profiles();
+    {
+        DemoExport run(xoNewExcel);
+        run.ed.Export("");
+        ASSERT_TRUE(run.ed.LastError().empty()) << run.ed.LastError();
+        EXPECT_EQ(profiles(), before + 1);
+        EXPECT_EQ(run.ed.WorkSheet().get("Cells", 10, 3).get("Value"), Variant("Ejemplo"));
+        EXPECT_EQ(attached.get("Workbooks").get("Count").toInt(), books);
+        // While held, the started Calc is the running instance.
+        EXPECT_TRUE(Variant(automation::getActiveObject("Excel.Application")) == run.ed.ExcelApp());
+        run.ed.SetConnected(false);
+    }
+    EXPECT_EQ(profiles(), before);
+    EXPECT_EQ(attached.get("Workbooks").get("Count").toInt(), books);
+    attached.call("Quit");
+}
+
+TEST(CalcFaults, CalcKilledDuringAnExportEndsTheRunWithTheReasonAndLaterCallsAreDisconnected) {
+    REQUIRE_CALC();
+    calc::registerApplication(test_support::CalcProcess::shared().connection());
+    DemoExport run(xoNewWorkBook);
+    int records = 0;
+    run.recorder->onMessages = [&] {
+        if (++records == 20) test_support::CalcProcess::shared().kill();
+    };
+    run.ed.Export("");
+    EXPECT_EQ(run.ed.LastMessage(), "Error en comunicacion");
+    EXPECT_NE(run.ed.LastError().find("disconnected"), std::string::npos) << run.ed.LastError();
+    expectDisconnected([&] { run.ed.WorkSheet().get("Name"); });
+    expectDisconnected([&] { run.ed.WorkSheet().put("Cells", 1, 1, "x"); });
+}
+
+// A Calc that stops answering: the watchdog gives the connection up after 30 s.
+TEST(CalcFaults, ACalcThatStopsAnsweringIsGivenUpAndDisconnected) {
+    REQUIRE_CALC();
+    test_support::CalcProcess& calc = test_support::CalcProcess::shared();
+    calc::registerApplication(calc.connection());
+    DemoExport run(xoNewWorkBook);
+    run.ed.SetConnected(true);
+    ASSERT_TRUE(run.ed.Connected()) << run.ed.LastError();
+    ::kill(calc.pid(), SIGSTOP);
+    expectDisconnected([&] { run.ed.WorkSheet().get("Cells", 1, 1).get("Value"); });
+    expectDisconnected([&] { run.ed.WorkSheet().get("Name"); });
+    calc.kill();
+}
+
+}  // namespace
