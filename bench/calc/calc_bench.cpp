@@ -13,6 +13,8 @@
 #include <com/sun/star/util/XCloseable.hpp>
 #include <osl/file.hxx>
 
+#include <sys/resource.h>
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -42,6 +44,13 @@ constexpr int kRuns = 3;
 
 double seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// Processor time of this process (user and system), to tell our work from Calc's.
+double cpuSeconds() {
+    struct rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 double median(std::vector<double> v) {
@@ -148,14 +157,16 @@ int run(int64_t records) {
 
     data::TTable clientes;
     openTable(clientes, folder, "clientes.dbf");
-    std::vector<double> exports, loads, demos;
+    std::vector<double> exports, cpus, loads, demos;
     double save = 0;
     uint64_t calls = 0;
     for (int i = 0; i < kRuns; ++i) {
         TExceldatos ed;
         layout(ed, clientes, "Clientes", "Todas las provincias", 1, 1);
         const uint64_t before = session->calls();
+        const double cpu = cpuSeconds();
         exports.push_back(exportRun(ed, records, 1, 1, false));
+        cpus.push_back(cpuSeconds() - cpu);
         calls = session->calls() - before;
         if (i == 0) {
             const auto t0 = Clock::now();
@@ -184,6 +195,7 @@ int run(int64_t records) {
     std::printf("\n%lld records x 4 fields, medians of %d runs in one Calc:\n",
                 static_cast<long long>(records), kRuns);
     std::printf("  export, until the last cell reads back  %8.2f s\n", a);
+    std::printf("  of which processor time in this process  %8.2f s\n", median(cpus));
     std::printf("  save of that export as .xlsx (apart)    %8.2f s (%.1f MB)\n", save,
                 std::filesystem::file_size(xlsx) / 1048576.0);
     std::printf("  open of that .xlsx, hidden, and close   %8.2f s\n", b);
@@ -203,6 +215,7 @@ int run(int64_t records) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int64_t records = argc > 1 ? std::atoll(argv[1]) : 100000;
     try {
         return run(records);
