@@ -373,6 +373,14 @@ bool Application::quit() {
     } catch (const automation::AutomationError& e) {
         pendingError = e.what();
     }
+    if (started_ && displayAlerts_ && visible_ && !headless() && unsavedWork()) {
+        // The user sees documents with changes: Calc is left to the user, who saves or discards
+        // them, rather than closed with them.
+        started_->leaveRunning();
+        started_.reset();
+        end("LibreOffice Calc was left to the user with unsaved documents");
+        return true;
+    }
     if (started_) {
         try {
             session_->run([&] {
@@ -396,6 +404,18 @@ bool Application::quit() {
 // A started Calc's connection goes with it. An attached Calc's connection ends with the last
 // application object of this process using it: a new connection to the same Calc while proxies
 // of the old one live would be handed those dead proxies.
+bool Application::unsavedWork() {
+    try {
+        for (const auto& model : documents())
+            if (session_->run([&] {
+                    return Reference<css::util::XModifiable>(model, UNO_QUERY_THROW)->isModified();
+                }))
+                return true;
+    } catch (const automation::AutomationError&) {
+    }
+    return false;
+}
+
 void Application::end(const std::string& reason) {
     running_ = false;
     endReason_ = reason;

@@ -43,8 +43,9 @@ struct SheetRef {
     Reference<css::sheet::XSpreadsheet> sheet;
 };
 
-// "Excel.Application" served by a Calc process: started by this provider (Quit ends it) or
-// attached to (Quit only lets go of the connection).
+// "Excel.Application" served by a Calc process: started by this provider (Quit ends it, but for
+// one the user sees holding unsaved documents while DisplayAlerts is on: that one is left to
+// the user) or attached to (Quit only lets go of the connection).
 class Application : public automation::TableObject<Application> {
   public:
     static constexpr const char* kProgId = "Excel.Application";
@@ -90,6 +91,7 @@ class Application : public automation::TableObject<Application> {
     Variant activeWindow(Args, std::string_view);
     Variant sheets(Args args, std::string_view member);
     void end(const std::string& reason);
+    bool unsavedWork();
 
     std::shared_ptr<Session> session_;
     std::unique_ptr<StartedCalc> started_;
