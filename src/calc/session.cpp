@@ -92,6 +92,8 @@ std::shared_ptr<Session> Session::connect(const std::string& connection) {
         fail("No LibreOffice Calc answers on '" + connection + "': " + fromUno(e.Message));
     } catch (const css::uno::Exception& e) {
         fail("Cannot connect to LibreOffice Calc on '" + connection + "': " + fromUno(e.Message));
+    } catch (const cppu::BootstrapException& e) {
+        fail("Cannot start UNO from LibreOffice's installation: " + fromUno(e.getMessage()));
     }
     return s;
 }
