@@ -30,7 +30,8 @@
 # records, default 1), SIZES (default "10000 100000 1000000"), XLS_SIZE (default 65000),
 # SQL_SIZES (SQL sources, default "100000 1000000"), PG_PORT (the cluster's port on 127.0.0.1,
 # default 54329), BENCH (all, the default; dbf: the dBase comparisons only; sql: the SQL sources
-# only).
+# only; calc: the export into a headless LibreOffice Calc, bench_calc, of CALC_RECORDS records,
+# default 100000, against the time the same Calc opens the .xlsx of that export, and the demo).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -45,6 +46,15 @@ PG_PORT=${PG_PORT:-54329}
 BENCH=${BENCH:-all}
 PY=/usr/bin/python3
 export PYTHONPATH="$ROOT/bench/cli"
+
+if [ "$BENCH" = calc ]; then
+    CALC_BENCH=$BUILD/bench/calc/bench_calc
+    [ -x "$CALC_BENCH" ] || { echo "missing $CALC_BENCH: build the tree with the Calc provider" >&2; exit 2; }
+    echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)  ($(nproc) cores)"
+    "$CALC_BENCH" "${CALC_RECORDS:-100000}"
+    echo "load after:  $(cut -d' ' -f1-3 /proc/loadavg)"
+    exit
+fi
 
 TOOL=$BUILD/src/cli/exceldatos-export
 REFERENCE=$BUILD/bench/cli/bench_reference_dbf

@@ -26,6 +26,8 @@ class StartedCalc {
     StartedCalc& operator=(const StartedCalc&) = delete;
 
     pid_t pid() const { return pid_; }
+    // The private pipe it listens on, as a UNO connection string.
+    const std::string& connection() const { return connection_; }
     // Forgets the process and its profile: a Calc the user sees is the user's to close.
     void leaveRunning() {
         pid_ = -1;

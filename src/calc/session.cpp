@@ -171,6 +171,7 @@ void Session::checkConnected() {
 
 void Session::beginCall(Wait wait) {
     std::lock_guard lock(mutex_);
+    ++calls_;
     if (depth_++ == 0) {
         limit_ = wait == Wait::Document ? kDocumentLimit : kCallLimit;
         deadline_ = Clock::now() + limit_;
@@ -188,6 +189,7 @@ void Session::endCall() {
 
 void Session::touch() {
     std::lock_guard lock(mutex_);
+    ++calls_;
     if (depth_ > 0) deadline_ = Clock::now() + limit_;
 }
 

@@ -70,6 +70,9 @@ class Session {
     void release(const std::string& reason);
     // The watchdog restarts its count: a long series of calls is answered call by call.
     void touch();
+    // Round trips so far, as counted for the benchmarks: each run() and each block a flush
+    // sends.
+    uint64_t calls() const { return calls_; }
 
     // Queued puts: sheetBuffer gives the buffer of a sheet; queued() is called after each put.
     SheetBuffer& sheetBuffer(const Reference<css::sheet::XSpreadsheet>& sheet,
@@ -111,6 +114,7 @@ class Session {
     std::chrono::seconds limit_{0};
     bool stopping_ = false;
     int depth_ = 0;
+    uint64_t calls_ = 0;
     std::thread watchdog_;
 
     std::vector<std::unique_ptr<SheetBuffer>> buffers_;  // those with queued puts, first first
