@@ -283,8 +283,7 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
                             "sqlite:PATH) or the postgresql:// URI to read.");
     p.addPositionalArgument("OUTPUT",
                             "The workbook to write (.xlsx, .xls or .csv; with calc also .ods). "
-                            "Optional when exporting into a running Calc.",
-                            "[OUTPUT]");
+                            "Optional when exporting into a running Calc.");
 
     if (!p.parse(arguments)) throw UsageError(str(p.errorText()));
     if (p.isSet("help")) showHelp(p);
