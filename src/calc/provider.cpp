@@ -1,0 +1,27 @@
+#include "automation/registry.h"
+#include "calc/calc.h"
+#include "objects.h"
+#include "process.h"
+#include "range.h"
+
+// The build with LibreOffice's SDK: "Excel.Application" served by Calc.
+namespace calc {
+
+bool available() {
+    return true;
+}
+
+void registerApplication(const std::string& connection) {
+    automation::registerClass(Application::kProgId, [] {
+        std::shared_ptr<Session> session;
+        std::unique_ptr<StartedCalc> started = StartedCalc::start(session);
+        return automation::ObjectRef(
+            automation::makeRef<Application>(std::move(session), std::move(started)));
+    });
+    automation::registerActiveLookup(Application::kProgId, [connection] {
+        return automation::ObjectRef(
+            automation::makeRef<Application>(Session::connect(connection), nullptr));
+    });
+}
+
+}  // namespace calc

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "objects.h"
+
+namespace calc {
+
+// A block of cells of a sheet, 1-based and inclusive, seen as cells, columns or rows.
+struct CellArea {
+    SheetRef sheet;
+    int32_t row = 1, col = 1, rows = 1, cols = 1;
+    int32_t lastRow() const { return row + rows - 1; }
+    int32_t lastCol() const { return col + cols - 1; }
+    bool single() const { return rows == 1 && cols == 1; }
+    int64_t count() const { return int64_t(rows) * cols; }
+    bool wholeColumns() const { return row == 1 && rows == kMaxRows; }
+    bool wholeRows() const { return col == 1 && cols == kMaxCols; }
+    Reference<css::table::XCellRange> range() const;
+};
+
+class RangeObject : public automation::TableObject<RangeObject> {
+  public:
+    enum class Kind { Cells, Columns, Rows };
+    RangeObject(AppRef app, CellArea area, Kind kind = Kind::Cells)
+        : TableObject(table()), app_(std::move(app)), area_(std::move(area)), kind_(kind) {}
+    std::string className() const override { return "Range"; }
+    void checkAvailable() { app_->checkAvailable(); }
+    const CellArea& area() const { return area_; }
+    void moveTo(int32_t row, int32_t col) {
+        area_.row = row;
+        area_.col = col;
+    }
+    static Variant block(const AppRef& app, const CellArea& area, int32_t r1, int32_t c1,
+                         int32_t r2, int32_t c2, Kind kind = Kind::Cells);
+
+  private:
+    static const automation::MemberTable<RangeObject>& table();
+    Variant value(Args, std::string_view);
+    void setValue(Args args, std::string_view);
+    Variant row(Args, std::string_view);
+    Variant column(Args, std::string_view);
+    Variant font(Args, std::string_view);
+    Variant interior(Args, std::string_view);
+    Variant borders(Args args, std::string_view member);
+    Variant select(Args, std::string_view);
+    Variant address(Args, std::string_view);
+    Variant text(Args, std::string_view);
+    Variant count(Args, std::string_view);
+    Variant columns(Args args, std::string_view member);
+    Variant rows(Args args, std::string_view member);
+    Variant entireColumn(Args, std::string_view);
+    Variant entireRow(Args, std::string_view);
+    Variant columnWidth(Args, std::string_view);
+    void setColumnWidth(Args args, std::string_view member);
+    Variant rowHeight(Args, std::string_view);
+    void setRowHeight(Args args, std::string_view member);
+    Variant autoFit(Args, std::string_view);
+    Variant autoFilter(Args, std::string_view);
+
+    AppRef app_;
+    CellArea area_;
+    Kind kind_;
+    automation::ObjectRef font_;
+};
+
+// Font, Interior and Borders(edge) of a block: puts are queued with the cells' values, reads
+// send what is queued and read the first cell.
+class FormatObject : public automation::TableObject<FormatObject> {
+  public:
+    enum class Part { Font, Interior, Border };
+    FormatObject(AppRef app, CellArea area, Part part, int edge = 0);
+    std::string className() const override;
+    void checkAvailable() { app_->checkAvailable(); }
+    void moveTo(int32_t row, int32_t col) {
+        area_.row = row;
+        area_.col = col;
+    }
+
+  private:
+    static const automation::MemberTable<FormatObject>& table();
+    Variant fontName(Args, std::string_view);
+    void setFontName(Args args, std::string_view member);
+    Variant size(Args, std::string_view);
+    void setSize(Args args, std::string_view member);
+    template <int bit>
+    Variant flag(Args, std::string_view member);
+    template <int bit>
+    void setFlag(Args args, std::string_view member);
+    Variant color(Args, std::string_view member);
+    void setColor(Args args, std::string_view member);
+    Variant colorIndex(Args, std::string_view);
+    void setColorIndex(Args args, std::string_view member);
+    Variant lineStyle(Args, std::string_view);
+    void setLineStyle(Args args, std::string_view member);
+    Variant weight(Args, std::string_view);
+    void setWeight(Args args, std::string_view member);
+    void expect(Part part, std::string_view member) const;
+    void change(const std::function<void(Format&)>& edit);
+    css::uno::Any read(const char* property);
+
+    AppRef app_;
+    CellArea area_;
+    Part part_;
+    int edge_;  // 0 left, 1 top, 2 bottom, 3 right
+};
+
+}  // namespace calc
