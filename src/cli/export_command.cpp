@@ -54,6 +54,13 @@ std::string saveName(const ExportOptions& o) {
     return QFileInfo(QString::fromStdString(o.output)).absoluteFilePath().toStdString();
 }
 
+// A Calc started for the run quits without closing its workbooks, which leaves LibreOffice's
+// lock file (".~lock.NAME#") beside OUTPUT: the saved workbook is closed first.
+void closeInStartedCalc(const exceldatos::TExceldatos& ed, const ExportOptions& o) {
+    if (o.spreadsheet == calc::Provider::Calc && o.openMode == OpenMode::NewExcel)
+        ed.WorkBook().call("Close", false);
+}
+
 // Where the records went, for the result line: OUTPUT, or the sheet of the running Calc.
 std::string destination(const exceldatos::TExceldatos& ed, const ExportOptions& o) {
     if (!o.output.empty()) return o.output;
@@ -173,6 +180,7 @@ bool exportAndSave(exceldatos::TExceldatos& ed, exceldatos::ConsoleExportUi& con
         if (o.output.empty()) return true;
         console.Status("Saving " + terminalText(o.output) + " ...");
         ed.WorkBook().call(exceldatos::excel::Workbook.SaveAs, saveName(o));
+        closeInStartedCalc(ed, o);
         return true;
     } catch (const std::exception& e) {
         console.EndLine();
