@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <unistd.h>
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include "automation/registry.h"
 #include "automation/variant.h"
 #include "calc/calc.h"
+#include "calc_cli_test.h"
 #include "calc_fixture.h"
-#include "dbf_builder.h"
-#include "tool_run.h"
 
 namespace {
 
@@ -20,32 +16,10 @@ using test_support::CalcProcess;
 
 const auto* const kCalc = ::testing::AddGlobalTestEnvironment(new test_support::CalcEnvironment);
 
-class CalcCliTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        DbfBuilder()
-            .field("NIF", 'C', 9)
-            .field("EDAD", 'N', 3)
-            .record({"12345678Z", "42"})
-            .record({"87654321X", "7"})
-            .write(path("clientes.dbf").toStdString());
-    }
-    QString path(const QString& name) const { return dir_.filePath(name); }
-    // A run with EXCELDATOS_SPREADSHEET set to spreadsheet in the tool's environment.
-    ToolRun run(const QStringList& args, const char* spreadsheet = nullptr) const {
-        return runTool(args, dir_.path(), [spreadsheet] {
-            if (spreadsheet) setenv("EXCELDATOS_SPREADSHEET", spreadsheet, 1);
-        });
-    }
-
-    QTemporaryDir dir_;
-};
-
 // The spreadsheet is chosen before the source is read: a wrong choice is the error reported,
 // not the missing table.
 TEST_F(CalcCliTest, AWrongSpreadsheetIsAUsageErrorBeforeTheSourceIsRead) {
-    const ToolRun r = run({"missing.dbf", "out.xlsx"}, "excel");
+    const ToolRun r = run({"missing.dbf", "out.xlsx"}, {{"EXCELDATOS_SPREADSHEET", "excel"}});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("EXCELDATOS_SPREADSHEET: unknown spreadsheet 'excel'"), std::string::npos)
         << r.err;
@@ -57,8 +31,9 @@ TEST_F(CalcCliTest, CalcInABuildWithoutItIsAUsageError) {
     for (const char* how : {"option", "environment"}) {
         SCOPED_TRACE(how);
         const bool option = std::string(how) == "option";
-        const ToolRun r = option ? run({"--spreadsheet", "calc", "clientes.dbf", "out.xlsx"})
-                                 : run({"clientes.dbf", "out.xlsx"}, "calc");
+        const ToolRun r =
+            option ? run({"--spreadsheet", "calc", "clientes.dbf", "out.xlsx"})
+                   : run({"clientes.dbf", "out.xlsx"}, {{"EXCELDATOS_SPREADSHEET", "calc"}});
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(
             r.err.find(std::string(option ? "--spreadsheet calc" : "EXCELDATOS_SPREADSHEET=calc") +
