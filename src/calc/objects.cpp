@@ -241,7 +241,7 @@ Application::~Application() {
 }
 
 void Application::checkAvailable() {
-    if (!running_) session_->throwDisconnected();
+    if (!running_) Session::throwDisconnected(endReason_);
     session_->checkConnected();
 }
 
@@ -259,6 +259,7 @@ std::vector<Reference<css::frame::XModel>> Application::documents() {
             if (Reference<css::sheet::XSpreadsheetDocument>(model, UNO_QUERY).is())
                 models.push_back(model);
         }
+        for (const auto& model : models) session_->watch(model);
         return models;
     });
 }
@@ -274,6 +275,7 @@ Reference<css::frame::XModel> Application::activeDocument() {
                     title = " ('" + fromUno(t->getTitle()) + "')";
                 fail("The document in front in LibreOffice" + title + " is not a spreadsheet");
             }
+            session_->watch(model);
             return model;
         }
         std::vector<Reference<css::frame::XModel>> all = documents();
@@ -294,6 +296,7 @@ Reference<css::frame::XModel> Application::addDocument() {
             Reference<css::lang::XComponent> doc = session_->desktop()->loadComponentFromURL(
                 "private:factory/scalc", "_blank", 0, args);
             Reference<css::frame::XModel> model(doc, UNO_QUERY_THROW);
+            session_->watch(model);
             activate(model);
             return model;
         },
@@ -390,11 +393,15 @@ bool Application::quit() {
     return true;
 }
 
+// A started Calc's connection goes with it. An attached Calc's connection ends with the last
+// application object of this process using it: a new connection to the same Calc while proxies
+// of the old one live would be handed those dead proxies.
 void Application::end(const std::string& reason) {
     running_ = false;
+    endReason_ = reason;
     if (registered_) automation::revokeActiveObject(kProgId, this);
     registered_ = false;
-    session_->release(reason);
+    if (started_) session_->release(reason);
 }
 
 Variant Application::workbooks(Args args, std::string_view member) {
@@ -795,10 +802,12 @@ void WindowObject::applyScroll() {
     });
 }
 
+// Calc's answer, or what was set here: a hidden (headless) view keeps no frozen panes.
 Variant WindowObject::freezePanes(Args, std::string_view) {
+    const bool frozen = app_->session().windowState(model_).frozen;
     return app_->session().run([&] {
-        return Variant(Reference<css::sheet::XViewFreezable>(controllerOf(model_), UNO_QUERY_THROW)
-                           ->hasFrozenPanes());
+        Reference<css::sheet::XViewFreezable> view(controllerOf(model_), UNO_QUERY_THROW);
+        return Variant(view->hasFrozenPanes() != 0 || frozen);
     });
 }
 
@@ -808,6 +817,7 @@ void WindowObject::setFreezePanes(Args args, std::string_view member) {
     const bool freeze = automation::boolArg(args, 0, member);
     WindowState& s = app_->session().windowState(model_);
     app_->session().flush();
+    s.frozen = freeze;
     app_->session().run([&] {
         Reference<css::frame::XController> controller = controllerOf(model_);
         Reference<css::sheet::XViewFreezable> view(controller, UNO_QUERY_THROW);

@@ -53,6 +53,11 @@ class Application : public automation::TableObject<Application> {
     ~Application() override;
     std::string className() const override { return "Application"; }
     void checkAvailable();
+    // checkAvailable, and Disconnected for a document closed in Calc.
+    void checkDocument(const Reference<css::frame::XModel>& model) {
+        checkAvailable();
+        session_->checkDocument(model);
+    }
 
     Session& session() { return *session_; }
     bool started() const { return started_ != nullptr; }
@@ -88,6 +93,7 @@ class Application : public automation::TableObject<Application> {
 
     std::shared_ptr<Session> session_;
     std::unique_ptr<StartedCalc> started_;
+    std::string endReason_;
     bool running_ = true;
     bool visible_ = false;
     bool displayAlerts_ = true;
@@ -114,7 +120,7 @@ class WorkbookObject : public automation::TableObject<WorkbookObject> {
     WorkbookObject(AppRef app, Reference<css::frame::XModel> model)
         : TableObject(table()), app_(std::move(app)), model_(std::move(model)) {}
     std::string className() const override { return "Workbook"; }
-    void checkAvailable() { app_->checkAvailable(); }
+    void checkAvailable() { app_->checkDocument(model_); }
     const Reference<css::frame::XModel>& model() const { return model_; }
 
   private:
@@ -136,7 +142,7 @@ class WorksheetsObject : public automation::TableObject<WorksheetsObject> {
     WorksheetsObject(AppRef app, Reference<css::frame::XModel> model)
         : TableObject(table()), app_(std::move(app)), model_(std::move(model)) {}
     std::string className() const override { return "Worksheets"; }
-    void checkAvailable() { app_->checkAvailable(); }
+    void checkAvailable() { app_->checkDocument(model_); }
     static Variant item(const AppRef& app, const Reference<css::frame::XModel>& model, Args args,
                         std::string_view member);
     static Variant activeItem(const AppRef& app, const Reference<css::frame::XModel>& model);
@@ -161,7 +167,7 @@ class WorksheetObject : public automation::TableObject<WorksheetObject> {
           name_(std::move(name)) {}
     ~WorksheetObject() override;
     std::string className() const override { return "Worksheet"; }
-    void checkAvailable() { app_->checkAvailable(); }
+    void checkAvailable() { app_->checkDocument(sheet_.model); }
     const SheetRef& sheet() const { return sheet_; }
     int32_t sheetIndex();
 
@@ -201,7 +207,7 @@ class WindowObject : public automation::TableObject<WindowObject> {
     WindowObject(AppRef app, Reference<css::frame::XModel> model)
         : TableObject(table()), app_(std::move(app)), model_(std::move(model)) {}
     std::string className() const override { return "Window"; }
-    void checkAvailable() { app_->checkAvailable(); }
+    void checkAvailable() { app_->checkDocument(model_); }
 
   private:
     static const automation::MemberTable<WindowObject>& table();

@@ -44,7 +44,7 @@ css::table::BorderLine2 borderLine(int32_t style, int32_t weight) {
     uint32_t width = 26;  // thin
     if (weight == 1) width = 2;
     if (weight == -4138) width = 53;
-    if (weight == 4) width = 79;
+    if (weight == 4) width = 106;
     line.LineWidth = width;
     line.OuterLineWidth = static_cast<sal_Int16>(width);
     return line;

@@ -76,6 +76,7 @@ class SheetBuffer {
         : sheet_(std::move(sheet)), model_(std::move(model)) {}
 
     const Reference<css::sheet::XSpreadsheet>& sheet() const { return sheet_; }
+    const Reference<css::frame::XModel>& model() const { return model_; }
     CellEdit& cell(int32_t row, int32_t col) { return cells_[{row, col}]; }
     bool empty() const { return cells_.empty(); }
     // Sends the values and the formats in blocks, and empties the buffer. `touch` is called

@@ -20,7 +20,7 @@ void registerApplication(const std::string& connection) {
     });
     automation::registerActiveLookup(Application::kProgId, [connection] {
         return automation::ObjectRef(
-            automation::makeRef<Application>(Session::connect(connection), nullptr));
+            automation::makeRef<Application>(Session::shared(connection), nullptr));
     });
 }
 

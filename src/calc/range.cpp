@@ -538,17 +538,19 @@ void setLineSizes(const CellArea& area, bool columns, sal_Int32 size) {
     props->setPropertyValue(columns ? OUString("Width") : OUString("Height"), Any(size));
 }
 
-// The size all lines share (the first 256 are read), Null when they differ.
-Variant sharedSize(const std::vector<sal_Int32>& sizes, double unit) {
+// The size all lines share (the first 256 are read), Null when they differ, in `unit` rounded
+// to `step` (Calc keeps sizes in twips).
+Variant sharedSize(const std::vector<sal_Int32>& sizes, double unit, double step) {
     for (sal_Int32 s : sizes)
         if (s != sizes.front()) return Variant::null();
-    return Variant(std::round(sizes.front() / unit * 100) / 100);
+    return Variant(std::round(sizes.front() / unit / step) * step);
 }
 }  // namespace
 
 Variant RangeObject::columnWidth(Args, std::string_view) {
     app_->session().flush();
-    return app_->session().run([&] { return sharedSize(lineSizes(area_, true), kDigitWidth); });
+    return app_->session().run(
+        [&] { return sharedSize(lineSizes(area_, true), kDigitWidth, 0.01); });
 }
 
 void RangeObject::setColumnWidth(Args args, std::string_view member) {
@@ -564,7 +566,7 @@ void RangeObject::setColumnWidth(Args args, std::string_view member) {
 Variant RangeObject::rowHeight(Args, std::string_view) {
     app_->session().flush();
     return app_->session().run(
-        [&] { return sharedSize(lineSizes(area_, false), kPointInHundredthMm); });
+        [&] { return sharedSize(lineSizes(area_, false), kPointInHundredthMm, 0.05); });
 }
 
 void RangeObject::setRowHeight(Args args, std::string_view member) {

@@ -23,7 +23,7 @@ class RangeObject : public automation::TableObject<RangeObject> {
     RangeObject(AppRef app, CellArea area, Kind kind = Kind::Cells)
         : TableObject(table()), app_(std::move(app)), area_(std::move(area)), kind_(kind) {}
     std::string className() const override { return "Range"; }
-    void checkAvailable() { app_->checkAvailable(); }
+    void checkAvailable() { app_->checkDocument(area_.sheet.model); }
     const CellArea& area() const { return area_; }
     void moveTo(int32_t row, int32_t col) {
         area_.row = row;
@@ -69,7 +69,7 @@ class FormatObject : public automation::TableObject<FormatObject> {
     enum class Part { Font, Interior, Border };
     FormatObject(AppRef app, CellArea area, Part part, int edge = 0);
     std::string className() const override;
-    void checkAvailable() { app_->checkAvailable(); }
+    void checkAvailable() { app_->checkDocument(area_.sheet.model); }
     void moveTo(int32_t row, int32_t col) {
         area_.row = row;
         area_.col = col;

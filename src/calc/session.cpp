@@ -49,6 +49,23 @@ class BridgeListener : public cppu::WeakImplHelper1<css::lang::XEventListener> {
     std::function<void()> gone_;
 };
 
+// Tells the session when a document it handed out is closed.
+class DocumentListener : public cppu::WeakImplHelper1<css::lang::XEventListener> {
+  public:
+    DocumentListener(std::shared_ptr<std::mutex> mutex,
+                     std::shared_ptr<std::map<const void*, bool>> closed, const void* key)
+        : mutex_(std::move(mutex)), closed_(std::move(closed)), key_(key) {}
+    void SAL_CALL disposing(const css::lang::EventObject&) override {
+        std::lock_guard lock(*mutex_);
+        (*closed_)[key_] = true;
+    }
+
+  private:
+    std::shared_ptr<std::mutex> mutex_;
+    std::shared_ptr<std::map<const void*, bool>> closed_;
+    const void* key_;
+};
+
 }  // namespace
 
 void Session::fail(const std::string& message) {
@@ -75,6 +92,16 @@ std::shared_ptr<Session> Session::connect(const std::string& connection) {
         fail("No LibreOffice Calc answers on '" + connection + "': " + fromUno(e.Message));
     } catch (const css::uno::Exception& e) {
         fail("Cannot connect to LibreOffice Calc on '" + connection + "': " + fromUno(e.Message));
+    }
+    return s;
+}
+
+std::shared_ptr<Session> Session::shared(const std::string& connection) {
+    static std::map<std::string, std::weak_ptr<Session>> sessions;
+    std::shared_ptr<Session> s = sessions[connection].lock();
+    if (!s || s->lost()) {
+        s = connect(connection);
+        sessions[connection] = s;
     }
     return s;
 }
@@ -121,6 +148,10 @@ void Session::throwDisconnected() const {
         std::lock_guard lock(mutex_);
         reason = lostReason_;
     }
+    throwDisconnected(reason);
+}
+
+void Session::throwDisconnected(const std::string& reason) {
     throw AutomationError(ErrorCode::Disconnected,
                           "The object invoked has disconnected from its clients: " + reason);
 }
@@ -229,7 +260,14 @@ void Session::flush() {
     auto buffers = std::move(buffers_);
     buffers_.clear();
     run([&] {
-        for (auto& b : buffers) b->send([this] { touch(); });
+        for (auto& b : buffers) {
+            try {
+                checkDocument(b->model());
+            } catch (const AutomationError&) {
+                continue;  // its objects say so on their next call
+            }
+            b->send([this] { touch(); });
+        }
     });
 }
 
@@ -240,6 +278,24 @@ void Session::flushInBackground() {
     } catch (const AutomationError& e) {
         if (e.code() != ErrorCode::Disconnected) backgroundError_ = e.what();
     }
+}
+
+void Session::watch(const Reference<css::frame::XModel>& model) {
+    if (!model.is() || watched_.count(model.get())) return;
+    run([&] {
+        Reference<css::lang::XComponent>(model, UNO_QUERY_THROW)
+            ->addEventListener(new DocumentListener(closedMutex_, closed_, model.get()));
+    });
+    watched_[model.get()] = model;
+}
+
+void Session::checkDocument(const Reference<css::frame::XModel>& model) const {
+    std::lock_guard lock(*closedMutex_);
+    auto it = closed_->find(model.get());
+    if (it != closed_->end() && it->second)
+        throw AutomationError(ErrorCode::Disconnected,
+                              "The object invoked has disconnected from its clients: the "
+                              "workbook was closed in LibreOffice Calc");
 }
 
 WindowState& Session::windowState(const Reference<css::frame::XModel>& model) {

@@ -36,6 +36,7 @@ struct WindowState {
     int32_t scrollCol = 1;
     int32_t splitRow = 0;
     int32_t splitCol = 0;
+    bool frozen = false;  // as last set here
 };
 
 // One connection to a Calc process through a UNO bridge of our own, and what goes through it:
@@ -46,6 +47,9 @@ class Session {
   public:
     // Connects to the Calc listening on `connection`; AutomationError (Failed) saying why not.
     static std::shared_ptr<Session> connect(const std::string& connection);
+    // The connection of this process to the Calc on `connection`, made when there is none that
+    // still answers: two bridges of one process to one Calc would share its objects' proxies.
+    static std::shared_ptr<Session> shared(const std::string& connection);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -76,7 +80,13 @@ class Session {
 
     WindowState& windowState(const Reference<css::frame::XModel>& model);
 
+    // Follows a document handed out to callers: once it is closed in Calc, checkDocument throws
+    // Disconnected for it (locally, without a remote call).
+    void watch(const Reference<css::frame::XModel>& model);
+    void checkDocument(const Reference<css::frame::XModel>& model) const;
+
     [[noreturn]] void throwDisconnected() const;
+    [[noreturn]] static void throwDisconnected(const std::string& reason);
     [[noreturn]] static void fail(const std::string& message);
 
   private:
@@ -108,6 +118,10 @@ class Session {
     std::unique_ptr<QTimer> idleFlush_;
     std::string backgroundError_;
     std::map<const void*, std::pair<Reference<css::frame::XModel>, WindowState>> windows_;
+    std::map<const void*, Reference<css::frame::XModel>> watched_;
+    std::shared_ptr<std::mutex> closedMutex_ = std::make_shared<std::mutex>();
+    std::shared_ptr<std::map<const void*, bool>> closed_ =
+        std::make_shared<std::map<const void*, bool>>();
 };
 
 template <class F>
