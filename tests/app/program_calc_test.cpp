@@ -92,19 +92,22 @@ TEST_F(CalcWindowTest, ClosingTheWindowEndsTheCalcTheComponentStarted) {
     EXPECT_THROW(started.get("Workbooks"), automation::AutomationError);
 }
 
+// The user's workbook in the attached Calc takes the export and stays open with it.
 TEST_F(CalcWindowTest, ClosingTheWindowLeavesAnAttachedCalcRunning) {
     REQUIRE_CALC();
     const std::string connection = CalcProcess::shared().connection();
     setenv("EXCELDATOS_CALC_CONNECTION", connection.c_str(), 1);
+    calc::registerApplication(connection);
+    Variant calcApp = automation::getActiveObject("Excel.Application");
+    Variant book = calcApp.get("Workbooks").call("Add");
     const int status = run([](app::TForm1& form) {
-        form.edDatos->SetFormaAper(exceldatos::TExceldatos::xoNewWorkBook);
-        QTest::mouseClick(form.Button2, Qt::LeftButton);  // "Exportar" into a new workbook
+        form.edDatos->SetFormaAper(exceldatos::TExceldatos::xoActiveSheet);
+        QTest::mouseClick(form.Button2, Qt::LeftButton);  // "Exportar" into the sheet in front
     });
     EXPECT_EQ(status, 0);
-    Variant calcApp = automation::getActiveObject("Excel.Application");
-    ASSERT_EQ(calcApp.get("Workbooks").get("Count").toInt(), 1);
-    Variant book = calcApp.get("ActiveWorkbook");
+    EXPECT_EQ(calcApp.get("Workbooks").get("Count").toInt(), 1);
     EXPECT_EQ(book.get("ActiveSheet").get("Cells", 10, 3).get("Value"), Variant("Ejemplo"));
+    EXPECT_EQ(book.get("ActiveSheet").get("Cells", 12, 3).get("Value"), Variant("<Cambiado>"));
     book.call("Close", false);
     calcApp.call("Quit");
 }
