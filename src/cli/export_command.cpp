@@ -55,10 +55,15 @@ std::string saveName(const ExportOptions& o) {
 }
 
 // A Calc started for the run quits without closing its workbooks, which leaves LibreOffice's
-// lock file (".~lock.NAME#") beside OUTPUT: the saved workbook is closed first.
+// lock file (".~lock.NAME#") beside OUTPUT: the saved workbook is closed first. OUTPUT is
+// written by then, so a failure here is no failure of the run.
 void closeInStartedCalc(const exceldatos::TExceldatos& ed, const ExportOptions& o) {
-    if (o.spreadsheet == calc::Provider::Calc && o.openMode == OpenMode::NewExcel)
+    if (o.spreadsheet != calc::Provider::Calc || o.openMode != OpenMode::NewExcel) return;
+    try {
         ed.WorkBook().call("Close", false);
+    } catch (const std::exception&) {
+        // Quit ends the Calc all the same.
+    }
 }
 
 // Where the records went, for the result line: OUTPUT, or the sheet of the running Calc.
