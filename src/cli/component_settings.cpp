@@ -17,6 +17,14 @@ exceldatos::TExcelOpc componentOptions(const ExportOptions& o) {
     return options;
 }
 
+exceldatos::TExceldatos::TExcelOpen openMode(OpenMode mode) {
+    using exceldatos::TExceldatos;
+    constexpr TExceldatos::TExcelOpen kModes[] = {
+        TExceldatos::xoNewExcel, TExceldatos::xoNewWorkBook, TExceldatos::xoNewWorkSheet,
+        TExceldatos::xoActiveSheet};
+    return kModes[static_cast<int>(mode)];
+}
+
 }  // namespace
 
 void configureComponent(exceldatos::TExceldatos& ed, const ExportOptions& o) {
@@ -29,7 +37,7 @@ void configureComponent(exceldatos::TExceldatos& ed, const ExportOptions& o) {
     o.font.applyTo(*ed.Font());
     if (o.titleFont) o.titleFont->applyTo(*ed.FontTitle());
     if (o.conditionFont) o.conditionFont->applyTo(*ed.FontCondition());
-    ed.SetFormaAper(exceldatos::xoNewExcel);
+    ed.SetFormaAper(openMode(o.openMode));
 }
 
 }  // namespace cli

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "calc/calc.h"
 #include "component_settings.h"
 #include "data/code_page.h"
 #include "data/query.h"
@@ -33,6 +34,50 @@ void printError(const std::string& text) {
     std::fprintf(stderr, "exceldatos-export: %s\n", terminalText(text).c_str());
 }
 
+// Serves "Excel.Application" from the spreadsheet the run asked for.
+void serveSpreadsheet(const ExportOptions& o) {
+    if (o.spreadsheet == calc::Provider::InProcess) {
+        spreadsheet::registerApplication();
+        return;
+    }
+    if (!calc::available())
+        throw UsageError(o.spreadsheetChoice +
+                         ": this build has no LibreOffice Calc provider (LibreOffice's SDK, "
+                         "libreoffice-dev, was not found when it was built)");
+    calc::registerApplication(o.calcConnection);
+}
+
+// The name the workbook is saved under. Calc runs in a folder of its own: it is given the full
+// path.
+std::string saveName(const ExportOptions& o) {
+    if (o.spreadsheet == calc::Provider::InProcess) return o.output;
+    return QFileInfo(QString::fromStdString(o.output)).absoluteFilePath().toStdString();
+}
+
+// A Calc started for the run quits without closing its workbooks, which leaves LibreOffice's
+// lock file (".~lock.NAME#") beside OUTPUT: the saved workbook is closed first. OUTPUT is
+// written by then, so a failure here is no failure of the run.
+void closeInStartedCalc(const exceldatos::TExceldatos& ed, const ExportOptions& o) {
+    if (o.spreadsheet != calc::Provider::Calc || o.openMode != OpenMode::NewExcel) return;
+    try {
+        ed.WorkBook().call("Close", false);
+    } catch (const std::exception&) {
+        // Quit ends the Calc all the same.
+    }
+}
+
+// Where the records went, for the result line: OUTPUT, or the sheet of the running Calc.
+std::string destination(const exceldatos::TExceldatos& ed, const ExportOptions& o) {
+    if (!o.output.empty()) return o.output;
+    try {
+        return "the sheet '" + ed.WorkSheet().get(exceldatos::excel::Worksheet.Name).toString() +
+               "' of '" + ed.WorkBook().get(exceldatos::excel::Workbook.Name).toString() +
+               "' in LibreOffice Calc";
+    } catch (const std::exception&) {
+        return "LibreOffice Calc";
+    }
+}
+
 void checkEncoding(const ExportOptions& o) {
     if (o.encoding.empty()) return;
     try {
@@ -48,7 +93,7 @@ void locateTable(data::TTable& table, const ExportOptions& o) {
     const QFileInfo file(QString::fromStdString(o.source));
     table.SetDatabaseName(file.absolutePath());
     table.SetTableName(file.fileName());
-    refuseOutputOverTable(o.output, table.FilePath());
+    if (!o.output.empty()) refuseOutputOverTable(o.output, table.FilePath());
 }
 
 // Opens the table read-only; DatabaseError names the file and the problem.
@@ -65,7 +110,7 @@ void locateQuery(data::TQuery& query, const ExportOptions& o) {
         query.SetTableName(QString::fromStdString(o.sqlTable));
     else
         query.SetSQL(QString::fromStdString(o.sql));
-    refuseOutputOverDatabase(o.output, query.SourceFiles());
+    if (!o.output.empty()) refuseOutputOverDatabase(o.output, query.SourceFiles());
 }
 
 void warnAboutPassword(const data::TQuery& query, const ExportOptions& o) {
@@ -119,10 +164,10 @@ void chooseCsvGuard(const exceldatos::TExceldatos& ed, const ExportOptions& o) {
 
 // The one-line result on standard output; false when it could not be written (a full device).
 bool printResult(const data::TDataSet& dataset, const SourceDescription& source,
-                 const ExportOptions& o) {
+                 const std::string& destination) {
     std::printf("%lld records exported from %s to %s\n",
                 static_cast<long long>(dataset.RecordCount()), terminalText(source.name).c_str(),
-                terminalText(o.output).c_str());
+                terminalText(destination).c_str());
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
     printError(std::string("cannot write the result to standard output: ") + std::strerror(errno));
     return false;
@@ -137,8 +182,10 @@ bool exportAndSave(exceldatos::TExceldatos& ed, exceldatos::ConsoleExportUi& con
         if (!console.Failed()) chooseCsvGuard(ed, o);
         if (!console.Failed()) ed.Export(o.sheet);
         if (console.Failed()) return false;
+        if (o.output.empty()) return true;
         console.Status("Saving " + terminalText(o.output) + " ...");
-        ed.WorkBook().call(exceldatos::excel::Workbook.SaveAs, o.output);
+        ed.WorkBook().call(exceldatos::excel::Workbook.SaveAs, saveName(o));
+        closeInStartedCalc(ed, o);
         return true;
     } catch (const std::exception& e) {
         console.EndLine();
@@ -164,6 +211,7 @@ bool readSource(const std::function<void()>& open) {
 
 int ExportCommand::run() {
     const ExportOptions& o = options_;
+    serveSpreadsheet(o);
     if (o.kind == SourceKind::Sql) {
         data::TQuery query;
         locateQuery(query, o);
@@ -182,7 +230,6 @@ int ExportCommand::run() {
 
 int ExportCommand::exportFrom(data::TDataSet& dataset, const SourceDescription& source) {
     const ExportOptions& o = options_;
-    spreadsheet::registerApplication();
     spreadsheet::setSavePrompt(
         [](const std::string&) { return spreadsheet::SaveAnswer::DontSave; });
     std::vector<std::string> saveWarnings;
@@ -202,11 +249,12 @@ int ExportCommand::exportFrom(data::TDataSet& dataset, const SourceDescription& 
     ed.SetUi(std::move(ui));
 
     const bool saved = exportAndSave(ed, console, o);
+    const std::string where = saved && !o.quiet ? destination(ed, o) : "";
     quitSpreadsheet(ed);
     if (!saved) return kFailed;
     if (o.quiet) return kSuccess;
     printWarnings(source.problems(), saveWarnings);
-    return printResult(dataset, source, o) ? kSuccess : kFailed;
+    return printResult(dataset, source, where) ? kSuccess : kFailed;
 }
 
 }  // namespace cli

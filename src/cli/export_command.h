@@ -30,7 +30,9 @@ struct SourceDescription {
 };
 
 // One run of the tool: opens the dBase table or the query, exports it through a TExceldatos into a
-// new workbook of the in-process spreadsheet, saves the workbook and closes the spreadsheet.
+// new workbook of the in-process spreadsheet or of a Calc it starts, saves the workbook and
+// closes that spreadsheet; or exports into a running Calc, saves the workbook when asked and
+// leaves Calc running.
 // Messages go to standard error, the one-line result to standard output.
 class ExportCommand {
   public:

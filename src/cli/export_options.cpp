@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,6 +16,8 @@ namespace cli {
 namespace {
 
 const QStringList kFormats = {"xlsx", "xls", "csv"};
+// Only LibreOffice Calc writes .ods.
+const QStringList kCalcFormats = kFormats + QStringList{"ods"};
 constexpr int kMaxColumn = 16384;
 constexpr int kMaxRow = 1048576;
 
@@ -113,6 +116,99 @@ void chooseQuery(const QCommandLineParser& p, ExportOptions& o, const std::strin
         throw UsageError("--sql: the query is empty");
 }
 
+// --spreadsheet, else EXCELDATOS_SPREADSHEET: which application answers "Excel.Application".
+void chooseSpreadsheet(const QCommandLineParser& p, ExportOptions& o) {
+    const bool given = p.isSet("spreadsheet");
+    const std::string name = given ? str(p.value("spreadsheet"))
+                                   : qEnvironmentVariable("EXCELDATOS_SPREADSHEET").toStdString();
+    const std::string origin = given ? "--spreadsheet" : "EXCELDATOS_SPREADSHEET";
+    try {
+        o.spreadsheet = calc::providerNamed(name);
+    } catch (const std::invalid_argument& e) {
+        throw UsageError(origin + ": " + e.what());
+    }
+    o.spreadsheetChoice = given ? origin + " " + name : origin + "=" + name;
+}
+
+// --calc-connection, else EXCELDATOS_CALC_CONNECTION or the user's own pipe.
+void chooseConnection(const QCommandLineParser& p, ExportOptions& o) {
+    const bool calc = o.spreadsheet == calc::Provider::Calc;
+    if (!p.isSet("calc-connection")) {
+        if (calc) o.calcConnection = calc::connectionFromEnvironment();
+        return;
+    }
+    if (!calc)
+        throw UsageError(
+            "--calc-connection: only LibreOffice Calc is reached through a connection; add "
+            "--spreadsheet calc");
+    o.calcConnection = str(p.value("calc-connection").trimmed());
+    if (o.calcConnection.empty()) throw UsageError("--calc-connection: the connection is empty");
+}
+
+// --open-mode: a new spreadsheet, or the running one. The in-process spreadsheet lives only as
+// long as this run: there is never one running to attach to.
+void chooseOpenMode(const QCommandLineParser& p, ExportOptions& o) {
+    if (!p.isSet("open-mode")) return;
+    static const std::pair<const char*, OpenMode> kModes[] = {
+        {"new-excel", OpenMode::NewExcel},
+        {"new-book", OpenMode::NewBook},
+        {"new-sheet", OpenMode::NewSheet},
+        {"active-sheet", OpenMode::ActiveSheet}};
+    const std::string value = str(p.value("open-mode"));
+    auto it = std::find_if(std::begin(kModes), std::end(kModes),
+                           [&](const auto& mode) { return value == mode.first; });
+    if (it == std::end(kModes))
+        throw UsageError("--open-mode '" + value +
+                         "': expected new-excel, new-book, new-sheet or active-sheet");
+    o.openMode = it->second;
+    if (o.openMode != OpenMode::NewExcel && o.spreadsheet != calc::Provider::Calc)
+        throw UsageError("--open-mode " + value +
+                         ": the in-process spreadsheet lives only as long as this run, so none is "
+                         "running to attach to; add --spreadsheet calc to use a running "
+                         "LibreOffice Calc");
+}
+
+// SOURCE, and OUTPUT unless the export goes into a running Calc that stays open.
+void readPositional(const QStringList& positional, ExportOptions& o) {
+    const bool outputNeeded = o.openMode == OpenMode::NewExcel;
+    if (positional.size() > 2) throw UsageError("too many arguments");
+    if (positional.empty() && !outputNeeded) throw UsageError("SOURCE is required");
+    if (positional.size() < 2 && outputNeeded)
+        throw UsageError(o.spreadsheet == calc::Provider::Calc
+                             ? "SOURCE and OUTPUT are required: with --open-mode new-excel the "
+                               "Calc started for the export closes when it ends"
+                             : "SOURCE and OUTPUT are required");
+    o.source = str(positional[0]);
+    if (positional.size() == 2) o.output = str(positional[1]);
+}
+
+// The extension of OUTPUT names its format.
+void checkOutputFormat(const QString& output, const ExportOptions& o) {
+    const QString suffix = QFileInfo(output).suffix().toLower();
+    if (o.spreadsheet == calc::Provider::Calc) {
+        if (!kCalcFormats.contains(suffix))
+            throw UsageError("OUTPUT '" + shown(output) +
+                             "' must end in .xlsx, .xls, .csv or .ods to name the format");
+        return;
+    }
+    if (!kFormats.contains(suffix))
+        throw UsageError(
+            "OUTPUT '" + shown(output) + "' must end in .xlsx, .xls or .csv to name the format" +
+            (suffix == "ods" ? " (only LibreOffice Calc writes .ods: add --spreadsheet calc)"
+                             : ""));
+}
+
+// LibreOffice Calc writes a .csv itself, with text cells as they are: the guard against text
+// read as formulas, which a .csv has by default, would be lost without a word.
+void checkCalcCsv(const ExportOptions& o) {
+    if (o.spreadsheet != calc::Provider::Calc || o.csvRaw) return;
+    if (QFileInfo(QString::fromStdString(o.output)).suffix().toLower() != "csv") return;
+    throw UsageError("OUTPUT '" + o.output +
+                     "': LibreOffice Calc writes text cells that begin with = + - @ as they are, "
+                     "without the apostrophe that keeps spreadsheets from running them as "
+                     "formulas; add --csv-raw to accept that, or use the in-process spreadsheet");
+}
+
 // The help text names the program as users call it, not by the path it was started from.
 [[noreturn]] void showHelp(const QCommandLineParser& p) {
     QString text = p.helpText();
@@ -136,7 +232,8 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
     p.setApplicationDescription(
         "Exports the records of a dBase table, or of a table or query of an SQLite or "
         "PostgreSQL database, into a workbook. The extension of OUTPUT picks the format: .xlsx, "
-        ".xls or .csv. A database is only read; give a PostgreSQL password in PGPASSWORD or "
+        ".xls or .csv (and .ods with calc). A database is only read; give a PostgreSQL password in "
+        "PGPASSWORD or "
         "~/.pgpass, not in the URI.\n\nFonts are given as "
         "\"Name,Size[,bold][,italic][,underline][,#RRGGBB]\".");
     p.addOptions({
@@ -164,29 +261,41 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
          "In .csv, write text cells that begin with = + - @ as they are, without the "
          "apostrophe that keeps spreadsheets from running them as formulas."},
         {{"q", "quiet"}, "Print nothing but errors."},
+        {"spreadsheet",
+         "The spreadsheet that takes the export: in-process (the default) or calc, a LibreOffice "
+         "Calc driven through UNO. Default: EXCELDATOS_SPREADSHEET, else in-process.",
+         "NAME"},
+        {"open-mode",
+         "With calc: new-excel (the default) starts a Calc of its own, saves OUTPUT and closes "
+         "it; new-book, new-sheet and active-sheet export into the running Calc (a new workbook, "
+         "a new sheet in the workbook in front, the sheet in front), which stays open, and save "
+         "its workbook as OUTPUT when it is given.",
+         "MODE"},
+        {"calc-connection",
+         "The UNO connection of the running Calc (default: EXCELDATOS_CALC_CONNECTION, else "
+         "pipe,name=exceldatos-USER).",
+         "CONNECTION"},
     });
     p.addHelpOption();
     p.addVersionOption();
     p.addPositionalArgument("SOURCE",
                             "The dBase table (.dbf), the SQLite database (its file, or "
                             "sqlite:PATH) or the postgresql:// URI to read.");
-    p.addPositionalArgument("OUTPUT", "The workbook to write (.xlsx, .xls or .csv).");
+    p.addPositionalArgument("OUTPUT",
+                            "The workbook to write (.xlsx, .xls or .csv; with calc also .ods). "
+                            "Optional when exporting into a running Calc.");
 
     if (!p.parse(arguments)) throw UsageError(str(p.errorText()));
     if (p.isSet("help")) showHelp(p);
     if (p.isSet("version")) p.showVersion();
 
     const QStringList positional = p.positionalArguments();
-    if (positional.size() != 2)
-        throw UsageError(positional.size() < 2 ? "SOURCE and OUTPUT are required"
-                                               : "too many arguments");
     ExportOptions o;
-    o.source = str(positional[0]);
-    o.output = str(positional[1]);
-    const QString suffix = QFileInfo(positional[1]).suffix().toLower();
-    if (!kFormats.contains(suffix))
-        throw UsageError("OUTPUT '" + shown(positional[1]) +
-                         "' must end in .xlsx, .xls or .csv to name the format");
+    chooseSpreadsheet(p, o);
+    chooseConnection(p, o);
+    chooseOpenMode(p, o);
+    readPositional(positional, o);
+    if (!o.output.empty()) checkOutputFormat(positional[1], o);
     o.kind = sourceKind(positional[0], p.isSet("table") || p.isSet("sql"));
     chooseQuery(p, o, shown(positional[0]));
     if (p.isSet("fields")) o.fields = parseFields(p.value("fields"));
@@ -206,6 +315,7 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
             "--encoding: a database gives its text as Unicode; the option is for "
             "dBase tables");
     o.csvRaw = p.isSet("csv-raw");
+    checkCalcCsv(o);
     o.quiet = p.isSet("quiet");
     return o;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/calc.h"
 #include "font_option.h"
 
 namespace cli {
@@ -13,13 +14,17 @@ namespace cli {
 // "sqlite:PATH", or a postgresql:// or postgres:// URI).
 enum class SourceKind { Dbf, Sql };
 
+// How the spreadsheet is opened, in the order of the component's modes: a new application, or
+// the running one with a new workbook, a new sheet in its workbook in front, or its sheet in front.
+enum class OpenMode { NewExcel, NewBook, NewSheet, ActiveSheet };
+
 // What one run of exceldatos-export is asked to do.
 struct ExportOptions {
     std::string source;  // the table, database file or URI as given
     SourceKind kind = SourceKind::Dbf;
-    std::string sqlTable;             // --table: the database table to read whole
-    std::string sql;                  // --sql: the query, read from its file for @FILE
-    std::string output;               // the workbook to write; its extension picks the format
+    std::string sqlTable;  // --table: the database table to read whole
+    std::string sql;       // --sql: the query, read from its file for @FILE
+    std::string output;    // the workbook to write, its extension picks the format; empty: none
     std::vector<std::string> fields;  // empty: every field
     std::optional<std::string> title;
     std::optional<std::string> condition;
@@ -34,10 +39,15 @@ struct ExportOptions {
     std::string encoding;  // empty: the table's own code page
     bool csvRaw = false;   // .csv text cells as they are, even those that look like formulas
     bool quiet = false;
+    calc::Provider spreadsheet = calc::Provider::InProcess;
+    std::string spreadsheetChoice;  // how it was chosen, for messages: "--spreadsheet calc"
+    std::string calcConnection;     // the UNO connection of a running Calc
+    OpenMode openMode = OpenMode::NewExcel;
 
-    // Reads the arguments (program name first). --help and --version print their text and end
-    // the process with status 0; anything that cannot be run throws UsageError. An SQLite source
-    // is recognised by its file's header, so SOURCE may be read here.
+    // Reads the arguments (program name first) and EXCELDATOS_SPREADSHEET and
+    // EXCELDATOS_CALC_CONNECTION. --help and --version print their text and end the process with
+    // status 0; anything that cannot be run throws UsageError. An SQLite source is recognised by
+    // its file's header, so SOURCE may be read here.
     static ExportOptions parse(const QStringList& arguments);
 };
 

@@ -43,8 +43,9 @@ bool SameName(const std::string& a, const std::string& b) {
 }
 
 // A value that must hold an object: a member that answers with no object is reported by name.
+// A spreadsheet answers "none" with an object value that holds no object.
 Variant RequireObject(Variant v, const char* what) {
-    if (!v.isObject())
+    if (!v.isObject() || v == Variant(automation::ObjectRef()))
         throw automation::AutomationError(
             automation::ErrorCode::NoObject,
             std::string("the spreadsheet application has no ") + what);

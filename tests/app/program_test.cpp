@@ -8,6 +8,7 @@
 #include "app/Form1.h"
 #include "app/program.h"
 #include "automation/registry.h"
+#include "calc/calc.h"
 #include "exceldatos/ExcelDatos.h"
 #include "forms/application.h"
 #include "forms/message.h"
@@ -37,6 +38,33 @@ TEST_F(ProgramStartTest, MissingOrDamagedTableEndsTheStartWithItsPathAndReason) 
             << text;
         EXPECT_NE(text.find(c.reason), std::string::npos) << text;
         EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() || !QApplication::activeWindow());
+    }
+}
+
+// The window serves the spreadsheet EXCELDATOS_SPREADSHEET names; one it cannot serve ends the
+// start with the reason, before the window is created, like a missing table.
+TEST_F(ProgramStartTest, ASpreadsheetThatCannotBeServedEndsTheStartWithTheReason) {
+    writeClientes(path("Clientes.dbf"));
+    struct Case {
+        const char* value;
+        const char* message;
+    };
+    std::vector<Case> cases = {
+        {"excel",
+         "EXCELDATOS_SPREADSHEET=excel: unknown spreadsheet 'excel' (known: in-process, calc)"}};
+    if (!calc::available())
+        cases.push_back(
+            {"calc", "EXCELDATOS_SPREADSHEET=calc: this build has no LibreOffice Calc provider"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        setenv("EXCELDATOS_SPREADSHEET", c.value, 1);
+        forms::MessageRecorder messages;
+        auto& application = static_cast<forms::TApplication&>(*QApplication::instance());
+        EXPECT_NE(app::Run(application), 0);
+        unsetenv("EXCELDATOS_SPREADSHEET");
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.texts[0].rfind(c.message, 0), 0u) << messages.texts[0];
+        for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_NE(w->objectName(), "Form1");
     }
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include "component_settings.h"
 #include "exceldatos/ExcelDatos.h"
+#include "usage_error.h"
 
 namespace {
 
@@ -31,6 +33,165 @@ TEST(ComponentSettings, LayoutOptionsAreOnUnlessPlainAndTheFirstRowIsNotLeftEmpt
         cli::configureComponent(ed, cli::ExportOptions::parse(args));
         EXPECT_EQ(ed.Options(), c.options);
         EXPECT_EQ(ed.Start()->Y(), c.startY);
+    }
+}
+
+// EXCELDATOS_SPREADSHEET and EXCELDATOS_CALC_CONNECTION as one case sets them (nullptr: unset),
+// unset again afterwards.
+class SpreadsheetEnvironment {
+  public:
+    SpreadsheetEnvironment(const char* spreadsheet, const char* connection) {
+        set("EXCELDATOS_SPREADSHEET", spreadsheet);
+        set("EXCELDATOS_CALC_CONNECTION", connection);
+    }
+    ~SpreadsheetEnvironment() {
+        unsetenv("EXCELDATOS_SPREADSHEET");
+        unsetenv("EXCELDATOS_CALC_CONNECTION");
+    }
+
+  private:
+    static void set(const char* name, const char* value) {
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+};
+
+cli::ExportOptions parse(const QStringList& args) {
+    return cli::ExportOptions::parse(QStringList{"exceldatos-export"} + args);
+}
+
+// The command line overrides the environment; the connection is only Calc's; the open mode
+// becomes the component's FormaAper, and OUTPUT may be left out only in a running Calc.
+TEST(SpreadsheetChoice, OptionsAndEnvironmentChooseTheSpreadsheetTheConnectionAndTheMode) {
+    using calc::Provider;
+    const std::string pipe = calc::defaultConnection();
+    struct Case {
+        const char* envSpreadsheet;
+        const char* envConnection;
+        QStringList args;
+        Provider provider;
+        std::string connection;
+        TExceldatos::TExcelOpen mode;
+        std::string output;
+    } cases[] = {
+        {nullptr, nullptr, {"t.dbf", "o.xlsx"}, Provider::InProcess, "", xoNewExcel, "o.xlsx"},
+        {"", "pipe,name=x", {"t.dbf", "o.xlsx"}, Provider::InProcess, "", xoNewExcel, "o.xlsx"},
+        {"calc", nullptr, {"t.dbf", "o.ods"}, Provider::Calc, pipe, xoNewExcel, "o.ods"},
+        {"Calc",
+         "pipe,name=x",
+         {"t.dbf", "o.xls"},
+         Provider::Calc,
+         "pipe,name=x",
+         xoNewExcel,
+         "o.xls"},
+        {"calc",
+         nullptr,
+         {"--spreadsheet", "in-process", "t.dbf", "o.xlsx"},
+         Provider::InProcess,
+         "",
+         xoNewExcel,
+         "o.xlsx"},
+        {"bogus",
+         nullptr,
+         {"--spreadsheet", "calc", "t.dbf", "o.xlsx"},
+         Provider::Calc,
+         pipe,
+         xoNewExcel,
+         "o.xlsx"},
+        {nullptr,
+         "pipe,name=x",
+         {"--spreadsheet", "calc", "--calc-connection", "socket,host=localhost,port=2002",
+          "--open-mode", "new-book", "t.dbf"},
+         Provider::Calc,
+         "socket,host=localhost,port=2002",
+         TExceldatos::xoNewWorkBook,
+         ""},
+        {"calc",
+         nullptr,
+         {"--open-mode", "new-sheet", "t.dbf", "o.xlsx"},
+         Provider::Calc,
+         pipe,
+         TExceldatos::xoNewWorkSheet,
+         "o.xlsx"},
+        {"calc",
+         nullptr,
+         {"--open-mode", "active-sheet", "t.dbf"},
+         Provider::Calc,
+         pipe,
+         TExceldatos::xoActiveSheet,
+         ""},
+        {"calc",
+         nullptr,
+         {"--open-mode", "new-excel", "--csv-raw", "t.dbf", "o.csv"},
+         Provider::Calc,
+         pipe,
+         xoNewExcel,
+         "o.csv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        SpreadsheetEnvironment environment(c.envSpreadsheet, c.envConnection);
+        const cli::ExportOptions o = parse(c.args);
+        EXPECT_EQ(o.spreadsheet, c.provider);
+        EXPECT_EQ(o.calcConnection, c.connection);
+        EXPECT_EQ(o.output, c.output);
+        TExceldatos ed;
+        cli::configureComponent(ed, o);
+        EXPECT_EQ(ed.FormaAper(), c.mode);
+    }
+}
+
+TEST(SpreadsheetChoice, UsageErrorsSayWhy) {
+    struct Case {
+        const char* envSpreadsheet;
+        QStringList args;
+        const char* message;
+    } cases[] = {
+        {"excel",
+         {"t.dbf", "o.xlsx"},
+         "EXCELDATOS_SPREADSHEET: unknown spreadsheet 'excel' (known: in-process, calc)"},
+        {nullptr,
+         {"--spreadsheet", "gnumeric", "t.dbf", "o.xlsx"},
+         "--spreadsheet: unknown spreadsheet 'gnumeric'"},
+        {nullptr,
+         {"--open-mode", "new-book", "t.dbf", "o.xlsx"},
+         "--open-mode new-book: the in-process spreadsheet lives only as long as this run"},
+        {"calc",
+         {"--spreadsheet", "in-process", "--open-mode", "active-sheet", "t.dbf"},
+         "--open-mode active-sheet: the in-process spreadsheet"},
+        {"calc",
+         {"--open-mode", "newbook", "t.dbf"},
+         "--open-mode 'newbook': expected new-excel, new-book, new-sheet or active-sheet"},
+        {"calc",
+         {"t.dbf"},
+         "SOURCE and OUTPUT are required: with --open-mode new-excel the Calc started"},
+        {"calc", {"--open-mode", "new-book"}, "SOURCE is required"},
+        {"calc", {"--open-mode", "new-book", "t.dbf", "o.xlsx", "x"}, "too many arguments"},
+        {nullptr,
+         {"--calc-connection", "pipe,name=x", "t.dbf", "o.xlsx"},
+         "--calc-connection: only LibreOffice Calc is reached through a connection"},
+        {"calc",
+         {"--calc-connection", " ", "t.dbf", "o.xlsx"},
+         "--calc-connection: the connection is empty"},
+        {nullptr,
+         {"t.dbf", "o.ods"},
+         "must end in .xlsx, .xls or .csv to name the format (only LibreOffice Calc writes .ods"},
+        {"calc", {"t.dbf", "o.txt"}, "must end in .xlsx, .xls, .csv or .ods"},
+        {"calc",
+         {"--open-mode", "new-book", "t.dbf", "o.csv"},
+         "OUTPUT 'o.csv': LibreOffice Calc writes text cells that begin with = + - @ as they are"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        SpreadsheetEnvironment environment(c.envSpreadsheet, nullptr);
+        try {
+            parse(c.args);
+            ADD_FAILURE() << "no usage error";
+        } catch (const cli::UsageError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
     }
 }
 

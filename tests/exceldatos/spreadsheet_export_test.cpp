@@ -199,6 +199,21 @@ TEST_F(WithSpreadsheet, StartedApplicationStaysClosableAfterAttaching) {
 
 // A memo over the spreadsheet's 32,767 characters stopped the run with a message that did not
 // say where.
+// A running spreadsheet with no workbook open answers ActiveWorkbook with an empty object, which
+// the refresh took for a workbook: the error said only "The value holds no automation object".
+TEST_F(WithSpreadsheet, AttachingToASpreadsheetWithNoWorkbookSaidNothingUseful) {
+    Variant running = automation::createObject("Excel.Application");
+    ed->SetFormaAper(xoActiveSheet);
+    try {
+        ed->SetConnected(true);
+        ADD_FAILURE() << "no error";
+    } catch (const automation::AutomationError& e) {
+        EXPECT_STREQ(e.what(), "the spreadsheet application has no active workbook");
+    }
+    running.put("DisplayAlerts", false);
+    running.call("Quit");
+}
+
 TEST_F(WithSpreadsheet, OverlongMemoNamesItsRecordAndField) {
     testing_support::MemoryDataSet memos(
         {{"NIF", data::ftString, 9, 0}, {"NOTAS", data::ftMemo, 10, 0}},

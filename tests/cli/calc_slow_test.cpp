@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QDir>
+#include <QFile>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "automation/registry.h"
+#include "automation/variant.h"
+#include "calc/calc.h"
+#include "calc_cli_test.h"
+#include "calc_fixture.h"
+
+namespace {
+
+using automation::Variant;
+using test_support::CalcProcess;
+
+const auto* const kCalc = ::testing::AddGlobalTestEnvironment(new test_support::CalcEnvironment);
+
+// Whether a running process mentions text on its command line.
+bool processMentions(const std::string& text) {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        const std::string line{std::istreambuf_iterator<char>(in), {}};
+        if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// new-excel starts a Calc of its own, saves OUTPUT and closes it: no process left running on
+// its profile (kept under the run's TMPDIR), the profile removed, no lock file beside OUTPUT.
+TEST_F(CalcCliTest, NewExcelSavesOutputAndEndsTheCalcItStarted) {
+    if (!calc::available()) GTEST_SKIP() << "this build has no Calc provider";
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("tmp"));
+    const std::string tmp = path("tmp").toStdString();
+    for (const char* output : {"out.xlsx", "out.ods"}) {
+        SCOPED_TRACE(output);
+        const ToolRun r = run({"--spreadsheet", "calc", "-t", "Clientes", "clientes.dbf", output},
+                              {{"TMPDIR", tmp}});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_FALSE(processMentions(tmp));
+        EXPECT_TRUE(QDir(path("tmp")).isEmpty());
+        EXPECT_EQ(
+            QDir(dir_.path()).entryList({QString("*%1*").arg(output)}, QDir::Files | QDir::Hidden),
+            QStringList{output});
+    }
+    const auto cells = lines(readWorkbook(path("out.xlsx")));
+    for (const char* cell : {"A1|Clientes|", "A2|NIF|", "A3|12345678Z|", "B4|7|"})
+        EXPECT_TRUE(hasLineStarting(cells, cell)) << cell;
+    QFile ods(path("out.ods"));
+    ASSERT_TRUE(ods.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ods.read(100).contains("application/vnd.oasis.opendocument.spreadsheet"));
+}
+
+// new-book and new-sheet add to the running Calc, which stays running with every workbook.
+TEST_F(CalcCliTest, NewBookAndNewSheetAddToTheRunningCalcWhichStaysOpen) {
+    REQUIRE_CALC();
+    const std::string connection = CalcProcess::shared().connection();
+    calc::registerApplication(connection);
+    Variant app = automation::getActiveObject("Excel.Application");
+    Variant book = app.get("Workbooks").call("Add");
+    const int sheets = book.get("Worksheets").get("Count").toInt();
+    const QStringList attach = {"--spreadsheet", "calc", "--calc-connection",
+                                QString::fromStdString(connection), "--open-mode"};
+
+    ToolRun r = run(attach + QStringList{"new-sheet", "clientes.dbf"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(book.get("Worksheets").get("Count").toInt(), sheets + 1);
+    EXPECT_EQ(book.get("ActiveSheet").get("Cells", 2, 1).get("Value"), Variant("12345678Z"));
+
+    r = run(attach + QStringList{"new-book", "clientes.dbf", "libro.xlsx"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(app.get("Workbooks").get("Count").toInt(), 2);
+    EXPECT_EQ(app.get("ActiveWorkbook").get("Name").toString(), "libro.xlsx");
+    EXPECT_TRUE(hasLineStarting(lines(readWorkbook(path("libro.xlsx"))), "A3|87654321X|"));
+    EXPECT_EQ(::kill(CalcProcess::shared().pid(), 0), 0);
+
+    app.get("ActiveWorkbook").call("Close", false);
+    book.call("Close", false);
+    app.call("Quit");
+}
+
+}  // namespace
