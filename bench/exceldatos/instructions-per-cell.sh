@@ -2,7 +2,9 @@
 # Instructions the export spends on one data cell, counted by callgrind: bench_export runs for
 # two table sizes, and the difference of their instruction counts divided by the difference of
 # their data cells (4 fields per record) leaves out everything the run pays once (start-up,
-# connection, title and header rows, the last free).
+# connection, title and header rows, the last free). The table's own work making each value
+# (TField::Value: the benchmark builds its texts on the fly) is counted apart, and left out of the
+# export phase: the component's calls into the spreadsheet.
 #
 # Usage: bench/exceldatos/instructions-per-cell.sh [BUILD_DIR]      (default: build)
 # Environment: SMALL and LARGE (records, default 50000 and 100000), WORK (callgrind output,
@@ -25,9 +27,19 @@ count() {
     sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$WORK/valgrind.$1"
 }
 
+# Inclusive instructions of the table's TField::Value in a profile.
+table_values() {
+    callgrind_annotate --inclusive=yes "$WORK/callgrind.$1" |
+        sed -n 's/^ *\([0-9,]*\) .*data::TField::Value() const \[.*/\1/p' | head -1 | tr -d ,
+}
+
 small=$(count "$SMALL")
 large=$(count "$LARGE")
+cells=$(((LARGE - SMALL) * FIELDS))
+values=$((($(table_values "$LARGE") - $(table_values "$SMALL")) / cells))
+total=$(((large - small) / cells))
 echo "records $SMALL: $small instructions"
 echo "records $LARGE: $large instructions"
-echo "per data cell: $(((large - small) / ((LARGE - SMALL) * FIELDS)))"
+echo "per data cell: $total, of which the table making its values: $values"
+echo "export phase (the component's calls into the spreadsheet) per data cell: $((total - values))"
 echo "profiles: $WORK/callgrind.$SMALL, $WORK/callgrind.$LARGE (callgrind_annotate --inclusive=yes)"
