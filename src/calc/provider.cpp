@@ -1,8 +1,7 @@
+#include "application.h"
 #include "automation/registry.h"
 #include "calc/calc.h"
-#include "objects.h"
 #include "process.h"
-#include "range.h"
 
 // The build with LibreOffice's SDK: "Excel.Application" served by Calc.
 namespace calc {

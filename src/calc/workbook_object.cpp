@@ -1,0 +1,153 @@
+#include "workbook_object.h"
+
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/util/XModifiable.hpp>
+#include <osl/file.hxx>
+
+#include <cctype>
+#include <filesystem>
+#include <vector>
+
+#include "worksheets_object.h"
+
+namespace calc {
+
+using automation::makeRef;
+using css::uno::Any;
+
+namespace {
+// The filter each extension names; a name without extension is saved as .xlsx.
+struct SaveFormat {
+    const char* extension;
+    const char* filter;
+    const char* options;
+};
+constexpr SaveFormat kFormats[] = {
+    {".xlsx", "Calc MS Excel 2007 XML", nullptr},
+    {".xls", "MS Excel 97", nullptr},
+    {".csv", "Text - txt - csv (StarCalc)", "44,34,76,1"},
+    {".ods", "calc8", nullptr},
+};
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+}  // namespace
+
+const automation::MemberTable<WorkbookObject>& WorkbookObject::table() {
+    using W = WorkbookObject;
+    static const automation::MemberTable<WorkbookObject> t{
+        {.name = "Name", .get = &W::name},
+        {.name = "ActiveSheet", .get = &W::activeSheet},
+        {.name = "Worksheets", .get = &W::sheets, .getArgs = automation::kAnyArgs},
+        {.name = "Sheets", .get = &W::sheets, .getArgs = automation::kAnyArgs},
+        {.name = "SaveAs", .call = &W::saveAs, .callArgs = {1, 12}},
+        {.name = "Saved", .get = &W::saved},
+        {.name = "Close", .call = &W::close, .callArgs = {0, 3}},
+        {.name = "Activate", .call = &W::activate},
+        {.name = "FullName", .get = &W::fullName},
+    };
+    return t;
+}
+
+Variant WorkbookObject::name(Args, std::string_view) {
+    return Variant(app_->documentName(model_));
+}
+
+Variant WorkbookObject::activeSheet(Args, std::string_view) {
+    return WorksheetsObject::activeItem(app_, model_);
+}
+
+Variant WorkbookObject::sheets(Args args, std::string_view member) {
+    if (args.count == 0) return Variant(makeRef<WorksheetsObject>(app_, model_));
+    return WorksheetsObject::item(app_, model_, args, member);
+}
+
+// Stored with the filter the extension names; the workbook then takes the file's name. Two open
+// workbooks never share a name.
+Variant WorkbookObject::saveAs(Args args, std::string_view member) {
+    std::string fileName = automation::stringArg(args, 0, member);
+    if (fileName.empty()) fail("SaveAs needs a file name");
+    std::filesystem::path path = std::filesystem::absolute(fileName);
+    if (!path.has_extension()) path += ".xlsx";
+    const std::string extension = lower(path.extension().string());
+    const SaveFormat* format = nullptr;
+    for (const SaveFormat& f : kFormats)
+        if (extension == f.extension) format = &f;
+    if (!format)
+        fail("Cannot save as '" + fileName +
+             "': LibreOffice Calc saves .xlsx, .xls, .csv and .ods files");
+    const std::string name = path.filename().string();
+    for (const auto& other : app_->documents()) {
+        if (other.get() == model_.get()) continue;
+        const std::string otherName = app_->documentName(other);
+        if (sameName(otherName, name))
+            fail("Cannot save the workbook '" + app_->documentName(model_) + "' as '" + fileName +
+                 "': a workbook named '" + otherName +
+                 "' is already open. Close it or choose another name.");
+    }
+    OUString url;
+    if (osl::FileBase::getFileURLFromSystemPath(toUno(path.string()), url) != osl::FileBase::E_None)
+        fail("'" + fileName + "' is not a file name");
+    app_->session().flush();
+    app_->session().run(
+        [&] {
+            std::vector<css::beans::PropertyValue> props = {
+                property("FilterName", Any(OUString::createFromAscii(format->filter))),
+                property("Overwrite", Any(true))};
+            if (format->options)
+                props.push_back(
+                    property("FilterOptions", Any(OUString::createFromAscii(format->options))));
+            Reference<css::frame::XStorable>(model_, UNO_QUERY_THROW)
+                ->storeAsURL(url, Sequence<css::beans::PropertyValue>(
+                                      props.data(), static_cast<sal_Int32>(props.size())));
+        },
+        Wait::Document);
+    return Variant();
+}
+
+Variant WorkbookObject::saved(Args, std::string_view) {
+    app_->session().flush();
+    return app_->session().run([&] {
+        return Variant(!Reference<css::util::XModifiable>(model_, UNO_QUERY_THROW)->isModified());
+    });
+}
+
+// Closes the workbook; with SaveChanges true it is saved first (under the given name, or where
+// it was stored).
+Variant WorkbookObject::close(Args args, std::string_view member) {
+    bool save = args.count >= 1 && !isMissing(args[0]) && automation::boolArg(args, 0, member);
+    if (save && args.count >= 2 && !isMissing(args[1])) {
+        Variant name = args[1];
+        saveAs(Args{&name, 1, 0}, "Close");
+        save = false;
+    }
+    app_->session().flush();
+    app_->session().run(
+        [&] {
+            if (save) Reference<css::frame::XStorable>(model_, UNO_QUERY_THROW)->store();
+            Reference<css::util::XCloseable>(model_, UNO_QUERY_THROW)->close(true);
+        },
+        Wait::Document);
+    return Variant();
+}
+
+Variant WorkbookObject::activate(Args, std::string_view) {
+    app_->activate(model_);
+    return Variant();
+}
+
+Variant WorkbookObject::fullName(Args, std::string_view) {
+    return app_->session().run([&] {
+        OUString url = model_->getURL();
+        OUString path;
+        if (url.isEmpty() ||
+            osl::FileBase::getSystemPathFromFileURL(url, path) != osl::FileBase::E_None)
+            return Variant(app_->documentName(model_));
+        return Variant(fromUno(path));
+    });
+}
+
+}  // namespace calc

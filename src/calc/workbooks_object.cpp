@@ -1,0 +1,46 @@
+#include "workbooks_object.h"
+
+#include <vector>
+
+#include "application.h"
+
+namespace calc {
+
+const automation::MemberTable<WorkbooksObject>& WorkbooksObject::table() {
+    using W = WorkbooksObject;
+    static const automation::MemberTable<WorkbooksObject> t{
+        {.name = "Item",
+         .get = &W::itemMember,
+         .getArgs = {1, 1},
+         .call = &W::itemMember,
+         .callArgs = {1, 1}},
+        {.name = "Count", .get = &W::count, .call = &W::count},
+        {.name = "Add", .call = &W::add, .callArgs = {0, 1}},
+    };
+    return t;
+}
+
+Variant WorkbooksObject::item(Application& app, Args args, std::string_view member) {
+    std::vector<Reference<css::frame::XModel>> all = app.documents();
+    auto byName = [&](std::string_view name) {
+        for (size_t i = 0; i < all.size(); ++i)
+            if (sameName(app.documentName(all[i]), name)) return static_cast<int>(i);
+        return -1;
+    };
+    return app.workbook(
+        all[itemIndex(args, member, static_cast<int>(all.size()), byName, "workbook")]);
+}
+
+Variant WorkbooksObject::itemMember(Args args, std::string_view member) {
+    return item(*app_, args, member);
+}
+
+Variant WorkbooksObject::count(Args, std::string_view) {
+    return Variant(static_cast<int32_t>(app_->documents().size()));
+}
+
+Variant WorkbooksObject::add(Args, std::string_view) {
+    return app_->workbook(app_->addDocument());
+}
+
+}  // namespace calc
