@@ -48,7 +48,6 @@ struct SheetRef {
 void queueValue(Application& app, const SheetRef& sheet, int32_t row, int32_t col,
                 const Variant& value);
 // The auto filters of a document on one sheet, by name.
-std::vector<OUString> sheetFilters(Application& app, const SheetRef& sheet, int32_t sheetIndex);
 
 // The auto filter of a sheet (by index) of a document; null when it has none.
 Reference<css::beans::XPropertySet> filterOf(Application& app, const SheetRef& sheet,
