@@ -47,8 +47,6 @@ struct SheetRef {
 // Writes one value into the queue of puts of a cell.
 void queueValue(Application& app, const SheetRef& sheet, int32_t row, int32_t col,
                 const Variant& value);
-// The auto filters of a document on one sheet, by name.
-
 // The auto filter of a sheet (by index) of a document; null when it has none.
 Reference<css::beans::XPropertySet> filterOf(Application& app, const SheetRef& sheet,
                                              int32_t index);
