@@ -29,6 +29,7 @@
 #include "calc/calc.h"
 #include "clientes_writer.h"
 #include "data/table.h"
+#include "demo_layout.h"
 #include "exceldatos/ExcelDatos.h"
 #include "exceldatos/console_export_ui.h"
 #include "process.h"
@@ -69,21 +70,7 @@ void layout(TExceldatos& ed, data::TTable& table, const std::string& title,
     ed.SetUi(std::make_unique<ConsoleExportUi>(devnull(), false));
     ed.SetTable(&table);
     ed.LoadFields();
-    ed.SetTitle(title);
-    ed.SetCondition(condition);
-    ed.Start()->SetX(x);
-    ed.Start()->SetY(y);
-    ed.SetOptions(TExcelOpc(eoTitle) | eoCondition | eoTitleBar);
-    ed.Font()->SetName("MS Sans Serif");
-    ed.Font()->SetSize(8);
-    ed.FontTitle()->SetName("Arial");
-    ed.FontTitle()->SetColor(0x808000);
-    ed.FontTitle()->SetSize(18);
-    ed.FontTitle()->SetStyle(forms::TFontStyles(forms::fsBold));
-    ed.FontCondition()->SetName("Arial");
-    ed.FontCondition()->SetColor(0xFF00FF);
-    ed.FontCondition()->SetSize(14);
-    ed.FontCondition()->SetStyle(forms::TFontStyles(forms::fsBold) | forms::fsItalic);
+    test_support::setDemoLayout(ed, title, condition, x, y);
     ed.SetFormaAper(xoNewWorkBook);  // into the running Calc
 }
 

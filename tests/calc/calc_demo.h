@@ -6,6 +6,7 @@
 
 #include "calc_support.h"
 #include "data/table.h"
+#include "demo_layout.h"
 #include "exceldatos/ExcelDatos.h"
 #include "recording_ui.h"
 
@@ -48,21 +49,7 @@ class DemoExport {
         ed.SetUi(std::move(recording));
         ed.SetTable(&table);
         ed.LoadFields();
-        ed.SetTitle("Ejemplo");
-        ed.SetCondition("Subtítulo");
-        ed.Start()->SetX(3);
-        ed.Start()->SetY(10);
-        ed.SetOptions(TExcelOpc(eoTitle) | eoCondition | eoTitleBar);
-        ed.Font()->SetName("MS Sans Serif");
-        ed.Font()->SetSize(8);
-        ed.FontTitle()->SetName("Arial");
-        ed.FontTitle()->SetColor(0x808000);
-        ed.FontTitle()->SetSize(18);
-        ed.FontTitle()->SetStyle(forms::TFontStyles(forms::fsBold));
-        ed.FontCondition()->SetName("Arial");
-        ed.FontCondition()->SetColor(0xFF00FF);
-        ed.FontCondition()->SetSize(14);
-        ed.FontCondition()->SetStyle(forms::TFontStyles(forms::fsBold) | forms::fsItalic);
+        test_support::setDemoLayout(ed);
         ed.SetFormaAper(mode);
     }
 
