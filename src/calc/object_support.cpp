@@ -66,62 +66,6 @@ bool sameName(std::string_view a, std::string_view b) {
                         Qt::CaseInsensitive) == 0;
 }
 
-std::string columnName(int32_t col) {
-    std::string s;
-    for (int32_t c = col; c > 0; c = (c - 1) / 26) s.insert(s.begin(), char('A' + (c - 1) % 26));
-    return s;
-}
-
-namespace {
-bool parsePart(std::string_view s, int32_t& row, int32_t& col) {
-    size_t i = 0;
-    row = col = 0;
-    if (i < s.size() && s[i] == '$') ++i;
-    int64_t c = 0;
-    size_t letters = i;
-    while (i < s.size() && std::isalpha(static_cast<unsigned char>(s[i]))) {
-        c = c * 26 + (std::toupper(static_cast<unsigned char>(s[i])) - 'A' + 1);
-        if (c > kMaxCols) return false;
-        ++i;
-    }
-    letters = i - letters;
-    if (letters && i < s.size() && s[i] == '$') ++i;
-    int64_t r = 0;
-    size_t digits = i;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
-        r = r * 10 + (s[i] - '0');
-        if (r > kMaxRows) return false;
-        ++i;
-    }
-    digits = i - digits;
-    if (i != s.size() || (!letters && !digits)) return false;
-    if ((letters && c < 1) || (digits && r < 1)) return false;
-    row = static_cast<int32_t>(r);
-    col = static_cast<int32_t>(c);
-    return true;
-}
-}  // namespace
-
-bool parseArea(std::string_view text, int32_t& firstRow, int32_t& firstCol, int32_t& lastRow,
-               int32_t& lastCol) {
-    size_t colon = text.find(':');
-    std::string_view a = text.substr(0, colon);
-    std::string_view b = colon == std::string_view::npos ? a : text.substr(colon + 1);
-    int32_t r1, c1, r2, c2;
-    if (!parsePart(a, r1, c1) || !parsePart(b, r2, c2)) return false;
-    const bool cells = r1 && c1 && r2 && c2;
-    const bool cols = !r1 && !r2 && c1 && c2 && colon != std::string_view::npos;
-    const bool rows = !c1 && !c2 && r1 && r2 && colon != std::string_view::npos;
-    if (!cells && !cols && !rows) return false;
-    if (cols) r1 = 1, r2 = kMaxRows;
-    if (rows) c1 = 1, c2 = kMaxCols;
-    firstRow = std::min(r1, r2);
-    lastRow = std::max(r1, r2);
-    firstCol = std::min(c1, c2);
-    lastCol = std::max(c1, c2);
-    return true;
-}
-
 int itemIndex(const Args& args, std::string_view member, int count,
               const std::function<int(std::string_view)>& findByName, const char* what) {
     automation::expectArgs(args, 1, 1, member);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "automation/cell_address.h"
 #include "automation/member_table.h"
 #include "automation/variant.h"
 #include "uno.h"
@@ -26,17 +27,16 @@ inline bool isMissing(const Variant& v) {
     return v.isEmpty() || v.isNull();
 }
 
-// The limits of a worksheet, as the in-process spreadsheet keeps them.
-inline constexpr int32_t kMaxRows = 1048576;
-inline constexpr int32_t kMaxCols = 16384;
+using automation::kMaxCols;
+using automation::kMaxRows;
 void checkCell(int32_t row, int32_t col);
 // Names compare as the in-process spreadsheet compares them: without the characters of code 32
 // or below around them, and without regard to case.
 bool sameName(std::string_view a, std::string_view b);
 // Throws an AutomationError naming what makes `name` no sheet name.
 void checkSheetName(std::string_view name);
-std::string columnName(int32_t col);
-bool parseArea(std::string_view text, int32_t& r1, int32_t& c1, int32_t& r2, int32_t& c2);
+using automation::columnName;
+using automation::parseArea;
 
 // A sheet of a spreadsheet document.
 struct SheetRef {

@@ -4,11 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "automation/cell_address.h"
+
 namespace spreadsheet {
 
 // The limits a worksheet enforces.
-inline constexpr int32_t kMaxRows = 1048576;
-inline constexpr int32_t kMaxCols = 16384;
+using automation::kMaxCols;
+using automation::kMaxRows;
 inline constexpr size_t kMaxTextLength = 32767;  // UTF-16 code units, as a spreadsheet counts
 inline constexpr size_t kMaxSheetNameLength = 31;
 
@@ -24,16 +26,11 @@ void checkSheetName(std::string_view name);
 // found under that name although it is stored as " Datos".
 bool sameName(std::string_view a, std::string_view b);
 
-// "A", "Z", "AA", ... "XFD".
-std::string columnName(int32_t col);
+using automation::columnName;
 // "B7", or "$B$7" when absolute.
 std::string cellAddress(int32_t row, int32_t col, bool absolute = false);
 
-// Reads an address as the classic model writes it: "B7", "$B$7", "B7:D9", "B:D" (whole
-// columns), "3:5" (whole rows), in any case and with the corners in either order. Returns false
-// for anything else, or for an address outside the worksheet.
-bool parseArea(std::string_view text, int32_t& firstRow, int32_t& firstCol, int32_t& lastRow,
-               int32_t& lastCol);
+using automation::parseArea;
 
 // An AutomationError with a generic code and this message.
 [[noreturn]] void fail(const std::string& message);
