@@ -1,5 +1,7 @@
 #include "session.h"
 
+#include <signal.h>
+
 #include <com/sun/star/bridge/BridgeFactory.hpp>
 #include <com/sun/star/bridge/XBridge.hpp>
 #include <com/sun/star/connection/Connector.hpp>
@@ -15,6 +17,7 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
+#include <csignal>
 #include <cstdlib>
 
 namespace calc {
@@ -66,6 +69,15 @@ class DocumentListener : public cppu::WeakImplHelper1<css::lang::XEventListener>
     const void* key_;
 };
 
+// A Calc that dies makes the next write into its pipe raise SIGPIPE, whose default ends this
+// process: the write must fail instead, so that the caller hears "disconnected". A handler the
+// program installed itself is kept.
+void ignoreBrokenPipes() {
+    struct sigaction current {};
+    if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+        std::signal(SIGPIPE, SIG_IGN);
+}
+
 }  // namespace
 
 void Session::fail(const std::string& message) {
@@ -73,6 +85,7 @@ void Session::fail(const std::string& message) {
 }
 
 std::shared_ptr<Session> Session::connect(const std::string& connection) {
+    ignoreBrokenPipes();
     std::shared_ptr<Session> s(new Session());
     s->connection_ = connection;
     try {

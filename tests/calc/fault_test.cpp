@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QTemporaryDir>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "calc_demo.h"
 
@@ -12,6 +16,27 @@ using calc_test::DemoExport;
 using namespace exceldatos;
 
 const auto* const kCalc = ::testing::AddGlobalTestEnvironment(new test_support::CalcEnvironment);
+
+// A temporary folder of the test's own while it lives: the profiles of the Calcs it starts are
+// counted there, apart from those other tests running beside it start.
+class PrivateTemp {
+  public:
+    PrivateTemp() {
+        const char* old = std::getenv("TMPDIR");
+        if (old) old_ = old;
+        setenv("TMPDIR", dir_.path().toLocal8Bit().constData(), 1);
+    }
+    ~PrivateTemp() {
+        if (old_)
+            setenv("TMPDIR", old_->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+
+  private:
+    QTemporaryDir dir_;
+    std::optional<std::string> old_;
+};
 
 int profiles() {
     int n = 0;
@@ -38,6 +63,7 @@ TEST(CalcStarted, ANewCalcRunsOnAPipeOfItsOwnAndQuitEndsItAndRemovesItsProfile) 
     calc::registerApplication(test_support::CalcProcess::shared().connection());
     const Variant attached = Variant(automation::getActiveObject("Excel.Application"));
     const int books = attached.get("Workbooks").get("Count").toInt();
+    const PrivateTemp temp;
     const int before = profiles();
     {
         DemoExport run(xoNewExcel);
@@ -58,6 +84,7 @@ TEST(CalcStarted, ANewCalcRunsOnAPipeOfItsOwnAndQuitEndsItAndRemovesItsProfile) 
 TEST(CalcStarted, AStartedCalcNobodyHoldsOrSeesIsEndedWhenDroppedWithoutACrash) {
     REQUIRE_CALC();
     calc::registerApplication(test_support::CalcProcess::shared().connection());
+    const PrivateTemp temp;
     const int before = profiles();
     {
         Variant app(automation::createObject("Excel.Application"));
