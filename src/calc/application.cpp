@@ -2,14 +2,19 @@
 
 #include <com/sun/star/awt/XTopWindow.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
+#include <com/sun/star/configuration/theDefaultProvider.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XFramesSupplier.hpp>
 #include <com/sun/star/frame/XTitle.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
+#include <com/sun/star/sheet/XSpreadsheets.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 
@@ -18,6 +23,7 @@
 #include "automation/registry.h"
 #include "process.h"
 #include "range_object.h"
+#include "surface/binding.h"
 #include "window_object.h"
 #include "windows_object.h"
 #include "workbook_object.h"
@@ -31,21 +37,26 @@ using css::uno::Any;
 
 const automation::MemberTable<Application>& Application::table() {
     using A = Application;
-    constexpr automation::Arity any = automation::kAnyArgs;
-    static const automation::MemberTable<Application> t{
+    constexpr surface::Method<Application> methods[] = {
         {.name = "Name", .get = &A::name},
         {.name = "Visible", .get = &A::visible, .put = &A::setVisible},
         {.name = "DisplayAlerts", .get = &A::displayAlerts, .put = &A::setDisplayAlerts},
         {.name = "Quit", .call = &A::quitMember},
-        {.name = "Workbooks", .get = &A::workbooks, .getArgs = any},
+        {.name = "Workbooks", .get = &A::workbooks},
         {.name = "ActiveWorkbook", .get = &A::activeWorkbook},
-        {.name = "ActiveSheet", .get = &A::activeSheet, .getArgs = any},
-        {.name = "ActiveCell", .get = &A::activeCell, .getArgs = any},
-        {.name = "Windows", .get = &A::windows, .getArgs = any},
+        {.name = "ActiveSheet", .get = &A::activeSheet},
+        {.name = "ActiveCell", .get = &A::activeCell},
+        {.name = "Windows", .get = &A::windows},
         {.name = "ActiveWindow", .get = &A::activeWindow},
-        {.name = "Worksheets", .get = &A::sheets, .getArgs = any},
-        {.name = "Sheets", .get = &A::sheets, .getArgs = any},
+        {.name = "Worksheets", .get = &A::sheets},
+        {.name = "Sheets", .get = &A::sheets},
+        {.name = "SheetsInNewWorkbook",
+         .get = &A::sheetsInNewWorkbook,
+         .put = &A::setSheetsInNewWorkbook},
     };
+    static_assert(surface::binds(surface::kApplication, methods));
+    static const automation::MemberTable<Application> t =
+        surface::bind(surface::kApplication, methods);
     return t;
 }
 
@@ -131,6 +142,7 @@ Reference<css::frame::XModel> Application::addDocument() {
             Reference<css::lang::XComponent> doc = session_->desktop()->loadComponentFromURL(
                 "private:factory/scalc", "_blank", 0, args);
             Reference<css::frame::XModel> model(doc, UNO_QUERY_THROW);
+            if (sheetsInNewWorkbook_ > 0) setSheetCount(model, sheetsInNewWorkbook_);
             session_->watch(model);
             activate(model);
             return model;
@@ -182,6 +194,43 @@ void Application::setVisible(Args args, std::string_view member) {
         for (const auto& model : all)
             controllerOf(model)->getFrame()->getContainerWindow()->setVisible(on);
     });
+}
+
+// What was set here, else what Calc's options give a new document.
+Variant Application::sheetsInNewWorkbook(Args, std::string_view) {
+    if (sheetsInNewWorkbook_ > 0) return Variant(sheetsInNewWorkbook_);
+    return session_->run([&] {
+        Reference<css::lang::XMultiServiceFactory> provider =
+            css::configuration::theDefaultProvider::get(session_->context());
+        const Any path(
+            property("nodepath", Any(OUString("/org.openoffice.Office.Calc/Defaults/Sheet"))));
+        Reference<css::container::XNameAccess> node(
+            provider->createInstanceWithArguments("com.sun.star.configuration.ConfigurationAccess",
+                                                  Sequence<Any>(&path, 1)),
+            UNO_QUERY_THROW);
+        sal_Int16 count = 1;
+        node->getByName("SheetCount") >>= count;
+        return Variant(static_cast<int32_t>(count));
+    });
+}
+
+void Application::setSheetsInNewWorkbook(Args args, std::string_view member) {
+    sheetsInNewWorkbook_ = surface::checkSheetsInNewWorkbook(automation::intArg(args, 0, member));
+}
+
+// Sheets named as a new workbook names them are added at the end, or the last ones removed.
+void Application::setSheetCount(const Reference<css::frame::XModel>& model, int32_t count) {
+    Reference<css::sheet::XSpreadsheets> sheets =
+        Reference<css::sheet::XSpreadsheetDocument>(model, UNO_QUERY_THROW)->getSheets();
+    Reference<css::container::XIndexAccess> index(sheets, UNO_QUERY_THROW);
+    for (sal_Int32 n = index->getCount(); n > count; --n)
+        sheets->removeByName(
+            Reference<css::container::XNamed>(index->getByIndex(n - 1), UNO_QUERY_THROW)
+                ->getName());
+    for (int32_t n = index->getCount() + 1; index->getCount() < count; ++n)
+        if (!sheets->hasByName(toUno(surface::sheetName(n))))
+            sheets->insertNewByName(toUno(surface::sheetName(n)),
+                                    static_cast<sal_Int16>(index->getCount()));
 }
 
 Variant Application::displayAlerts(Args, std::string_view) {

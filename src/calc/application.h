@@ -58,6 +58,9 @@ class Application : public automation::TableObject<Application> {
     Variant windows(Args args, std::string_view member);
     Variant activeWindow(Args, std::string_view);
     Variant sheets(Args args, std::string_view member);
+    Variant sheetsInNewWorkbook(Args, std::string_view);
+    void setSheetsInNewWorkbook(Args args, std::string_view member);
+    void setSheetCount(const Reference<css::frame::XModel>& model, int32_t count);
     void end(const std::string& reason);
     bool unsavedWork();
 
@@ -68,6 +71,7 @@ class Application : public automation::TableObject<Application> {
     bool visible_ = false;
     bool displayAlerts_ = true;
     bool registered_ = false;
+    int32_t sheetsInNewWorkbook_ = 0;  // 0: as Calc's options say
 };
 
 }  // namespace calc

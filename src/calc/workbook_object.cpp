@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "surface/binding.h"
 #include "worksheets_object.h"
 
 namespace calc {
@@ -38,17 +39,20 @@ std::string lower(std::string s) {
 
 const automation::MemberTable<WorkbookObject>& WorkbookObject::table() {
     using W = WorkbookObject;
-    static const automation::MemberTable<WorkbookObject> t{
+    constexpr surface::Method<WorkbookObject> methods[] = {
         {.name = "Name", .get = &W::name},
         {.name = "ActiveSheet", .get = &W::activeSheet},
-        {.name = "Worksheets", .get = &W::sheets, .getArgs = automation::kAnyArgs},
-        {.name = "Sheets", .get = &W::sheets, .getArgs = automation::kAnyArgs},
-        {.name = "SaveAs", .call = &W::saveAs, .callArgs = {1, 12}},
-        {.name = "Saved", .get = &W::saved},
-        {.name = "Close", .call = &W::close, .callArgs = {0, 3}},
+        {.name = "Worksheets", .get = &W::sheets},
+        {.name = "Sheets", .get = &W::sheets},
+        {.name = "SaveAs", .call = &W::saveAs},
+        {.name = "Saved", .get = &W::saved, .put = &W::setSaved},
+        {.name = "Close", .call = &W::close},
         {.name = "Activate", .call = &W::activate},
         {.name = "FullName", .get = &W::fullName},
     };
+    static_assert(surface::binds(surface::kWorkbook, methods));
+    static const automation::MemberTable<WorkbookObject> t =
+        surface::bind(surface::kWorkbook, methods);
     return t;
 }
 
@@ -113,6 +117,13 @@ Variant WorkbookObject::saved(Args, std::string_view) {
     return app_->session().run([&] {
         return Variant(!Reference<css::util::XModifiable>(model_, UNO_QUERY_THROW)->isModified());
     });
+}
+
+void WorkbookObject::setSaved(Args args, std::string_view member) {
+    const bool saved = automation::boolArg(args, 0, member);
+    app_->session().flush();
+    app_->session().run(
+        [&] { Reference<css::util::XModifiable>(model_, UNO_QUERY_THROW)->setModified(!saved); });
 }
 
 // Closes the workbook; with SaveChanges true it is saved first (under the given name, or where

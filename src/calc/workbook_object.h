@@ -19,6 +19,7 @@ class WorkbookObject : public automation::TableObject<WorkbookObject> {
     Variant sheets(Args args, std::string_view member);
     Variant saveAs(Args args, std::string_view member);
     Variant saved(Args, std::string_view);
+    void setSaved(Args args, std::string_view member);
     Variant close(Args args, std::string_view member);
     Variant activate(Args, std::string_view);
     Variant fullName(Args, std::string_view);

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "surface/binding.h"
 #include "worksheet_object.h"
 
 namespace calc {
@@ -31,15 +32,14 @@ std::string sheetName(const Reference<css::sheet::XSpreadsheet>& sheet) {
 
 const automation::MemberTable<WorksheetsObject>& WorksheetsObject::table() {
     using W = WorksheetsObject;
-    static const automation::MemberTable<WorksheetsObject> t{
-        {.name = "Item",
-         .get = &W::itemMember,
-         .getArgs = {1, 1},
-         .call = &W::itemMember,
-         .callArgs = {1, 1}},
+    constexpr surface::Method<WorksheetsObject> methods[] = {
+        {.name = "Item", .get = &W::itemMember, .call = &W::itemMember},
         {.name = "Count", .get = &W::count, .call = &W::count},
-        {.name = "Add", .call = &W::add, .callArgs = {0, 2}},
+        {.name = "Add", .call = &W::add},
     };
+    static_assert(surface::binds(surface::kWorksheets, methods));
+    static const automation::MemberTable<WorksheetsObject> t =
+        surface::bind(surface::kWorksheets, methods);
     return t;
 }
 
@@ -90,8 +90,7 @@ Variant WorksheetsObject::add(Args args, std::string_view) {
         if (isMissing(args[i])) continue;
         auto* other = dynamic_cast<WorksheetObject*>(args[i].toObject().get());
         if (!other || other->sheet().model.get() != model_.get())
-            fail("Argument " + std::to_string(i + 1) +
-                 " of 'Add' must be a sheet of the workbook '" + app_->documentName(model_) + "'");
+            surface::notASheetOf(i + 1, app_->documentName(model_));
         position = other->sheetIndex() + static_cast<int32_t>(i);
         break;
     }
@@ -110,7 +109,7 @@ Variant WorksheetsObject::add(Args args, std::string_view) {
         for (int n =
                  Reference<css::container::XIndexAccess>(sheets, UNO_QUERY_THROW)->getCount() + 1;
              ; ++n) {
-            name = "Hoja" + std::to_string(n);
+            name = surface::sheetName(n);
             if (!sheets->hasByName(toUno(name))) break;
         }
         sheets->insertNewByName(toUno(name), static_cast<sal_Int16>(position));

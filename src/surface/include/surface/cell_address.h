@@ -5,7 +5,7 @@
 #include <string_view>
 
 // Cells as callers address them through every provider of "Excel.Application".
-namespace automation {
+namespace surface {
 
 // The size of a worksheet.
 inline constexpr int32_t kMaxRows = 1048576;
@@ -20,4 +20,4 @@ std::string columnName(int32_t col);
 bool parseArea(std::string_view text, int32_t& firstRow, int32_t& firstCol, int32_t& lastRow,
                int32_t& lastCol);
 
-}  // namespace automation
+}  // namespace surface

@@ -1,9 +1,9 @@
-#include "automation/cell_address.h"
+#include "surface/cell_address.h"
 
 #include <algorithm>
 #include <cctype>
 
-namespace automation {
+namespace surface {
 
 std::string columnName(int32_t col) {
     std::string s;
@@ -64,4 +64,4 @@ bool parseArea(std::string_view text, int32_t& firstRow, int32_t& firstCol, int3
     return true;
 }
 
-}  // namespace automation
+}  // namespace surface
