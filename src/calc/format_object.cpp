@@ -30,6 +30,7 @@ constexpr int32_t kPalette[56] = {
     0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333,
 };
 constexpr int32_t kNone = -4142;
+constexpr sal_Int32 kAutomaticColor = -1;  // Calc's COL_AUTO
 constexpr int32_t kAutomatic = -4105;
 
 // The classic system colours, 0x00BBGGRR, by index; 0xFFFFFFFF where there is none.
@@ -214,7 +215,8 @@ void FormatObject::setColor(Args args, std::string_view member) {
     const int32_t rgb = swapRedBlue(colorCode(args[0]));
     change([&](Format& f) {
         f.set |= Format::Color;
-        f.color = rgb;
+        // Black is the automatic colour, as the in-process spreadsheet saves it.
+        f.color = rgb == 0 ? kAutomaticColor : rgb;
     });
 }
 

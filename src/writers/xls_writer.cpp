@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <tuple>
 
+#include "automation/cell_address.h"
 #include "automation/dates.h"
 #include "biff_records.h"
 #include "save_failure.h"
@@ -24,8 +25,8 @@ namespace spreadsheet {
 
 namespace {
 
-constexpr uint32_t kMaxRows = 65536;
-constexpr uint32_t kMaxCols = 256;
+constexpr uint32_t kMaxRows = automation::kXlsSheet.rows;
+constexpr uint32_t kMaxCols = automation::kXlsSheet.cols;
 constexpr size_t kMaxSheetName = 31;
 constexpr size_t kMaxFontName = 255;
 constexpr uint64_t kMaxStreamSize = UINT32_MAX;
@@ -147,10 +148,9 @@ void XlsWriter::save(const std::string& path) {
 void XlsWriter::checkLimits() const {
     for (int sheet = 0; sheet < book_.sheetCount(); ++sheet) {
         const std::string name = book_.sheetName(sheet);
-        if (book_.lastRow(sheet) > kMaxRows || book_.lastCol(sheet) > kMaxCols) {
-            fail("the sheet '" + name +
-                 "' has more than 65,536 rows or 256 columns, more than an .xls file holds.");
-        }
+        const std::string overflow = automation::sheetOverflow(
+            name, book_.lastRow(sheet), book_.lastCol(sheet), automation::kXlsSheet);
+        if (!overflow.empty()) fail(overflow);
         if (utf16Length(name) > kMaxSheetName) {
             fail("the sheet name '" + name + "' is longer than 31 characters.");
         }
@@ -318,8 +318,8 @@ void XlsWriter::writePanes(biff::RecordStream& out, const SheetLayout& layout) {
 
 void XlsWriter::writeCell(biff::RecordStream& out, const CellView& cell) {
     if (cell.row < 1 || cell.col < 1 || cell.row > kMaxRows || cell.col > kMaxCols) {
-        fail("the sheet '" + book_.sheetName(sheet_) +
-             "' has more than 65,536 rows or 256 columns, more than an .xls file holds.");
+        fail(automation::sheetOverflow(book_.sheetName(sheet_), cell.row, cell.col,
+                                       automation::kXlsSheet));
     }
     const auto row = static_cast<uint16_t>(cell.row - 1);
     const auto col = static_cast<uint16_t>(cell.col - 1);
