@@ -54,14 +54,19 @@ Application::Application(std::shared_ptr<Session> session, std::unique_ptr<Start
     : TableObject(table()), session_(std::move(session)), started_(std::move(started)) {
     canShow_ = started_ ? started_->canShow() : anyWindowShown();
     visible_ = !started_ && canShow_;
-    // A Calc this provider started is the running instance while it is held.
+    // A Calc this provider started is the running instance while it is held. When it dies it is
+    // reaped and what it left removed as soon as a call hears of it.
     if (started_) {
+        session_->setLostHandler([this] {
+            if (started_) started_->alive();
+        });
         automation::registerActiveObject(kProgId, this);
         registered_ = true;
     }
 }
 
 Application::~Application() {
+    session_->setLostHandler({});
     if (registered_) automation::revokeActiveObject(kProgId, this);
     registered_ = false;
     // Nobody refers to a Calc started here any more: one nobody can see is ended, one shown to
@@ -97,8 +102,6 @@ bool Application::anyWindowShown() {
 
 void Application::checkAvailable() {
     if (!running_) Session::throwDisconnected(endReason_);
-    // A started Calc that died is reaped and what it left removed, before it is reported.
-    if (session_->lost() && started_) started_->alive();
     session_->checkConnected();
 }
 
