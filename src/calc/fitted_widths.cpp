@@ -16,7 +16,9 @@
 #include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -95,6 +97,78 @@ class NumberTexts {
     std::map<std::pair<sal_Int32, double>, std::string> texts_;
 };
 
+// The look of every cell of a range, from its blocks of one format.
+class RangeLooks {
+  public:
+    RangeLooks(const Reference<css::table::XCellRange>& range, const CellArea& area)
+        : cols_(area.cols), ofCell_(size_t(area.rows) * area.cols, 0) {
+        Reference<css::container::XIndexAccess> blocks(
+            Reference<css::sheet::XCellFormatRangesSupplier>(range, UNO_QUERY_THROW)
+                ->getCellFormatRanges(),
+            UNO_QUERY_THROW);
+        for (sal_Int32 b = 0, n = blocks->getCount(); b < n; ++b) {
+            Reference<css::beans::XPropertySet> block(blocks->getByIndex(b), UNO_QUERY_THROW);
+            looks_.push_back(lookOf(block));
+            const css::table::CellRangeAddress a =
+                Reference<css::sheet::XCellRangeAddressable>(block, UNO_QUERY_THROW)
+                    ->getRangeAddress();
+            for (sal_Int32 r = a.StartRow; r <= a.EndRow; ++r)
+                for (sal_Int32 c = a.StartColumn; c <= a.EndColumn; ++c)
+                    ofCell_[size_t(r - (area.row - 1)) * cols_ + (c - (area.col - 1))] =
+                        static_cast<uint32_t>(looks_.size() - 1);
+        }
+    }
+    const CellLook& at(int32_t r, int32_t c) const {
+        return looks_[ofCell_[size_t(r) * cols_ + c]];
+    }
+
+  private:
+    int32_t cols_;
+    std::vector<CellLook> looks_;
+    std::vector<uint32_t> ofCell_;
+};
+
+// Numbers are formatted by Calc, one remote call per value: of a column's numbers only those
+// with the longest plain form are measured, which the widest shown one is among.
+constexpr size_t kMeasuredNumbers = 64;
+
+size_t plainLength(double number) {
+    char buffer[32];
+    return std::to_chars(buffer, buffer + sizeof buffer, number).ptr - buffer;
+}
+
+// The widest value of column c of the data, in pixels; -1 when it has none. `extra` gives what
+// a cell needs beside its text.
+double widestInColumn(const Sequence<Sequence<Any>>& data, int32_t c, const RangeLooks& looks,
+                      NumberTexts& numbers, const std::function<double(int32_t)>& extra) {
+    TextMetrics& metrics = TextMetrics::instance();
+    double widest = -1;
+    std::vector<std::pair<size_t, int32_t>> numberRows;  // plain length, row
+    for (int32_t r = 0; r < data.getLength(); ++r) {
+        OUString text;
+        double number = 0;
+        if (data[r][c] >>= text) {
+            if (!text.isEmpty())
+                widest = std::max(widest,
+                                  metrics.textWidth(looks.at(r, c).font, fromUno(text)) + extra(r));
+        } else if (data[r][c] >>= number) {
+            numberRows.emplace_back(plainLength(number), r);
+        }
+    }
+    const size_t measured = std::min(numberRows.size(), kMeasuredNumbers);
+    std::partial_sort(numberRows.begin(), numberRows.begin() + measured, numberRows.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t i = 0; i < measured; ++i) {
+        const int32_t r = numberRows[i].second;
+        double number = 0;
+        data[r][c] >>= number;
+        const CellLook& look = looks.at(r, c);
+        widest = std::max(
+            widest, metrics.textWidth(look.font, numbers.of(look.numberFormat, number)) + extra(r));
+    }
+    return widest;
+}
+
 }  // namespace
 
 void fitColumnWidths(const Reference<css::uno::XComponentContext>& context, const CellArea& area,
@@ -106,58 +180,28 @@ void fitColumnWidths(const Reference<css::uno::XComponentContext>& context, cons
     Reference<css::table::XCellRange> range = used.range();
     const Sequence<Sequence<Any>> data =
         Reference<css::sheet::XCellRangeData>(range, UNO_QUERY_THROW)->getDataArray();
-
-    // The look of every cell, from the blocks of one format.
-    std::vector<CellLook> looks;
-    std::vector<uint32_t> lookOfCell(size_t(used.rows) * used.cols, 0);
-    Reference<css::container::XIndexAccess> blocks(
-        Reference<css::sheet::XCellFormatRangesSupplier>(range, UNO_QUERY_THROW)
-            ->getCellFormatRanges(),
-        UNO_QUERY_THROW);
-    for (sal_Int32 b = 0, n = blocks->getCount(); b < n; ++b) {
-        Reference<css::beans::XPropertySet> block(blocks->getByIndex(b), UNO_QUERY_THROW);
-        looks.push_back(lookOf(block));
-        const css::table::CellRangeAddress a =
-            Reference<css::sheet::XCellRangeAddressable>(block, UNO_QUERY_THROW)->getRangeAddress();
-        for (sal_Int32 r = a.StartRow; r <= a.EndRow; ++r)
-            for (sal_Int32 c = a.StartColumn; c <= a.EndColumn; ++c)
-                lookOfCell[size_t(r - (used.row - 1)) * used.cols + (c - (used.col - 1))] =
-                    static_cast<uint32_t>(looks.size() - 1);
-    }
+    const RangeLooks looks(range, used);
 
     // The header cells of the autofilter carry its drop-down button.
+    const double digit = TextMetrics::instance().digitWidth(defaultFont(area.sheet.model));
     css::table::CellRangeAddress filterArea{};
     const bool filterOn = filtered(filter);
     if (filterOn)
         filterArea = Reference<css::sheet::XDatabaseRange>(filter, UNO_QUERY_THROW)->getDataArea();
 
-    TextMetrics& metrics = TextMetrics::instance();
-    const double digit = metrics.digitWidth(defaultFont(area.sheet.model));
     NumberTexts numbers(context, area.sheet.model);
-    Reference<css::table::XColumnRowRange> lines(range, UNO_QUERY_THROW);
-    Reference<css::container::XIndexAccess> columns(lines->getColumns(), UNO_QUERY_THROW);
+    Reference<css::container::XIndexAccess> columns(
+        Reference<css::table::XColumnRowRange>(range, UNO_QUERY_THROW)->getColumns(),
+        UNO_QUERY_THROW);
     for (int32_t c = 0; c < used.cols; ++c) {
-        double widest = -1;
-        for (int32_t r = 0; r < used.rows; ++r) {
-            const Any& value = data[r][c];
-            const CellLook& look = looks[lookOfCell[size_t(r) * used.cols + c]];
-            OUString text;
-            double number = 0;
-            double width = 0;
-            if (value >>= text) {
-                if (text.isEmpty()) continue;
-                width = metrics.textWidth(look.font, fromUno(text));
-            } else if (value >>= number) {
-                width = metrics.textWidth(look.font, numbers.of(look.numberFormat, number));
-            } else {
-                continue;
-            }
-            const int32_t row = used.row - 1 + r, col = used.col - 1 + c;
-            if (filterOn && row == filterArea.StartRow && col >= filterArea.StartColumn &&
-                col <= filterArea.EndColumn)
-                width += text_metrics::kFilterButtonCharacters * digit;
-            widest = std::max(widest, width);
-        }
+        const int32_t col = used.col - 1 + c;
+        const bool buttons =
+            filterOn && col >= filterArea.StartColumn && col <= filterArea.EndColumn;
+        const double widest = widestInColumn(data, c, looks, numbers, [&](int32_t r) {
+            return buttons && used.row - 1 + r == filterArea.StartRow
+                       ? text_metrics::kFilterButtonCharacters * digit
+                       : 0.0;
+        });
         if (widest < 0) continue;
         const double characters = text_metrics::fittedCharacters(widest, digit);
         Reference<css::beans::XPropertySet>(columns->getByIndex(c), UNO_QUERY_THROW)
