@@ -146,7 +146,7 @@ std::unique_ptr<StartedCalc> StartedCalc::start(std::shared_ptr<Session>& sessio
     Session::fail("LibreOffice Calc did not answer within 30 s of its start: " + why);
 }
 
-// The named sockets of the process, from the kernel's table of Unix sockets.
+// The pipes the process listens on, from the kernel's table of Unix sockets.
 void StartedCalc::notePipes() {
     const std::set<std::string> inodes = socketInodes(pid_);
     std::ifstream table("/proc/net/unix");
@@ -157,7 +157,10 @@ void StartedCalc::notePipes() {
         std::string field, inode, path;
         for (int i = 0; i < 6; ++i) fields >> field;
         fields >> inode >> path;
-        if (!path.empty() && path[0] == '/' && inodes.count(inode)) pipes_.push_back(path);
+        // Only LibreOffice's own pipes ("/tmp/OSL_PIPE_<uid>_<name>") are ever removed.
+        if (inodes.count(inode) && path.starts_with("/") &&
+            std::filesystem::path(path).filename().string().starts_with("OSL_PIPE_"))
+            pipes_.push_back(path);
     }
 }
 
