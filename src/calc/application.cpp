@@ -2,6 +2,7 @@
 
 #include <com/sun/star/awt/XTopWindow.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
+#include <com/sun/star/awt/XWindow2.hpp>
 #include <com/sun/star/configuration/theDefaultProvider.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
@@ -61,22 +62,26 @@ const automation::MemberTable<Application>& Application::table() {
 }
 
 Application::Application(std::shared_ptr<Session> session, std::unique_ptr<StartedCalc> started)
-    : TableObject(table()),
-      session_(std::move(session)),
-      started_(std::move(started)),
-      visible_(!started_) {
-    // A Calc this provider started is the running instance while it is held.
+    : TableObject(table()), session_(std::move(session)), started_(std::move(started)) {
+    canShow_ = started_ ? started_->canShow() : anyWindowShown();
+    visible_ = !started_ && canShow_;
+    // A Calc this provider started is the running instance while it is held. When it dies it is
+    // reaped and what it left removed as soon as a call hears of it.
     if (started_) {
+        session_->setLostHandler([this] {
+            if (started_) started_->alive();
+        });
         automation::registerActiveObject(kProgId, this);
         registered_ = true;
     }
 }
 
 Application::~Application() {
+    session_->setLostHandler({});
     if (registered_) automation::revokeActiveObject(kProgId, this);
     registered_ = false;
     // Nobody refers to a Calc started here any more: one nobody can see is ended, one shown to
-    // the user is left to the user.
+    // the user is left to the user (when it still runs: a dead one is cleaned up).
     if (running_ && started_ && !visible_) {
         try {
             quit();
@@ -84,6 +89,26 @@ Application::~Application() {
         }
     }
     if (started_ && visible_ && running_) started_->leaveRunning();
+}
+
+// Whether the attached Calc shows a window: a headless one, or one whose windows are all
+// hidden, cannot show the documents it is given.
+bool Application::anyWindowShown() {
+    try {
+        return session_->run([&] {
+            Reference<css::frame::XFramesSupplier> supplier(session_->desktop(), UNO_QUERY_THROW);
+            Reference<css::container::XIndexAccess> frames(supplier->getFrames(), UNO_QUERY_THROW);
+            for (sal_Int32 i = 0, n = frames->getCount(); i < n; ++i) {
+                Reference<css::frame::XFrame> frame(frames->getByIndex(i), UNO_QUERY);
+                if (!frame.is()) continue;
+                Reference<css::awt::XWindow2> window(frame->getContainerWindow(), UNO_QUERY);
+                if (window.is() && window->isVisible()) return true;
+            }
+            return false;
+        });
+    } catch (const automation::AutomationError&) {
+        return false;
+    }
 }
 
 void Application::checkAvailable() {
@@ -134,8 +159,8 @@ Reference<css::frame::XModel> Application::addDocument() {
     return session_->run(
         [&] {
             Sequence<css::beans::PropertyValue> args;
-            // A document is shown when Calc is, and never by a headless Calc (which cannot).
-            if (headless() || (started_ && !visible_)) {
+            // A document is shown when Calc is, and never by a Calc that cannot show it.
+            if (!visible_) {
                 const css::beans::PropertyValue hidden = property("Hidden", Any(true));
                 args = Sequence<css::beans::PropertyValue>(&hidden, 1);
             }
@@ -186,9 +211,9 @@ Variant Application::visible(Args, std::string_view) {
 
 void Application::setVisible(Args args, std::string_view member) {
     const bool on = automation::boolArg(args, 0, member);
+    if (!canShow_) return;  // a headless Calc would abort showing a window
     session_->flush();
     visible_ = on;
-    if (headless()) return;
     std::vector<Reference<css::frame::XModel>> all = documents();
     session_->run([&] {
         for (const auto& model : all)
@@ -257,10 +282,9 @@ bool Application::quit() {
     } catch (const automation::AutomationError& e) {
         pendingError = e.what();
     }
-    if (started_ && displayAlerts_ && visible_ && !headless() && unsavedWork()) {
+    if (started_ && displayAlerts_ && visible_ && unsavedWork() && started_->leaveRunning()) {
         // The user sees documents with changes: Calc is left to the user, who saves or discards
         // them, rather than closed with them.
-        started_->leaveRunning();
         started_.reset();
         end("LibreOffice Calc was left to the user with unsaved documents");
         return true;

@@ -63,11 +63,13 @@ class Application : public automation::TableObject<Application> {
     void setSheetCount(const Reference<css::frame::XModel>& model, int32_t count);
     void end(const std::string& reason);
     bool unsavedWork();
+    bool anyWindowShown();
 
     std::shared_ptr<Session> session_;
     std::unique_ptr<StartedCalc> started_;
     std::string endReason_;
     bool running_ = true;
+    bool canShow_ = false;  // a headless Calc, or an attached one showing no window, cannot
     bool visible_ = false;
     bool displayAlerts_ = true;
     bool registered_ = false;

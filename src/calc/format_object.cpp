@@ -19,6 +19,9 @@ namespace {
 // Puts on more cells than this are sent at once rather than queued cell by cell.
 constexpr int64_t kQueuedCells = 65536;
 
+// Calc's automatic colour (COL_AUTO), which the in-process spreadsheet leaves unset.
+constexpr sal_Int32 kAutomaticColor = -1;
+
 }  // namespace
 
 FormatObject::FormatObject(AppRef app, CellArea area, Part part, int edge)
@@ -176,7 +179,8 @@ void FormatObject::setColor(Args args, std::string_view member) {
     const auto rgb = static_cast<int32_t>(surface::swapRedBlue(surface::colorCode(args[0])));
     change([&](Format& f) {
         f.set |= Format::Color;
-        f.color = rgb;
+        // Black is the automatic colour, as the in-process spreadsheet saves it.
+        f.color = rgb == 0 ? kAutomaticColor : rgb;
     });
 }
 

@@ -14,8 +14,10 @@
 #include <cmath>
 #include <vector>
 
+#include "fitted_widths.h"
 #include "format_object.h"
 #include "surface/binding.h"
+#include "text_metrics/column_fit.h"
 
 namespace calc {
 
@@ -284,21 +286,29 @@ void RangeObject::setRowHeight(Args args, std::string_view member) {
     });
 }
 
-// AutoFit gives columns Calc's optimal width and rows their optimal height.
+// AutoFit fits columns to the range's own values, as the in-process spreadsheet does, and gives
+// rows Calc's optimal height.
 Variant RangeObject::autoFit(Args, std::string_view) {
     const bool columns = kind_ == Kind::Columns || (kind_ == Kind::Cells && area_.wholeColumns());
     const bool rows = kind_ == Kind::Rows || (kind_ == Kind::Cells && area_.wholeRows());
     if (!columns && !rows) surface::autoFitNeedsLines();
-    app_->session().flush();
-    app_->session().run([&] {
-        Reference<css::table::XColumnRowRange> lines(area_.range(), UNO_QUERY_THROW);
-        if (columns)
-            Reference<css::beans::XPropertySet>(lines->getColumns(), UNO_QUERY_THROW)
-                ->setPropertyValue("OptimalWidth", Any(true));
-        else
+    Session& s = app_->session();
+    s.flush();
+    s.run(
+        [&] {
+            if (columns) {
+                const sal_Int16 index =
+                    Reference<css::sheet::XCellRangeAddressable>(area_.sheet.sheet, UNO_QUERY_THROW)
+                        ->getRangeAddress()
+                        .Sheet;
+                return fitColumnWidths(s.context(), area_, filterOf(*app_, area_.sheet, index),
+                                       kDigitWidth);
+            }
+            Reference<css::table::XColumnRowRange> lines(area_.range(), UNO_QUERY_THROW);
             Reference<css::beans::XPropertySet>(lines->getRows(), UNO_QUERY_THROW)
                 ->setPropertyValue("OptimalHeight", Any(true));
-    });
+        },
+        Wait::Document);
     return Variant(true);
 }
 

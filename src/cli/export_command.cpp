@@ -66,6 +66,19 @@ void closeInStartedCalc(const exceldatos::TExceldatos& ed, const ExportOptions& 
     }
 }
 
+// LibreOffice Calc saves frozen rows only from a document it shows: from a hidden one (every
+// document of the headless LibreOffice, and of a Calc started for the run) they are lost. The
+// result line says so.
+std::string frozenHeaderNote(const exceldatos::TExceldatos& ed, const ExportOptions& o) {
+    if (o.spreadsheet != calc::Provider::Calc || o.plain || !o.header) return "";
+    try {
+        if (ed.ExcelApp().get(exceldatos::excel::Application.Visible).toBool()) return "";
+    } catch (const std::exception&) {
+    }
+    return " (without the frozen header: LibreOffice Calc keeps no frozen rows in a workbook it "
+           "does not show)";
+}
+
 // Where the records went, for the result line: OUTPUT, or the sheet of the running Calc.
 std::string destination(const exceldatos::TExceldatos& ed, const ExportOptions& o) {
     if (!o.output.empty()) return o.output;
@@ -249,7 +262,7 @@ int ExportCommand::exportFrom(data::TDataSet& dataset, const SourceDescription& 
     ed.SetUi(std::move(ui));
 
     const bool saved = exportAndSave(ed, console, o);
-    const std::string where = saved && !o.quiet ? destination(ed, o) : "";
+    const std::string where = saved && !o.quiet ? destination(ed, o) + frozenHeaderNote(ed, o) : "";
     quitSpreadsheet(ed);
     if (!saved) return kFailed;
     if (o.quiet) return kSuccess;

@@ -211,7 +211,7 @@ void TExceldatos::OpenExcel() {
         if (formaAper_ == xoNewWorkBook) {
             excelApp_.get(excel::Application.Workbooks).call(excel::Workbooks.Add);
         } else if (formaAper_ == xoNewWorkSheet) {
-            excelApp_.get(excel::Application.ActiveWorkbook)
+            RequireObject(excelApp_.get(excel::Application.ActiveWorkbook), "active workbook")
                 .get(excel::Workbook.Worksheets)
                 .call(excel::Worksheets.Add, Variant::null(), Variant::null());
         }

@@ -13,6 +13,24 @@ std::string columnName(int32_t col) {
 
 namespace {
 
+// 65536 as "65,536".
+std::string withThousands(int64_t n) {
+    std::string digits = std::to_string(n);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, ",");
+    return digits;
+}
+
+}  // namespace
+
+std::string sheetOverflow(std::string_view sheet, int64_t lastRow, int64_t lastCol,
+                          const SheetSize& size) {
+    if (lastRow <= size.rows && lastCol <= size.cols) return {};
+    return "the sheet '" + std::string(sheet) + "' has more than " + withThousands(size.rows) +
+           " rows or " + withThousands(size.cols) + " columns, more than " + size.file + " holds.";
+}
+
+namespace {
+
 // One side of an address: a column, a row or both (0 where absent).
 bool parsePart(std::string_view s, int32_t& row, int32_t& col) {
     size_t i = 0;

@@ -67,8 +67,8 @@ void notASheetOf(size_t argument, std::string_view workbook) {
          std::string(workbook) + "'");
 }
 
-std::string sheetName(int n) {
-    return "Hoja" + std::to_string(n);
+std::string sheetName(int n, std::string_view stem) {
+    return std::string(stem) + std::to_string(n);
 }
 
 bool sameName(std::string_view a, std::string_view b) {

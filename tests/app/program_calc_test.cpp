@@ -14,6 +14,7 @@
 #include "automation/registry.h"
 #include "calc/calc.h"
 #include "calc_fixture.h"
+#include "calc_window_fixture.h"
 #include "exceldatos/ExcelDatos.h"
 #include "forms/application.h"
 #include "forms/message.h"
@@ -23,61 +24,9 @@ namespace {
 
 using automation::Variant;
 using test_support::CalcProcess;
+using namespace calc_window_test;
 
 const auto* const kCalc = ::testing::AddGlobalTestEnvironment(new test_support::CalcEnvironment);
-
-// Whether a running process mentions text on its command line.
-bool processMentions(const std::string& text) {
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
-        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-        const std::string line{std::istreambuf_iterator<char>(in), {}};
-        if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
-}
-
-app::TForm1* mainWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* form = qobject_cast<app::TForm1*>(w)) return form;
-    return nullptr;
-}
-
-// The window with EXCELDATOS_SPREADSHEET=calc; a Calc it starts keeps its profile under a
-// TMPDIR of the test's own.
-class CalcWindowTest : public app_test::WorkingFolder {
-  protected:
-    void SetUp() override {
-        WorkingFolder::SetUp();
-        if (!calc::available()) GTEST_SKIP() << "this build has no Calc provider";
-        writeClientes(path("Clientes.dbf"));
-        ASSERT_TRUE(QDir(dir.path()).mkdir("tmp"));
-        tmp = path("tmp").toStdString();
-        setenv("TMPDIR", tmp.c_str(), 1);
-        setenv("EXCELDATOS_SPREADSHEET", "calc", 1);
-    }
-    void TearDown() override {
-        unsetenv("EXCELDATOS_SPREADSHEET");
-        unsetenv("EXCELDATOS_CALC_CONNECTION");
-        unsetenv("TMPDIR");
-        WorkingFolder::TearDown();
-    }
-    // Runs the program; `act` runs on the shown window, which is then closed.
-    int run(const std::function<void(app::TForm1&)>& act) {
-        QTimer::singleShot(0, [act] {
-            app::TForm1* form = mainWindow();
-            ASSERT_TRUE(form);
-            act(*form);
-            form->close();
-        });
-        forms::MessageRecorder messages;
-        const int status = app::Run(static_cast<forms::TApplication&>(*QApplication::instance()));
-        EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
-        return status;
-    }
-
-    std::string tmp;
-};
 
 TEST_F(CalcWindowTest, ClosingTheWindowEndsTheCalcTheComponentStarted) {
     Variant started;

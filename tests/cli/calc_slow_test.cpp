@@ -42,6 +42,8 @@ TEST_F(CalcCliTest, NewExcelSavesOutputAndEndsTheCalcItStarted) {
         const ToolRun r = run({"--spreadsheet", "calc", "-t", "Clientes", "clientes.dbf", output},
                               {{"TMPDIR", tmp}});
         ASSERT_EQ(r.status, 0) << r.err;
+        // The headless Calc cannot keep the frozen header: the result line says so.
+        EXPECT_NE(r.out.find("without the frozen header"), std::string::npos) << r.out;
         EXPECT_FALSE(processMentions(tmp));
         EXPECT_TRUE(QDir(path("tmp")).isEmpty());
         EXPECT_EQ(

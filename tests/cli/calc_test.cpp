@@ -78,9 +78,13 @@ TEST_F(CalcCliTest, ActiveSheetOfTheRunningCalcIsWrittenAndStaysOpen) {
     const QStringList attach = {"--spreadsheet", "calc",        "--calc-connection",
                                 connection,      "--open-mode", "active-sheet"};
 
+    // The tests' headless Calc shows no window, so it keeps no frozen header: the line says so.
+    const std::string unfrozen =
+        " (without the frozen header: LibreOffice Calc keeps no frozen rows in a workbook it does "
+        "not show)\n";
     ToolRun r = run(attach + QStringList{"-s", "1,2", "clientes.dbf", "out.xlsx"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "2 records exported from clientes.dbf to out.xlsx\n");
+    EXPECT_EQ(r.out, "2 records exported from clientes.dbf to out.xlsx" + unfrozen);
     const auto cells = lines(readWorkbook(path("out.xlsx")));
     for (const char* cell :
          {"A2|NIF|", "B2|EDAD|", "A3|12345678Z|", "B3|42|", "A4|87654321X|", "B4|7|", "E1|kept|"})
@@ -91,7 +95,7 @@ TEST_F(CalcCliTest, ActiveSheetOfTheRunningCalcIsWrittenAndStaysOpen) {
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string sheet = book.get("ActiveSheet").get("Name").toString();
     EXPECT_EQ(r.out, "2 records exported from clientes.dbf to the sheet '" + sheet +
-                         "' of 'out.xlsx' in LibreOffice Calc\n");
+                         "' of 'out.xlsx' in LibreOffice Calc" + unfrozen);
     EXPECT_EQ(book.get("ActiveSheet").get("Cells", 11, 1).get("Value"), Variant("12345678Z"));
     EXPECT_EQ(book.get("ActiveSheet").get("Cells", 3, 1).get("Value"), Variant("12345678Z"));
     book.call("Close", false);

@@ -33,7 +33,7 @@ int pointsToPixels(double points) {
 }
 
 double digitOf(const Workbook& book) {
-    return TextMetrics::instance().digitWidth(book.style(0).font);
+    return TextMetrics::instance().digitWidth(measured(book.style(0).font));
 }
 
 }  // namespace

@@ -11,6 +11,21 @@ namespace surface {
 inline constexpr int32_t kMaxRows = 1048576;
 inline constexpr int32_t kMaxCols = 16384;
 
+// The sheet a file format holds: an .xlsx file the whole worksheet, an .xls (BIFF8) file less.
+struct SheetSize {
+    int32_t rows;
+    int32_t cols;
+    const char* file;  // "an .xls file"
+};
+inline constexpr SheetSize kXlsxSheet{kMaxRows, kMaxCols, "an .xlsx file"};
+inline constexpr SheetSize kXlsSheet{65536, 256, "an .xls file"};
+
+// Why a sheet whose used part reaches `lastRow` and `lastCol` does not fit `size`; empty when it
+// fits. "the sheet 'Datos' has more than 65,536 rows or 256 columns, more than an .xls file
+// holds."
+std::string sheetOverflow(std::string_view sheet, int64_t lastRow, int64_t lastCol,
+                          const SheetSize& size);
+
 // "A", "Z", "AA", ... "XFD".
 std::string columnName(int32_t col);
 

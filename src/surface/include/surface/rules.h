@@ -39,8 +39,10 @@ std::string cellAddress(int32_t row, int32_t col, bool absolute = false);
 void checkSheetName(std::string_view name);
 [[noreturn]] void sheetExists(std::string_view name, std::string_view workbook);
 [[noreturn]] void notASheetOf(size_t argument, std::string_view workbook);
-// The name of the n-th sheet a workbook numbers ("Hoja4").
-std::string sheetName(int n);
+// The name of the n-th sheet a workbook numbers: "Hoja4", or after the stem of the workbook's
+// own names ("Sheet4").
+inline constexpr std::string_view kSheetNameStem = "Hoja";
+std::string sheetName(int n, std::string_view stem = kSheetNameStem);
 
 // An object variant that holds no object ("Nothing").
 inline automation::Variant nothing() {
