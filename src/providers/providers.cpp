@@ -90,8 +90,8 @@ bool external(const std::string& name) {
 void serve(const std::string& name, const std::string& connection) {
     const Provider& p = provider(name);
     if (!p.missing.empty())
-        throw std::runtime_error("this build has no " + std::string(p.title) + " provider (" +
-                                 p.missing + " when it was built)");
+        throw std::runtime_error("this build has no " + std::string(p.title) +
+                                 " provider (when it was built: " + p.missing + ")");
     p.serve(connection);
 }
 

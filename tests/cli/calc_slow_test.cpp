@@ -58,6 +58,7 @@ TEST_F(CalcCliTest, NewExcelSavesOutputAndEndsTheCalcItStarted) {
 
 // new-book and new-sheet add to the running Calc, which stays running with every workbook.
 TEST_F(CalcCliTest, NewBookAndNewSheetAddToTheRunningCalcWhichStaysOpen) {
+    if (!providers::built(providers::kCalc)) GTEST_SKIP() << "this build has no Calc provider";
     REQUIRE_CALC();
     const std::string connection = CalcProcess::shared().connection();
     providers::serve(providers::kCalc, connection);

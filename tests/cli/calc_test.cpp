@@ -80,6 +80,7 @@ TEST_F(CalcCliTest, NothingListeningIsTheComponentsMessageAndStatusOne) {
 // The records go into the sheet in front of the running Calc, which keeps the workbook open
 // with what it held; OUTPUT is where Calc saves it, read back with openpyxl.
 TEST_F(CalcCliTest, ActiveSheetOfTheRunningCalcIsWrittenAndStaysOpen) {
+    if (!providers::built(providers::kCalc)) GTEST_SKIP() << "this build has no Calc provider";
     REQUIRE_CALC();
     const QString connection = QString::fromStdString(CalcProcess::shared().connection());
     providers::serve(providers::kCalc, connection.toStdString());

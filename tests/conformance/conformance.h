@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "automation/error.h"
@@ -41,6 +42,10 @@ class Conformance : public ::testing::TestWithParam<Provider> {
 
     Variant app, book, sheet;
 };
+
+inline void PrintTo(const Provider& provider, std::ostream* out) {
+    *out << provider.name;
+}
 
 inline std::string providerName(const ::testing::TestParamInfo<Provider>& info) {
     return info.param.name;
