@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "calc/connection.h"
+
 #include "calc/calc.h"
 #include "session.h"
 

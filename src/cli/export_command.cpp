@@ -8,9 +8,9 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
-#include "calc/calc.h"
 #include "component_settings.h"
 #include "data/code_page.h"
 #include "data/query.h"
@@ -20,6 +20,7 @@
 #include "exceldatos/excel.h"
 #include "exceldatos/terminal_text.h"
 #include "output_check.h"
+#include "providers/providers.h"
 #include "spreadsheet/application.h"
 #include "spreadsheet/prompts.h"
 #include "usage_error.h"
@@ -35,22 +36,19 @@ void printError(const std::string& text) {
 }
 
 // Serves "Excel.Application" from the spreadsheet the run asked for.
+// One that cannot be served (not built, or its plugin cannot be loaded) is a usage error.
 void serveSpreadsheet(const ExportOptions& o) {
-    if (o.spreadsheet == calc::Provider::InProcess) {
-        spreadsheet::registerApplication();
-        return;
+    try {
+        providers::serve(o.spreadsheet, o.calcConnection);
+    } catch (const std::runtime_error& e) {
+        throw UsageError(o.spreadsheetChoice + ": " + e.what());
     }
-    if (!calc::available())
-        throw UsageError(o.spreadsheetChoice +
-                         ": this build has no LibreOffice Calc provider (LibreOffice's SDK, "
-                         "libreoffice-dev, was not found when it was built)");
-    calc::registerApplication(o.calcConnection);
 }
 
-// The name the workbook is saved under. Calc runs in a folder of its own: it is given the full
-// path.
+// The name the workbook is saved under. An external spreadsheet runs in a folder of its own: it
+// is given the full path.
 std::string saveName(const ExportOptions& o) {
-    if (o.spreadsheet == calc::Provider::InProcess) return o.output;
+    if (!providers::external(o.spreadsheet)) return o.output;
     return QFileInfo(QString::fromStdString(o.output)).absoluteFilePath().toStdString();
 }
 
@@ -58,7 +56,7 @@ std::string saveName(const ExportOptions& o) {
 // lock file (".~lock.NAME#") beside OUTPUT: the saved workbook is closed first. OUTPUT is
 // written by then, so a failure here is no failure of the run.
 void closeInStartedCalc(const exceldatos::TExceldatos& ed, const ExportOptions& o) {
-    if (o.spreadsheet != calc::Provider::Calc || o.openMode != OpenMode::NewExcel) return;
+    if (!o.calc() || o.openMode != OpenMode::NewExcel) return;
     try {
         ed.WorkBook().call("Close", false);
     } catch (const std::exception&) {
@@ -70,7 +68,7 @@ void closeInStartedCalc(const exceldatos::TExceldatos& ed, const ExportOptions& 
 // document of the headless LibreOffice, and of a Calc started for the run) they are lost. The
 // result line says so.
 std::string frozenHeaderNote(const exceldatos::TExceldatos& ed, const ExportOptions& o) {
-    if (o.spreadsheet != calc::Provider::Calc || o.plain || !o.header) return "";
+    if (o.spreadsheet != providers::kCalc || o.plain || !o.header) return "";
     try {
         if (ed.ExcelApp().get(exceldatos::excel::Application.Visible).toBool()) return "";
     } catch (const std::exception&) {

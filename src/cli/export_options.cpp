@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "data/query.h"
+#include "providers/providers.h"
 #include "usage_error.h"
 
 namespace cli {
@@ -123,7 +124,7 @@ void chooseSpreadsheet(const QCommandLineParser& p, ExportOptions& o) {
                                    : qEnvironmentVariable("EXCELDATOS_SPREADSHEET").toStdString();
     const std::string origin = given ? "--spreadsheet" : "EXCELDATOS_SPREADSHEET";
     try {
-        o.spreadsheet = calc::providerNamed(name);
+        o.spreadsheet = providers::providerNamed(name);
     } catch (const std::invalid_argument& e) {
         throw UsageError(origin + ": " + e.what());
     }
@@ -132,12 +133,11 @@ void chooseSpreadsheet(const QCommandLineParser& p, ExportOptions& o) {
 
 // --calc-connection, else EXCELDATOS_CALC_CONNECTION or the user's own pipe.
 void chooseConnection(const QCommandLineParser& p, ExportOptions& o) {
-    const bool calc = o.spreadsheet == calc::Provider::Calc;
     if (!p.isSet("calc-connection")) {
-        if (calc) o.calcConnection = calc::connectionFromEnvironment();
+        if (o.calc()) o.calcConnection = providers::connectionFromEnvironment();
         return;
     }
-    if (!calc)
+    if (!o.calc())
         throw UsageError(
             "--calc-connection: only LibreOffice Calc is reached through a connection; add "
             "--spreadsheet calc");
@@ -161,7 +161,7 @@ void chooseOpenMode(const QCommandLineParser& p, ExportOptions& o) {
         throw UsageError("--open-mode '" + value +
                          "': expected new-excel, new-book, new-sheet or active-sheet");
     o.openMode = it->second;
-    if (o.openMode != OpenMode::NewExcel && o.spreadsheet != calc::Provider::Calc)
+    if (o.openMode != OpenMode::NewExcel && !o.calc())
         throw UsageError("--open-mode " + value +
                          ": the in-process spreadsheet lives only as long as this run, so none is "
                          "running to attach to; add --spreadsheet calc to use a running "
@@ -174,7 +174,7 @@ void readPositional(const QStringList& positional, ExportOptions& o) {
     if (positional.size() > 2) throw UsageError("too many arguments");
     if (positional.empty() && !outputNeeded) throw UsageError("SOURCE is required");
     if (positional.size() < 2 && outputNeeded)
-        throw UsageError(o.spreadsheet == calc::Provider::Calc
+        throw UsageError(o.calc()
                              ? "SOURCE and OUTPUT are required: with --open-mode new-excel the "
                                "Calc started for the export closes when it ends"
                              : "SOURCE and OUTPUT are required");
@@ -185,7 +185,7 @@ void readPositional(const QStringList& positional, ExportOptions& o) {
 // The extension of OUTPUT names its format.
 void checkOutputFormat(const QString& output, const ExportOptions& o) {
     const QString suffix = QFileInfo(output).suffix().toLower();
-    if (o.spreadsheet == calc::Provider::Calc) {
+    if (o.calc()) {
         if (!kCalcFormats.contains(suffix))
             throw UsageError("OUTPUT '" + shown(output) +
                              "' must end in .xlsx, .xls, .csv or .ods to name the format");
@@ -201,7 +201,7 @@ void checkOutputFormat(const QString& output, const ExportOptions& o) {
 // LibreOffice Calc writes a .csv itself, with text cells as they are: the guard against text
 // read as formulas, which a .csv has by default, would be lost without a word.
 void checkCalcCsv(const ExportOptions& o) {
-    if (o.spreadsheet != calc::Provider::Calc || o.csvRaw) return;
+    if (!o.calc() || o.csvRaw) return;
     if (QFileInfo(QString::fromStdString(o.output)).suffix().toLower() != "csv") return;
     throw UsageError("OUTPUT '" + o.output +
                      "': LibreOffice Calc writes text cells that begin with = + - @ as they are, "
@@ -226,6 +226,10 @@ std::optional<FontSpec> fontOption(const QCommandLineParser& p, const QString& n
 }
 
 }  // namespace
+
+bool ExportOptions::calc() const {
+    return spreadsheet == providers::kCalc;
+}
 
 ExportOptions ExportOptions::parse(const QStringList& arguments) {
     QCommandLineParser p;

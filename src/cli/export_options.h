@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "calc/calc.h"
 #include "font_option.h"
 
 namespace cli {
@@ -39,10 +38,12 @@ struct ExportOptions {
     std::string encoding;  // empty: the table's own code page
     bool csvRaw = false;   // .csv text cells as they are, even those that look like formulas
     bool quiet = false;
-    calc::Provider spreadsheet = calc::Provider::InProcess;
+    std::string spreadsheet = "in-process";  // the provider, as registered
     std::string spreadsheetChoice;  // how it was chosen, for messages: "--spreadsheet calc"
     std::string calcConnection;     // the UNO connection of a running Calc
     OpenMode openMode = OpenMode::NewExcel;
+
+    bool calc() const;  // whether LibreOffice Calc takes the export
 
     // Reads the arguments (program name first) and EXCELDATOS_SPREADSHEET and
     // EXCELDATOS_CALC_CONNECTION. --help and --version print their text and end the process with

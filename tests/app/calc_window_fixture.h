@@ -13,9 +13,9 @@
 
 #include "app/Form1.h"
 #include "app/program.h"
-#include "calc/calc.h"
 #include "forms/application.h"
 #include "forms/message.h"
+#include "providers/providers.h"
 #include "working_folder.h"
 
 namespace calc_window_test {
@@ -48,7 +48,7 @@ class CalcWindowTest : public app_test::WorkingFolder {
   protected:
     void SetUp() override {
         WorkingFolder::SetUp();
-        if (!calc::available()) GTEST_SKIP() << "this build has no Calc provider";
+        if (!providers::built(providers::kCalc)) GTEST_SKIP() << "this build has no Calc provider";
         writeClientes(path("Clientes.dbf"));
         ASSERT_TRUE(QDir(dir.path()).mkdir("tmp"));
         tmp = path("tmp").toStdString();

@@ -12,12 +12,12 @@
 #include "app/Form1.h"
 #include "app/program.h"
 #include "automation/registry.h"
-#include "calc/calc.h"
 #include "calc_fixture.h"
 #include "calc_window_fixture.h"
 #include "exceldatos/ExcelDatos.h"
 #include "forms/application.h"
 #include "forms/message.h"
+#include "providers/providers.h"
 #include "working_folder.h"
 
 namespace {
@@ -46,7 +46,7 @@ TEST_F(CalcWindowTest, ClosingTheWindowLeavesAnAttachedCalcRunning) {
     REQUIRE_CALC();
     const std::string connection = CalcProcess::shared().connection();
     setenv("EXCELDATOS_CALC_CONNECTION", connection.c_str(), 1);
-    calc::registerApplication(connection);
+    providers::serve(providers::kCalc, connection);
     Variant calcApp = automation::getActiveObject("Excel.Application");
     Variant book = calcApp.get("Workbooks").call("Add");
     const int status = run([](app::TForm1& form) {
