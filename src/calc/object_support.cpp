@@ -94,11 +94,6 @@ void queueValue(Application& app, const SheetRef& sheet, int32_t row, int32_t co
                          ? "A cell cannot hold an undefined date"
                          : "A cell cannot hold an infinite or undefined number");
             break;
-        case automation::VarType::String:
-            if (value.asString().size() > 32767 && toUno(value.asString()).getLength() > 32767)
-                fail("A cell holds at most 32767 characters; the text has " +
-                     std::to_string(toUno(value.asString()).getLength()));
-            break;
         case automation::VarType::Object:
             throw automation::AutomationError(automation::ErrorCode::TypeMismatch,
                                               "A cell cannot hold an automation object");

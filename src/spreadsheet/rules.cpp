@@ -20,12 +20,6 @@ void cellOutside(int32_t row, int32_t col) {
     fail("Column " + std::to_string(col) + " is outside the worksheet (1 to 16384)");
 }
 
-void checkLongText(std::string_view text) {
-    size_t n = utf16Length(text);
-    if (n > kMaxTextLength)
-        fail("A cell holds at most 32767 characters; the text has " + std::to_string(n));
-}
-
 void checkSheetName(std::string_view name) {
     std::string quoted = "'" + std::string(name) + "'";
     size_t n = utf16Length(name);

@@ -28,6 +28,13 @@ void checkName(const char* what, const std::string& name, const std::string& pat
     }
 }
 
+// 40000 as "40,000".
+std::string grouped(size_t n) {
+    std::string digits = std::to_string(n);
+    for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    return digits;
+}
+
 }  // namespace
 
 void checkNames(const WorkbookSource& book, const std::string& path, TextLimit limit) {
@@ -46,6 +53,15 @@ void checkCellText(const CellView& cell, const std::string& sheetName, const std
     if (content.nonCharacter && limit == TextLimit::Xml) {
         failCell(cell, sheetName, path, std::string("the text ") + kNonCharacter);
     }
+}
+
+void checkCellLength(const CellView& cell, const std::string& sheetName, const std::string& path) {
+    if (cell.text.size() <= kMaxCellTextLength) return;
+    const size_t length = utf16Length(cell.text);
+    if (length > kMaxCellTextLength)
+        failCell(cell, sheetName, path,
+                 "the text has " + grouped(length) + " characters, more than the " +
+                     grouped(kMaxCellTextLength) + " a cell of this file holds.");
 }
 
 std::string cellName(uint32_t row, uint32_t col) {

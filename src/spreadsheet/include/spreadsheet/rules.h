@@ -11,14 +11,12 @@ namespace spreadsheet {
 // The limits a worksheet enforces.
 using automation::kMaxCols;
 using automation::kMaxRows;
-inline constexpr size_t kMaxTextLength = 32767;  // UTF-16 code units, as a spreadsheet counts
 inline constexpr size_t kMaxSheetNameLength = 31;
 
 // Whether a row and column lie on a worksheet.
 inline bool isCell(int32_t row, int32_t col);
 // Each check throws an AutomationError with a message naming the value; nothing is changed.
 inline void checkCell(int32_t row, int32_t col);
-inline void checkText(std::string_view text);
 void checkSheetName(std::string_view name);
 
 // Names of workbooks, windows and sheets compare without the characters of code 32 or below
@@ -36,18 +34,12 @@ using automation::parseArea;
 [[noreturn]] void fail(const std::string& message);
 
 [[noreturn]] void cellOutside(int32_t row, int32_t col);
-void checkLongText(std::string_view text);
 
 inline bool isCell(int32_t row, int32_t col) {
     return row >= 1 && row <= kMaxRows && col >= 1 && col <= kMaxCols;
 }
 inline void checkCell(int32_t row, int32_t col) {
     if (!isCell(row, col)) cellOutside(row, col);
-}
-
-// A text of at most kMaxTextLength bytes has at most as many UTF-16 code units.
-inline void checkText(std::string_view text) {
-    if (text.size() > kMaxTextLength) checkLongText(text);
 }
 
 }  // namespace spreadsheet
