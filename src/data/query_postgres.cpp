@@ -219,9 +219,13 @@ class PostgresConnection : public QueryConnection {
             conn_ = *static_cast<PGconn* const*>(handle.constData());
         if (!conn_) fail("the connection has no PostgreSQL handle.");
         // The whole result is read: plan the cursor for that, not for its first rows.
-        command(
-            "SET datestyle TO ISO; SET bytea_output TO hex; SET client_encoding TO 'UTF8'; "
-            "SET cursor_tuple_fraction TO 1");
+        command("SET datestyle TO ISO; SET bytea_output TO hex; SET cursor_tuple_fraction TO 1");
+        // A database in SQL_ASCII declares no encoding: its bytes are taken as they are, and
+        // those that are not UTF-8 replaced, rather than the server refusing the whole result.
+        const char* server = PQparameterStatus(conn_, "server_encoding");
+        command(server && std::string_view(server) == "SQL_ASCII"
+                    ? "SET client_encoding TO 'SQL_ASCII'"
+                    : "SET client_encoding TO 'UTF8'");
         timeout_ = timeout;
         if (timeout > 0)
             command(("SET statement_timeout TO " + std::to_string(timeout * 1000LL)).c_str());
@@ -291,7 +295,7 @@ class PostgresConnection : public QueryConnection {
             }
             std::string_view text(PQgetvalue(batch_, r, c),
                                   static_cast<size_t>(PQgetlength(batch_, r, c)));
-            // A database in SQL_ASCII gives its bytes as they were stored.
+            // A database in SQL_ASCII gives its bytes as they were stored (see the constructor).
             std::string repaired;
             if (columns_[i].kind == Kind::Text) {
                 repaired = text;

@@ -83,6 +83,27 @@ TEST_F(PgQuery, ReadsForwardOnlyInOneSnapshot) {
     EXPECT_TRUE(big->Fields(0).Value() == Variant(1));
 }
 
+// A database in SQL_ASCII gives its text's bytes as they were stored: those that are not UTF-8
+// become U+FFFD, with a warning naming the record and field.
+TEST_F(PgQuery, BytesThatAreNotUtf8AreReplaced) {
+    pg().psql("DROP DATABASE IF EXISTS ascii");
+    pg().psql(
+        "CREATE DATABASE ascii ENCODING 'SQL_ASCII' LC_COLLATE 'C' LC_CTYPE 'C' "
+        "TEMPLATE template0");
+    pg().psql(
+        "SET client_encoding TO SQL_ASCII; CREATE TABLE t (t text);"
+        "INSERT INTO t VALUES (E'a\\377b');",
+        "ascii");
+    auto q = query(pg().uri("ascii"), "SELECT t FROM t");
+    ASSERT_EQ(openError(*q), "");
+    EXPECT_TRUE(q->Fields(0).Value() == Variant("a\xEF\xBF\xBD"
+                                                "b"));
+    ASSERT_EQ(q->WarningCount(), 1);
+    EXPECT_EQ(
+        q->Warnings()[0].rfind("record 1, field t: the text holds bytes that are not UTF-8", 0), 0u)
+        << q->Warnings()[0];
+}
+
 // The query runs once on the server, however often its rows are counted and read: a function
 // that writes through a connection of its own (which the read-only session can't stop) is
 // called once per row.
