@@ -18,6 +18,7 @@
 #include "control_character.h"
 #include "data/query.h"
 #include "usage_error.h"
+#include "writers/text_encoding.h"
 
 namespace cli {
 
@@ -294,9 +295,11 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
         {"condition-font", "Font of the condition line.", "FONT"},
         {"encoding", "Read the table's text in this code page (e.g. cp850).", "CP"},
         {"truncate-text",
-         "Cut texts longer than the 32,767 characters a cell of .xlsx and .xls holds, with a "
-         "warning for each field cut (without it such a text stops the save; a .csv keeps it "
-         "whole)."},
+         QString::fromStdString(
+             "Cut texts longer than the " +
+             spreadsheet::groupedCount(spreadsheet::kMaxCellTextLength) +
+             " characters a cell of .xlsx and .xls holds, with a warning for each field cut "
+             "(without it such a text stops the save; a .csv keeps it whole).")},
         {"timeout",
          "Stop a query of an SQL source that runs longer than SECONDS in the database "
          "(PostgreSQL's statement_timeout; with SQLite, counting the rows or reading any one).",

@@ -7,14 +7,8 @@ namespace cli {
 
 namespace {
 
+using spreadsheet::groupedCount;
 using spreadsheet::kMaxCellTextLength;
-
-// 40000 as "40,000".
-std::string grouped(int64_t n) {
-    std::string digits = std::to_string(n);
-    for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-    return digits;
-}
 
 // The UTF-16 units a character starting with this byte takes (0 for a continuation byte).
 size_t units(unsigned char lead) {
@@ -46,16 +40,15 @@ void LongTexts::check(const std::string& field, automation::Variant& value) {
     }
     if (first_.empty())
         first_ = "record " + std::to_string(dataset_.RecNo()) + ", field " + field +
-                 " holds a text of " + grouped(static_cast<int64_t>(length)) + " characters";
+                 " holds a text of " + groupedCount(length) + " characters";
 }
 
 std::vector<std::string> LongTexts::warnings() const {
     std::vector<std::string> all;
     for (const auto& [field, cells] : cutCells_)
-        all.push_back("field " + field + ": " + grouped(cells) +
+        all.push_back("field " + field + ": " + groupedCount(static_cast<size_t>(cells)) +
                       (cells == 1 ? " text was" : " texts were") + " cut to the " +
-                      grouped(static_cast<int64_t>(kMaxCellTextLength)) +
-                      " characters a cell holds.");
+                      groupedCount(kMaxCellTextLength) + " characters a cell holds.");
     return all;
 }
 

@@ -28,13 +28,6 @@ void checkName(const char* what, const std::string& name, const std::string& pat
     }
 }
 
-// 40000 as "40,000".
-std::string grouped(size_t n) {
-    std::string digits = std::to_string(n);
-    for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-    return digits;
-}
-
 }  // namespace
 
 void checkNames(const WorkbookSource& book, const std::string& path, TextLimit limit) {
@@ -60,8 +53,8 @@ void checkCellLength(const CellView& cell, const std::string& sheetName, const s
     const size_t length = utf16Length(cell.text);
     if (length > kMaxCellTextLength)
         failCell(cell, sheetName, path,
-                 "the text has " + grouped(length) + " characters, more than the " +
-                     grouped(kMaxCellTextLength) + " a cell of this file holds.");
+                 "the text has " + groupedCount(length) + " characters, more than the " +
+                     groupedCount(kMaxCellTextLength) + " a cell of this file holds.");
 }
 
 std::string cellName(uint32_t row, uint32_t col) {
