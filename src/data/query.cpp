@@ -327,7 +327,8 @@ bool TQuery::seek(int64_t recNo) {
     return true;
 }
 
-// First runs the query again (in the same snapshot) unless it stands on the first record.
+// First goes back to the first row (in the same snapshot) unless it stands on it: PostgreSQL
+// reads the rows its cursor keeps, SQLite runs the query again.
 void TQuery::rewind() {
     if (!connection_ || position_ <= 1) return;
     row_.clear();

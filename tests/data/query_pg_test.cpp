@@ -57,7 +57,7 @@ TEST_F(PgQuery, PasswordComesFromTheEnvironmentOrTheUri) {
     ::unsetenv("PGPASSWORD");
 }
 
-// The rows come one at a time: First runs the query again in the same snapshot, so the rows and
+// The rows come one at a time: First reads them again from the held result, so the rows and
 // the count agree; closing in the middle of a large result leaves the connection usable.
 TEST_F(PgQuery, ReadsForwardOnlyInOneSnapshot) {
     pg().psql("CREATE TABLE t (a int); INSERT INTO t SELECT generate_series(1, 3);", "prueba");

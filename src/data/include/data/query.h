@@ -17,9 +17,11 @@ class QueryConnection;
 // also "postgres://"); the password comes from PGPASSWORD or ~/.pgpass, or from the URI. SQL is
 // the query text; when it is empty, TableName ("name" or "schema.name") is read whole.
 //
-// First runs the query again; moving backwards or reading a record by number raises a
-// DatabaseError. The rows are fetched as they are visited, so a result of any size is read in
-// constant memory; RecordCount is counted in the same snapshot as the rows.
+// First goes back to the first record; moving backwards or reading a record by number raises a
+// DatabaseError. On PostgreSQL the query runs once, into a cursor the server keeps (WITH HOLD),
+// from which the rows are counted and then fetched in batches; on SQLite the rows are counted,
+// then read as they are visited, in the same snapshot. Either way a result of any size is read
+// in constant memory, and RecordCount agrees with the rows.
 class TQuery : public TDataSet {
     Q_OBJECT
     Q_PROPERTY(QString DatabaseName READ DatabaseName WRITE SetDatabaseName)
