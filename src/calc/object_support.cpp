@@ -31,11 +31,6 @@ void queueValue(Application& app, const SheetRef& sheet, int32_t row, int32_t co
             if (!std::isfinite(value.asDouble()))
                 surface::notFinite(value.type() == automation::VarType::Date);
             break;
-        case automation::VarType::String:
-            if (value.asString().size() > 32767 && toUno(value.asString()).getLength() > 32767)
-                fail("A cell holds at most 32767 characters; the text has " +
-                     std::to_string(toUno(value.asString()).getLength()));
-            break;
         case automation::VarType::Object:
             surface::objectInCell();
         default:

@@ -19,6 +19,7 @@
 #include "exceldatos/console_export_ui.h"
 #include "exceldatos/excel.h"
 #include "exceldatos/terminal_text.h"
+#include "long_texts.h"
 #include "output_check.h"
 #include "providers/providers.h"
 #include "spreadsheet/application.h"
@@ -121,6 +122,7 @@ void locateQuery(data::TQuery& query, const ExportOptions& o) {
         query.SetTableName(QString::fromStdString(o.sqlTable));
     else
         query.SetSQL(QString::fromStdString(o.sql));
+    query.SetTimeout(o.timeout);
     if (!o.output.empty()) refuseOutputOverDatabase(o.output, query.SourceFiles());
 }
 
@@ -158,10 +160,10 @@ void quitSpreadsheet(exceldatos::TExceldatos& ed) {
     }
 }
 
-void printWarnings(const ReadProblems& read, const std::vector<std::string>& saveWarnings) {
+void printWarnings(const ReadProblems& read, const std::vector<std::string>& exportWarnings) {
     for (const std::string& w : read.shown)
         std::fprintf(stderr, "warning: %s\n", terminalText(w).c_str());
-    for (const std::string& w : saveWarnings)
+    for (const std::string& w : exportWarnings)
         std::fprintf(stderr, "warning: %s\n", terminalText(w).c_str());
     const int64_t more = read.count - static_cast<int64_t>(read.shown.size());
     if (more > 0) std::fprintf(stderr, "warning: and %lld more problems\n", (long long)more);
@@ -184,10 +186,17 @@ bool printResult(const data::TDataSet& dataset, const SourceDescription& source,
     return false;
 }
 
+// A failed save, led by its cause when a text was longer than a cell holds.
+void printSaveError(const std::string& reason, const LongTexts& longTexts) {
+    if (longTexts.first().empty()) return printError(reason);
+    printError(longTexts.first() + ": " + reason +
+               " --truncate-text cuts such texts to fit; a .csv file keeps them whole.");
+}
+
 // Connects, exports and saves. The component reports its failures only through the interface,
 // which remembers them; other errors are printed here. False when nothing was saved.
 bool exportAndSave(exceldatos::TExceldatos& ed, exceldatos::ConsoleExportUi& console,
-                   const ExportOptions& o) {
+                   const ExportOptions& o, const LongTexts& longTexts) {
     try {
         ed.SetConnected(true);
         if (!console.Failed()) chooseCsvGuard(ed, o);
@@ -195,7 +204,13 @@ bool exportAndSave(exceldatos::TExceldatos& ed, exceldatos::ConsoleExportUi& con
         if (console.Failed()) return false;
         if (o.output.empty()) return true;
         console.Status("Saving " + terminalText(o.output) + " ...");
-        ed.WorkBook().call(exceldatos::excel::Workbook.SaveAs, saveName(o));
+        try {
+            ed.WorkBook().call(exceldatos::excel::Workbook.SaveAs, saveName(o));
+        } catch (const std::exception& e) {
+            console.EndLine();
+            printSaveError(e.what(), longTexts);
+            return false;
+        }
         closeInStartedCalc(ed, o);
         return true;
     } catch (const std::exception& e) {
@@ -254,16 +269,20 @@ int ExportCommand::exportFrom(data::TDataSet& dataset, const SourceDescription& 
         }))
         return kUsage;
     configureComponent(ed, o);
+    LongTexts longTexts(dataset, o.truncateText);
+    ed.OnExportDataField = [&](QObject*, const std::string& field, automation::Variant& value,
+                               bool&) { longTexts.check(field, value); };
     auto ui =
         std::make_unique<exceldatos::ConsoleExportUi>(stderr, !o.quiet && isatty(STDERR_FILENO));
     exceldatos::ConsoleExportUi& console = *ui;
     ed.SetUi(std::move(ui));
 
-    const bool saved = exportAndSave(ed, console, o);
+    const bool saved = exportAndSave(ed, console, o, longTexts);
     const std::string where = saved && !o.quiet ? destination(ed, o) + frozenHeaderNote(ed, o) : "";
     quitSpreadsheet(ed);
     if (!saved) return kFailed;
     if (o.quiet) return kSuccess;
+    for (const std::string& w : longTexts.warnings()) saveWarnings.push_back(w);
     printWarnings(source.problems(), saveWarnings);
     return printResult(dataset, source, where) ? kSuccess : kFailed;
 }

@@ -8,9 +8,18 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "control_character.h"
 #include "data/query.h"
 #include "providers/providers.h"
 #include "usage_error.h"
+#include "writers/text_encoding.h"
 
 namespace cli {
 
@@ -21,6 +30,10 @@ const QStringList kFormats = {"xlsx", "xls", "csv"};
 const QStringList kCalcFormats = kFormats + QStringList{"ods"};
 constexpr int kMaxColumn = 16384;
 constexpr int kMaxRow = 1048576;
+// The largest query file read by --sql @FILE.
+constexpr qint64 kMaxQueryBytes = 16 * 1024 * 1024;
+// The longest --timeout, in seconds: PostgreSQL takes it in milliseconds, in 32 bits.
+constexpr int kMaxTimeout = 2147483;
 
 std::string str(const QString& s) {
     return s.toStdString();
@@ -52,12 +65,7 @@ std::vector<std::string> parseFields(const QString& text) {
 // A worksheet name holds no control characters (a tab would be turned into a blank).
 void checkSheet(const QString& name) {
     if (name.trimmed().isEmpty()) throw UsageError("--sheet: the worksheet name is empty");
-    for (const QChar c : name) {
-        if (c == '\t') throw UsageError("--sheet: the worksheet name contains a tab");
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            throw UsageError("--sheet: the worksheet name contains the control character " +
-                             std::to_string(c.unicode()));
-    }
+    refuseControlCharacters("--sheet", "worksheet name", name);
 }
 
 bool isPostgresUri(const QString& text) {
@@ -82,14 +90,43 @@ SourceKind sourceKind(const QString& source, bool sqlAsked) {
     return SourceKind::Dbf;
 }
 
-// "@FILE": the query held in FILE.
+// "@FILE": the query held in FILE, a regular file of at most kMaxQueryBytes. A FIFO or a device
+// is refused before it is opened, as reading it could wait for ever or never end.
 std::string readQuery(const QString& value) {
     if (!value.startsWith('@')) return str(value);
-    QFile file(value.mid(1));
-    if (!file.open(QIODevice::ReadOnly))
-        throw UsageError("--sql '" + str(value) +
-                         "': cannot read the query file: " + str(file.errorString()));
-    return file.readAll().toStdString();
+    const std::string head = "--sql '" + str(value) + "': ";
+    if (value.size() == 1) throw UsageError(head + "no file name after @");
+    const QByteArray path = value.mid(1).toLocal8Bit();
+    struct stat info {};
+    if (::stat(path.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        throw UsageError(head + "the query file is not a regular file");
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) throw UsageError(head + "cannot read the query file: " + std::strerror(errno));
+    QFile file;
+    const bool opened = file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    if (!opened || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (!opened) ::close(fd);
+        throw UsageError(head + "the query file is not a regular file");
+    }
+    const QByteArray text = file.read(kMaxQueryBytes + 1);
+    if (text.size() > kMaxQueryBytes)
+        throw UsageError(head + "the query file is larger than 16 MiB");
+    return text.toStdString();
+}
+
+// --timeout SECONDS: a whole number from 1 to kMaxTimeout, for a database source.
+void chooseTimeout(const QCommandLineParser& p, ExportOptions& o, const std::string& source) {
+    if (!p.isSet("timeout")) return;
+    if (o.kind == SourceKind::Dbf)
+        throw UsageError("--timeout: SOURCE '" + source +
+                         "' is a dBase table, read without a query; the option limits the "
+                         "queries of an SQLite or PostgreSQL source");
+    bool ok = false;
+    o.timeout = p.value("timeout").trimmed().toInt(&ok);
+    if (!ok || o.timeout < 1 || o.timeout > kMaxTimeout)
+        throw UsageError("--timeout '" + str(p.value("timeout")) +
+                         "': expected a whole number of seconds from 1 to " +
+                         std::to_string(kMaxTimeout));
 }
 
 // Exactly one of --table and --sql, and only for an SQL source.
@@ -261,6 +298,16 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
         {"title-font", "Font of the title line.", "FONT"},
         {"condition-font", "Font of the condition line.", "FONT"},
         {"encoding", "Read the table's text in this code page (e.g. cp850).", "CP"},
+        {"truncate-text",
+         QString::fromStdString(
+             "Cut texts longer than the " +
+             spreadsheet::groupedCount(spreadsheet::kMaxCellTextLength) +
+             " characters a cell of .xlsx and .xls holds, with a warning for each field cut "
+             "(without it such a text stops the save; a .csv keeps it whole).")},
+        {"timeout",
+         "Stop a query of an SQL source that runs longer than SECONDS in the database "
+         "(PostgreSQL's statement_timeout; with SQLite, counting the rows or reading any one).",
+         "SECONDS"},
         {"csv-raw",
          "In .csv, write text cells that begin with = + - @ as they are, without the "
          "apostrophe that keeps spreadsheets from running them as formulas."},
@@ -302,6 +349,7 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
     if (!o.output.empty()) checkOutputFormat(positional[1], o);
     o.kind = sourceKind(positional[0], p.isSet("table") || p.isSet("sql"));
     chooseQuery(p, o, shown(positional[0]));
+    chooseTimeout(p, o, shown(positional[0]));
     if (p.isSet("fields")) o.fields = parseFields(p.value("fields"));
     if (p.isSet("title")) o.title = str(p.value("title"));
     if (p.isSet("condition")) o.condition = str(p.value("condition"));
@@ -319,6 +367,7 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
             "--encoding: a database gives its text as Unicode; the option is for "
             "dBase tables");
     o.csvRaw = p.isSet("csv-raw");
+    o.truncateText = p.isSet("truncate-text");
     checkCalcCsv(o);
     o.quiet = p.isSet("quiet");
     return o;

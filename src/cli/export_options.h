@@ -35,8 +35,10 @@ struct ExportOptions {
     FontSpec font = {"Arial", 10, {}, std::nullopt};  // the workbook's default font
     std::optional<FontSpec> titleFont;
     std::optional<FontSpec> conditionFont;
-    std::string encoding;  // empty: the table's own code page
-    bool csvRaw = false;   // .csv text cells as they are, even those that look like formulas
+    std::string encoding;       // empty: the table's own code page
+    bool csvRaw = false;        // .csv text cells as they are, even those that look like formulas
+    bool truncateText = false;  // texts longer than a cell holds are cut to fit
+    int timeout = 0;            // --timeout: the seconds a query's statement may run; 0: no limit
     bool quiet = false;
     std::string spreadsheet = "in-process";  // the provider, as registered
     std::string spreadsheetChoice;  // how it was chosen, for messages: "--spreadsheet calc"

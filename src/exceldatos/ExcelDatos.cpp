@@ -525,7 +525,7 @@ Variant TExceldatos::CellValue(const data::TField& field, Variant&& value) const
             return Variant::date(value.toDate());
         default:
             if (value.isString()) return std::move(value);  // its own text
-            return Variant(ValueText(value, QLocale::system()));
+            return Variant(ValueText(value, QLocale::system(), field.DataType()));
     }
 }
 

@@ -87,7 +87,6 @@ void Workbook::setValue(Sheet& sheet, int32_t row, int32_t col, const Variant& v
             cells.setBoolean(row, col, value.asBool());
             break;
         case VarType::String:
-            checkText(value.asString());
             cells.setText(row, col, value.asString());
             break;
         case VarType::Object:

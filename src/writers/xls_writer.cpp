@@ -382,9 +382,7 @@ void XlsWriter::writeEarlyDate(biff::RecordStream& out, uint16_t row, uint16_t c
 
 uint32_t XlsWriter::stringIndex(const CellView& cell, std::string_view text) {
     if (!measuring_) return strings_.find(text);
-    if (text.size() > kMaxCellTextLength && utf16Length(text) > kMaxCellTextLength) {
-        fail("a text in the sheet '" + sheetName_ + "' is longer than 32,767 characters.");
-    }
+    checkCellLength(cell, sheetName_, path_);
     checkCellText(cell, sheetName_, path_, TextLimit::Utf8);
     return strings_.add(text);
 }

@@ -148,9 +148,7 @@ void XlsxWriter::writeCell(SheetXml& xml, const CellView& cell) {
 }
 
 void XlsxWriter::writeText(SheetXml& xml, const CellView& cell) {
-    if (cell.text.size() > kMaxCellTextLength && utf16Length(cell.text) > kMaxCellTextLength) {
-        failCell(cell, "the text is longer than 32,767 characters.");
-    }
+    checkCellLength(cell, sheetName_, path_);
     checkCellText(cell, sheetName_, path_, TextLimit::Utf8);
     // An empty text is an empty cell to the readers.
     if (cell.text.empty()) return xml.empty(cell.row, cell.col, styles_.format(cell.style, false));

@@ -221,8 +221,6 @@ TEST_F(WithSpreadsheet, StartedApplicationClosesOnlyWhileFormaAperAsksForIt) {
     }
 }
 
-// A memo over the spreadsheet's 32,767 characters stopped the run with a message that did not
-// say where.
 // A running spreadsheet with no workbook open answers ActiveWorkbook with an empty object, which
 // the refresh took for a workbook: the error said only "The value holds no automation object".
 TEST_F(WithSpreadsheet, AttachingToASpreadsheetWithNoWorkbookSaidNothingUseful) {
@@ -238,7 +236,9 @@ TEST_F(WithSpreadsheet, AttachingToASpreadsheetWithNoWorkbookSaidNothingUseful) 
     running.call("Quit");
 }
 
-TEST_F(WithSpreadsheet, OverlongMemoNamesItsRecordAndField) {
+// A memo over the 32,767 characters of an .xlsx or .xls cell stopped the export, also into a
+// .csv: the cell takes it whole, and only a file that can't hold it refuses it at save.
+TEST_F(WithSpreadsheet, OverlongMemoIsKeptWhole) {
     testing_support::MemoryDataSet memos(
         {{"NIF", data::ftString, 9, 0}, {"NOTAS", data::ftMemo, 10, 0}},
         {{Variant("1A"), Variant("corta")}, {Variant("2B"), Variant(std::string(40000, 'x'))}});
@@ -246,10 +246,9 @@ TEST_F(WithSpreadsheet, OverlongMemoNamesItsRecordAndField) {
     ed->SetTable(&memos);
     ed->LoadFields();
     ed->Export("");
-    EXPECT_EQ(ed->LastMessage(), "Error en comunicacion");
-    EXPECT_EQ(ed->LastError().rfind("Record 2, field NOTAS: ", 0), 0u) << ed->LastError();
-    EXPECT_NE(ed->LastError().find("32767"), std::string::npos) << ed->LastError();
+    EXPECT_EQ(ed->LastError(), "");
     EXPECT_EQ(ed->WorkSheet().get("Cells", 3, 2).get("Text").toString(), "corta");
+    EXPECT_EQ(ed->WorkSheet().get("Cells", 4, 2).get("Text").toString().size(), 40000u);
 }
 
 TEST_F(WithSpreadsheet, RefusedSheetNameIsReported) {

@@ -25,16 +25,4 @@ using surface::kMaxSheetNameLength;
 using surface::parseArea;
 using surface::sameName;
 
-// The limits a worksheet enforces.
-inline constexpr size_t kMaxTextLength = 32767;  // UTF-16 code units, as a spreadsheet counts
-
-// Each check throws an AutomationError with a message naming the value; nothing is changed.
-inline void checkText(std::string_view text);
-void checkLongText(std::string_view text);
-
-// A text of at most kMaxTextLength bytes has at most as many UTF-16 code units.
-inline void checkText(std::string_view text) {
-    if (text.size() > kMaxTextLength) checkLongText(text);
-}
-
 }  // namespace spreadsheet
