@@ -65,9 +65,9 @@ const automation::MemberTable<FormatObject>& FormatObject::tableOf(Part part) {
         {.name = "LineStyle", .get = &F::lineStyle, .put = &F::setLineStyle},
         {.name = "Weight", .get = &F::weight, .put = &F::setWeight},
     };
-    static_assert(surface::binds(surface::kFont, font));
-    static_assert(surface::binds(surface::kInterior, interior));
-    static_assert(surface::binds(surface::kBorder, border));
+    EXCELDATOS_CHECK_BINDING(surface::kFont, font);
+    EXCELDATOS_CHECK_BINDING(surface::kInterior, interior);
+    EXCELDATOS_CHECK_BINDING(surface::kBorder, border);
     static const automation::MemberTable<F> fonts = surface::bind(surface::kFont, font);
     static const automation::MemberTable<F> interiors = surface::bind(surface::kInterior, interior);
     static const automation::MemberTable<F> borders = surface::bind(surface::kBorder, border);

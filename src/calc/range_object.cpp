@@ -70,7 +70,7 @@ const automation::MemberTable<RangeObject>& RangeObject::table() {
         {.name = "AutoFit", .call = &R::autoFit},
         {.name = "AutoFilter", .call = &R::autoFilter},
     };
-    static_assert(surface::binds(surface::kRange, methods));
+    EXCELDATOS_CHECK_BINDING(surface::kRange, methods);
     static const automation::MemberTable<RangeObject> t = surface::bind(surface::kRange, methods);
     return t;
 }

@@ -31,7 +31,7 @@ const automation::MemberTable<WindowObject>& WindowObject::table() {
          .put = &W::setState<&WindowState::splitCol>},
         {.name = "FreezePanes", .get = &W::freezePanes, .put = &W::setFreezePanes},
     };
-    static_assert(surface::binds(surface::kWindow, methods));
+    EXCELDATOS_CHECK_BINDING(surface::kWindow, methods);
     static const automation::MemberTable<WindowObject> t = surface::bind(surface::kWindow, methods);
     return t;
 }

@@ -16,7 +16,7 @@ const automation::MemberTable<WindowsObject>& WindowsObject::table() {
         {.name = "Item", .get = &W::itemMember},
         {.name = "Count", .get = &W::count},
     };
-    static_assert(surface::binds(surface::kWindows, methods));
+    EXCELDATOS_CHECK_BINDING(surface::kWindows, methods);
     static const automation::MemberTable<WindowsObject> t =
         surface::bind(surface::kWindows, methods);
     return t;

@@ -57,7 +57,7 @@ const automation::MemberTable<WorkbookObject>& WorkbookObject::table() {
         {.name = "Activate", .call = &W::activate},
         {.name = "FullName", .get = &W::fullName},
     };
-    static_assert(surface::binds(surface::kWorkbook, methods));
+    EXCELDATOS_CHECK_BINDING(surface::kWorkbook, methods);
     static const automation::MemberTable<WorkbookObject> t =
         surface::bind(surface::kWorkbook, methods);
     return t;

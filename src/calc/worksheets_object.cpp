@@ -49,7 +49,7 @@ const automation::MemberTable<WorksheetsObject>& WorksheetsObject::table() {
         {.name = "Count", .get = &W::count, .call = &W::count},
         {.name = "Add", .call = &W::add},
     };
-    static_assert(surface::binds(surface::kWorksheets, methods));
+    EXCELDATOS_CHECK_BINDING(surface::kWorksheets, methods);
     static const automation::MemberTable<WorksheetsObject> t =
         surface::bind(surface::kWorksheets, methods);
     return t;

@@ -61,7 +61,7 @@ const automation::MemberTable<Application>& Application::table() {
          .get = &A::sheetsInNewWorkbook,
          .put = &A::setSheetsInNewWorkbook},
     };
-    static_assert(surface::binds(surface::kApplication, methods));
+    EXCELDATOS_CHECK_BINDING(surface::kApplication, methods);
     static const automation::MemberTable<Application> t =
         surface::bind(surface::kApplication, methods);
     return t;

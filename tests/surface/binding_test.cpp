@@ -21,7 +21,7 @@ class Books : public automation::TableObject<Books> {
             {.name = "Count", .get = &Books::count, .call = &Books::count},
             {.name = "Add", .call = &Books::count},
         };
-        static_assert(surface::binds(surface::kWorkbooks, methods));
+        EXCELDATOS_CHECK_BINDING(surface::kWorkbooks, methods);
         static const automation::MemberTable<Books> t = surface::bind(surface::kWorkbooks, methods);
         return t;
     }
@@ -46,10 +46,20 @@ constexpr M kRenamed[] = {{.name = "LineStyle", .get = &Other::get, .put = &Othe
                           {.name = "Width", .get = &Other::get, .put = &Other::put}};
 constexpr M kBound[] = {{.name = "LineStyle", .get = &Other::get, .put = &Other::put},
                         {.name = "Weight", .get = &Other::get, .put = &Other::put}};
+#ifndef EXCELDATOS_NO_CONSTEXPR_MEMBER_POINTERS
 static_assert(!surface::binds(surface::kBorder, kMissing));
 static_assert(!surface::binds(surface::kBorder, kExtraKind));
 static_assert(!surface::binds(surface::kBorder, kRenamed));
 static_assert(surface::binds(surface::kBorder, kBound));
+#endif
+
+TEST(SurfaceBinding, AMisboundTableIsRefusedWhenMade) {
+    EXPECT_FALSE(surface::binds(surface::kBorder, kMissing));
+    EXPECT_FALSE(surface::binds(surface::kBorder, kExtraKind));
+    EXPECT_FALSE(surface::binds(surface::kBorder, kRenamed));
+    EXPECT_TRUE(surface::binds(surface::kBorder, kBound));
+    EXPECT_THROW(surface::bind(surface::kBorder, kRenamed), std::logic_error);
+}
 
 TEST(SurfaceBinding, TheTableTakesTheDeclaredIdsAndArgumentCounts) {
     automation::Ref<Books> books = automation::makeRef<Books>();

@@ -51,7 +51,7 @@ const automation::MemberTable<BorderObject>& BorderObject::table() {
         {.name = "LineStyle", .get = &B::lineStyle, .put = &B::setLineStyle},
         {.name = "Weight", .get = &B::weight, .put = &B::setWeight},
     };
-    static_assert(surface::binds(surface::kBorder, methods));
+    EXCELDATOS_CHECK_BINDING(surface::kBorder, methods);
     static const automation::MemberTable<BorderObject> t = surface::bind(surface::kBorder, methods);
     return t;
 }

@@ -25,7 +25,7 @@ const automation::MemberTable<FontObject>& FontObject::table() {
          .put = &F::setFlag<StyleProp::StrikeOut>},
         {.name = "Color", .get = &F::color, .put = &F::setColor},
     };
-    static_assert(surface::binds(surface::kFont, methods));
+    EXCELDATOS_CHECK_BINDING(surface::kFont, methods);
     static const automation::MemberTable<FontObject> t = surface::bind(surface::kFont, methods);
     return t;
 }

@@ -14,7 +14,7 @@ const automation::MemberTable<InteriorObject>& InteriorObject::table() {
         {.name = "ColorIndex", .get = &I::colorIndex, .put = &I::setColorIndex},
         {.name = "Color", .get = &I::color},
     };
-    static_assert(surface::binds(surface::kInterior, methods));
+    EXCELDATOS_CHECK_BINDING(surface::kInterior, methods);
     static const automation::MemberTable<InteriorObject> t =
         surface::bind(surface::kInterior, methods);
     return t;

@@ -25,7 +25,7 @@ const automation::MemberTable<WindowObject>& WindowObject::table() {
          .put = &W::setSplitColumn},
         {.name = "FreezePanes", .get = &W::freezePanes, .put = &W::setFreezePanes},
     };
-    static_assert(surface::binds(surface::kWindow, methods));
+    EXCELDATOS_CHECK_BINDING(surface::kWindow, methods);
     static const automation::MemberTable<WindowObject> t = surface::bind(surface::kWindow, methods);
     return t;
 }

@@ -16,7 +16,7 @@ const automation::MemberTable<WorkbooksObject>& WorkbooksObject::table() {
         {.name = "Count", .get = &W::count, .call = &W::count},
         {.name = "Add", .call = &W::add},
     };
-    static_assert(surface::binds(surface::kWorkbooks, methods));
+    EXCELDATOS_CHECK_BINDING(surface::kWorkbooks, methods);
     static const automation::MemberTable<WorkbooksObject> t =
         surface::bind(surface::kWorkbooks, methods);
     return t;

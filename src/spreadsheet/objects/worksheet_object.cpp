@@ -23,7 +23,7 @@ const automation::MemberTable<WorksheetObject>& WorksheetObject::table() {
         {.name = "Rows", .get = &W::rows},
         {.name = "AutoFilterMode", .get = &W::autoFilterMode, .put = &W::setAutoFilterMode},
     };
-    static_assert(surface::binds(surface::kWorksheet, methods));
+    EXCELDATOS_CHECK_BINDING(surface::kWorksheet, methods);
     static const automation::MemberTable<WorksheetObject> t =
         surface::bind(surface::kWorksheet, methods);
     return t;

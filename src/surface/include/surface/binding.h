@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "automation/member_table.h"
@@ -19,9 +21,16 @@ struct Method {
 
 // Whether methods bind every member of the declaration, in its order, each with a method for
 // exactly the kinds of call it declares. Checked when the provider is built:
-//     static_assert(surface::binds(surface::kRange, methods));
+//     EXCELDATOS_CHECK_BINDING(surface::kRange, methods);
+// and again by bind() when the table is made. GCC's null sanitizer makes comparisons of
+// member-function pointers no constant expressions, so builds with it check only the latter.
+#ifdef EXCELDATOS_NO_CONSTEXPR_MEMBER_POINTERS
+#define EXCELDATOS_CHECK_BINDING(decl, methods) static_assert(true)
+#else
+#define EXCELDATOS_CHECK_BINDING(decl, methods) static_assert(surface::binds(decl, methods))
+#endif
 template <class T, size_t N>
-consteval bool binds(const ObjectDecl& decl, const Method<T> (&methods)[N]) {
+constexpr bool binds(const ObjectDecl& decl, const Method<T> (&methods)[N]) {
     if (N != decl.members.size()) return false;
     for (size_t i = 0; i < N; ++i) {
         const MemberDecl& d = decl.members[i];
@@ -37,6 +46,9 @@ consteval bool binds(const ObjectDecl& decl, const Method<T> (&methods)[N]) {
 // The member table of a provider's class: the declared members with the provider's methods.
 template <class T, size_t N>
 automation::MemberTable<T> bind(const ObjectDecl& decl, const Method<T> (&methods)[N]) {
+    if (!binds(decl, methods))
+        throw std::logic_error("the methods do not bind the members of " +
+                               std::string(decl.className));
     std::vector<automation::Member<T>> members;
     members.reserve(N);
     for (size_t i = 0; i < N; ++i) {
