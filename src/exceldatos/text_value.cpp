@@ -54,6 +54,10 @@ std::vector<Piece> Split(const QString& format) {
             pieces.push_back({format.mid(i, j - i), false});
         } else if (c.isLetter()) {
             while (j < format.size() && format[j] == c) ++j;
+            // "AP" and "ap" are one pattern: AM/PM.
+            if ((c == u'A' || c == u'a') && j < format.size() &&
+                (format[j] == u'P' || format[j] == u'p'))
+                ++j;
             pieces.push_back({format.mid(i, j - i), true});
         } else {
             pieces.push_back({QString(c), false});
