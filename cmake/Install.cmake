@@ -11,16 +11,17 @@ include(CMakePackageConfigHelpers)
 # The layers of the library, lowest first. A layer added below the component goes here too.
 set(EXCELDATOS_LIBRARY_LAYERS automation data forms writers spreadsheet exceldatos)
 
+# The library holds every object of its layers; what they link from outside comes along.
 set(library_layers "")
+set(library_archives "")
 set(library_includes "")
 foreach(layer ${EXCELDATOS_LIBRARY_LAYERS})
-    get_target_property(target exceldatos::${layer} ALIASED_TARGET)
-    list(APPEND library_layers ${target})
+    list(APPEND library_layers exceldatos::${layer})
+    list(APPEND library_archives $<TARGET_FILE:exceldatos::${layer}>)
     list(APPEND library_includes $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src/${layer}/include>)
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/${layer}/include/
             DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/exceldatos COMPONENT main)
 endforeach()
-list(JOIN library_layers "," library_archives)
 
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/library_version.cpp
      "// The version of the library, for programs that ask which one they loaded.\n"
@@ -29,8 +30,10 @@ add_library(exceldatos_library SHARED ${CMAKE_CURRENT_BINARY_DIR}/library_versio
 add_library(exceldatos::component ALIAS exceldatos_library)
 set_target_properties(exceldatos_library PROPERTIES
     OUTPUT_NAME exceldatos VERSION ${PROJECT_VERSION} SOVERSION 0 EXPORT_NAME component)
+target_link_options(exceldatos_library PRIVATE
+    "LINKER:--whole-archive" ${library_archives} "LINKER:--no-whole-archive")
 target_link_libraries(exceldatos_library
-    PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library_archives}>"
+    PRIVATE ${library_layers}
     PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql)
 target_include_directories(exceldatos_library INTERFACE
     ${library_includes} $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/exceldatos>)
@@ -47,6 +50,10 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/exceldatosConfigVer
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/exceldatosConfig.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/exceldatosConfigVersion.cmake
         DESTINATION ${cmake_dir} COMPONENT main)
+# The prefix is found from where the .pc file lies, so the tree may be installed anywhere.
+file(RELATIVE_PATH pc_prefix_from_pcfiledir ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig
+     ${CMAKE_INSTALL_PREFIX})
+string(REGEX REPLACE "/$" "" pc_prefix_from_pcfiledir "${pc_prefix_from_pcfiledir}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/exceldatos.pc.in ${CMAKE_CURRENT_BINARY_DIR}/exceldatos.pc
                @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/exceldatos.pc

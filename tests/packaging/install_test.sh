@@ -27,8 +27,13 @@ ldd "$work/example/export_table" | grep -q "$prefix/lib/libexceldatos.so.0" \
 /usr/bin/python3 "$source/examples/export_table/check_example.py" "$work/example/export_table" \
     "$source/samples/Clientes.dbf"
 
-# The pkg-config file names the same library and headers.
-PKG_CONFIG_PATH=$prefix/lib/pkgconfig pkg-config --cflags --libs exceldatos \
-    | grep -q -- "-I$prefix/include/exceldatos .*-lexceldatos" \
-    || { echo "pkg-config gives: $(PKG_CONFIG_PATH=$prefix/lib/pkgconfig pkg-config --cflags --libs exceldatos)"; exit 1; }
-echo "installed tree: example built and run"
+# The pkg-config file gives what a program built without CMake needs.
+cat >"$work/uses_pc.cpp" <<'CPP'
+#include "exceldatos/ExcelDatos.h"
+extern "C" const char* exceldatos_version();
+int main() { return exceldatos_version()[0] >= '0' ? 0 : 1; }
+CPP
+g++ -std=c++20 -fPIC "$work/uses_pc.cpp" -o "$work/uses_pc" \
+    $(PKG_CONFIG_PATH=$prefix/lib/pkgconfig pkg-config --cflags --libs exceldatos)
+LD_LIBRARY_PATH=$prefix/lib "$work/uses_pc"
+echo "installed tree: the example and a pkg-config program built and run"
