@@ -9,14 +9,19 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 # The layers of the library, lowest first. A layer added below the component goes here too.
-set(EXCELDATOS_LIBRARY_LAYERS automation data forms writers spreadsheet exceldatos)
+set(EXCELDATOS_LIBRARY_LAYERS
+    automation surface text_metrics data forms writers spreadsheet providers exceldatos)
 
 # The library holds every object of its layers; what they link from outside comes along.
 set(library_layers "")
 set(library_archives "")
 set(library_includes "")
 foreach(layer ${EXCELDATOS_LIBRARY_LAYERS})
-    list(APPEND library_layers exceldatos::${layer})
+    # What the layers link from outside comes through their targets; the providers' target would
+    # also bring the link options of a program (see src/providers), so its own needs are named.
+    if(NOT layer STREQUAL "providers")
+        list(APPEND library_layers exceldatos::${layer})
+    endif()
     list(APPEND library_archives $<TARGET_FILE:exceldatos::${layer}>)
     list(APPEND library_includes $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src/${layer}/include>)
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/${layer}/include/
@@ -33,7 +38,7 @@ set_target_properties(exceldatos_library PROPERTIES
 target_link_options(exceldatos_library PRIVATE
     "LINKER:--whole-archive" ${library_archives} "LINKER:--no-whole-archive")
 target_link_libraries(exceldatos_library
-    PRIVATE ${library_layers}
+    PRIVATE ${library_layers} ${CMAKE_DL_LIBS}
     PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql)
 target_include_directories(exceldatos_library INTERFACE
     ${library_includes} $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/exceldatos>)

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/Form1.h"
-#include "calc/calc.h"
 #include "forms/application.h"
 #include "forms/message.h"
+#include "providers/providers.h"
 #include "spreadsheet/application.h"
 
 namespace app {
@@ -15,11 +15,8 @@ namespace app {
 bool ServeSpreadsheet() {
     const std::string chosen = qEnvironmentVariable("EXCELDATOS_SPREADSHEET").toStdString();
     try {
-        if (calc::providerFromEnvironment() == calc::Provider::InProcess) {
-            spreadsheet::registerApplication();
-            return true;
-        }
-        calc::registerApplication(calc::connectionFromEnvironment());
+        providers::serve(providers::providerFromEnvironment(),
+                         providers::connectionFromEnvironment());
         return true;
     } catch (const std::exception& e) {
         forms::ShowMessage("EXCELDATOS_SPREADSHEET=" + chosen + ": " + e.what());

@@ -2,14 +2,20 @@
 
 #include <com/sun/star/awt/XTopWindow.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
+#include <com/sun/star/awt/XWindow2.hpp>
+#include <com/sun/star/configuration/theDefaultProvider.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XFramesSupplier.hpp>
 #include <com/sun/star/frame/XTitle.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
+#include <com/sun/star/sheet/XSpreadsheets.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 
@@ -18,6 +24,7 @@
 #include "automation/registry.h"
 #include "process.h"
 #include "range_object.h"
+#include "surface/binding.h"
 #include "window_object.h"
 #include "windows_object.h"
 #include "workbook_object.h"
@@ -31,41 +38,50 @@ using css::uno::Any;
 
 const automation::MemberTable<Application>& Application::table() {
     using A = Application;
-    constexpr automation::Arity any = automation::kAnyArgs;
-    static const automation::MemberTable<Application> t{
+    constexpr surface::Method<Application> methods[] = {
         {.name = "Name", .get = &A::name},
         {.name = "Visible", .get = &A::visible, .put = &A::setVisible},
         {.name = "DisplayAlerts", .get = &A::displayAlerts, .put = &A::setDisplayAlerts},
         {.name = "Quit", .call = &A::quitMember},
-        {.name = "Workbooks", .get = &A::workbooks, .getArgs = any},
+        {.name = "Workbooks", .get = &A::workbooks},
         {.name = "ActiveWorkbook", .get = &A::activeWorkbook},
-        {.name = "ActiveSheet", .get = &A::activeSheet, .getArgs = any},
-        {.name = "ActiveCell", .get = &A::activeCell, .getArgs = any},
-        {.name = "Windows", .get = &A::windows, .getArgs = any},
+        {.name = "ActiveSheet", .get = &A::activeSheet},
+        {.name = "ActiveCell", .get = &A::activeCell},
+        {.name = "Windows", .get = &A::windows},
         {.name = "ActiveWindow", .get = &A::activeWindow},
-        {.name = "Worksheets", .get = &A::sheets, .getArgs = any},
-        {.name = "Sheets", .get = &A::sheets, .getArgs = any},
+        {.name = "Worksheets", .get = &A::sheets},
+        {.name = "Sheets", .get = &A::sheets},
+        {.name = "SheetsInNewWorkbook",
+         .get = &A::sheetsInNewWorkbook,
+         .put = &A::setSheetsInNewWorkbook},
     };
+    static_assert(surface::binds(surface::kApplication, methods));
+    static const automation::MemberTable<Application> t =
+        surface::bind(surface::kApplication, methods);
     return t;
 }
 
 Application::Application(std::shared_ptr<Session> session, std::unique_ptr<StartedCalc> started)
-    : TableObject(table()),
-      session_(std::move(session)),
-      started_(std::move(started)),
-      visible_(!started_) {
-    // A Calc this provider started is the running instance while it is held.
+    : TableObject(table()), session_(std::move(session)), started_(std::move(started)) {
+    canShow_ = started_ ? started_->canShow() : anyWindowShown();
+    visible_ = !started_ && canShow_;
+    // A Calc this provider started is the running instance while it is held. When it dies it is
+    // reaped and what it left removed as soon as a call hears of it.
     if (started_) {
+        session_->setLostHandler([this] {
+            if (started_) started_->alive();
+        });
         automation::registerActiveObject(kProgId, this);
         registered_ = true;
     }
 }
 
 Application::~Application() {
+    session_->setLostHandler({});
     if (registered_) automation::revokeActiveObject(kProgId, this);
     registered_ = false;
     // Nobody refers to a Calc started here any more: one nobody can see is ended, one shown to
-    // the user is left to the user.
+    // the user is left to the user (when it still runs: a dead one is cleaned up).
     if (running_ && started_ && !visible_) {
         try {
             quit();
@@ -73,6 +89,26 @@ Application::~Application() {
         }
     }
     if (started_ && visible_ && running_) started_->leaveRunning();
+}
+
+// Whether the attached Calc shows a window: a headless one, or one whose windows are all
+// hidden, cannot show the documents it is given.
+bool Application::anyWindowShown() {
+    try {
+        return session_->run([&] {
+            Reference<css::frame::XFramesSupplier> supplier(session_->desktop(), UNO_QUERY_THROW);
+            Reference<css::container::XIndexAccess> frames(supplier->getFrames(), UNO_QUERY_THROW);
+            for (sal_Int32 i = 0, n = frames->getCount(); i < n; ++i) {
+                Reference<css::frame::XFrame> frame(frames->getByIndex(i), UNO_QUERY);
+                if (!frame.is()) continue;
+                Reference<css::awt::XWindow2> window(frame->getContainerWindow(), UNO_QUERY);
+                if (window.is() && window->isVisible()) return true;
+            }
+            return false;
+        });
+    } catch (const automation::AutomationError&) {
+        return false;
+    }
 }
 
 void Application::checkAvailable() {
@@ -123,14 +159,15 @@ Reference<css::frame::XModel> Application::addDocument() {
     return session_->run(
         [&] {
             Sequence<css::beans::PropertyValue> args;
-            // A document is shown when Calc is, and never by a headless Calc (which cannot).
-            if (headless() || (started_ && !visible_)) {
+            // A document is shown when Calc is, and never by a Calc that cannot show it.
+            if (!visible_) {
                 const css::beans::PropertyValue hidden = property("Hidden", Any(true));
                 args = Sequence<css::beans::PropertyValue>(&hidden, 1);
             }
             Reference<css::lang::XComponent> doc = session_->desktop()->loadComponentFromURL(
                 "private:factory/scalc", "_blank", 0, args);
             Reference<css::frame::XModel> model(doc, UNO_QUERY_THROW);
+            if (sheetsInNewWorkbook_ > 0) setSheetCount(model, sheetsInNewWorkbook_);
             session_->watch(model);
             activate(model);
             return model;
@@ -174,14 +211,51 @@ Variant Application::visible(Args, std::string_view) {
 
 void Application::setVisible(Args args, std::string_view member) {
     const bool on = automation::boolArg(args, 0, member);
+    if (!canShow_) return;  // a headless Calc would abort showing a window
     session_->flush();
     visible_ = on;
-    if (headless()) return;
     std::vector<Reference<css::frame::XModel>> all = documents();
     session_->run([&] {
         for (const auto& model : all)
             controllerOf(model)->getFrame()->getContainerWindow()->setVisible(on);
     });
+}
+
+// What was set here, else what Calc's options give a new document.
+Variant Application::sheetsInNewWorkbook(Args, std::string_view) {
+    if (sheetsInNewWorkbook_ > 0) return Variant(sheetsInNewWorkbook_);
+    return session_->run([&] {
+        Reference<css::lang::XMultiServiceFactory> provider =
+            css::configuration::theDefaultProvider::get(session_->context());
+        const Any path(
+            property("nodepath", Any(OUString("/org.openoffice.Office.Calc/Defaults/Sheet"))));
+        Reference<css::container::XNameAccess> node(
+            provider->createInstanceWithArguments("com.sun.star.configuration.ConfigurationAccess",
+                                                  Sequence<Any>(&path, 1)),
+            UNO_QUERY_THROW);
+        sal_Int16 count = 1;
+        node->getByName("SheetCount") >>= count;
+        return Variant(static_cast<int32_t>(count));
+    });
+}
+
+void Application::setSheetsInNewWorkbook(Args args, std::string_view member) {
+    sheetsInNewWorkbook_ = surface::checkSheetsInNewWorkbook(automation::intArg(args, 0, member));
+}
+
+// Sheets named as a new workbook names them are added at the end, or the last ones removed.
+void Application::setSheetCount(const Reference<css::frame::XModel>& model, int32_t count) {
+    Reference<css::sheet::XSpreadsheets> sheets =
+        Reference<css::sheet::XSpreadsheetDocument>(model, UNO_QUERY_THROW)->getSheets();
+    Reference<css::container::XIndexAccess> index(sheets, UNO_QUERY_THROW);
+    for (sal_Int32 n = index->getCount(); n > count; --n)
+        sheets->removeByName(
+            Reference<css::container::XNamed>(index->getByIndex(n - 1), UNO_QUERY_THROW)
+                ->getName());
+    for (int32_t n = index->getCount() + 1; index->getCount() < count; ++n)
+        if (!sheets->hasByName(toUno(surface::sheetName(n))))
+            sheets->insertNewByName(toUno(surface::sheetName(n)),
+                                    static_cast<sal_Int16>(index->getCount()));
 }
 
 Variant Application::displayAlerts(Args, std::string_view) {
@@ -208,10 +282,9 @@ bool Application::quit() {
     } catch (const automation::AutomationError& e) {
         pendingError = e.what();
     }
-    if (started_ && displayAlerts_ && visible_ && !headless() && unsavedWork()) {
+    if (started_ && displayAlerts_ && visible_ && unsavedWork() && started_->leaveRunning()) {
         // The user sees documents with changes: Calc is left to the user, who saves or discards
         // them, rather than closed with them.
-        started_->leaveRunning();
         started_.reset();
         end("LibreOffice Calc was left to the user with unsaved documents");
         return true;

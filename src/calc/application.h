@@ -58,16 +58,22 @@ class Application : public automation::TableObject<Application> {
     Variant windows(Args args, std::string_view member);
     Variant activeWindow(Args, std::string_view);
     Variant sheets(Args args, std::string_view member);
+    Variant sheetsInNewWorkbook(Args, std::string_view);
+    void setSheetsInNewWorkbook(Args args, std::string_view member);
+    void setSheetCount(const Reference<css::frame::XModel>& model, int32_t count);
     void end(const std::string& reason);
     bool unsavedWork();
+    bool anyWindowShown();
 
     std::shared_ptr<Session> session_;
     std::unique_ptr<StartedCalc> started_;
     std::string endReason_;
     bool running_ = true;
+    bool canShow_ = false;  // a headless Calc, or an attached one showing no window, cannot
     bool visible_ = false;
     bool displayAlerts_ = true;
     bool registered_ = false;
+    int32_t sheetsInNewWorkbook_ = 0;  // 0: as Calc's options say
 };
 
 }  // namespace calc

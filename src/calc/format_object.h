@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "range_object.h"
+#include "surface/members.h"
 
 namespace calc {
 
@@ -20,7 +21,8 @@ class FormatObject : public automation::TableObject<FormatObject> {
     }
 
   private:
-    static const automation::MemberTable<FormatObject>& table();
+    static const automation::MemberTable<FormatObject>& tableOf(Part part);
+    static const surface::ObjectDecl& declOf(Part part);
     Variant fontName(Args, std::string_view);
     void setFontName(Args args, std::string_view member);
     Variant size(Args, std::string_view);
@@ -37,7 +39,6 @@ class FormatObject : public automation::TableObject<FormatObject> {
     void setLineStyle(Args args, std::string_view member);
     Variant weight(Args, std::string_view);
     void setWeight(Args args, std::string_view member);
-    void expect(Part part, std::string_view member) const;
     void change(const std::function<void(Format&)>& edit);
     css::uno::Any read(const char* property);
 

@@ -14,6 +14,9 @@
 
 #include <algorithm>
 
+#include "surface/colors.h"
+#include "surface/rules.h"
+
 namespace calc {
 
 using css::uno::Any;
@@ -26,25 +29,25 @@ css::table::BorderLine2 borderLine(int32_t style, int32_t weight) {
     css::table::BorderLine2 line;
     line.Color = 0;
     switch (style) {
-        case -4115:
+        case surface::kDash:
             line.LineStyle = LS::DASHED;
             break;
-        case -4118:
+        case surface::kDot:
             line.LineStyle = LS::DOTTED;
             break;
-        case -4119:
+        case surface::kDouble:
             line.LineStyle = LS::DOUBLE;
             break;
-        case -4142:
+        case surface::kNone:
             line.LineStyle = LS::NONE;
             return line;
         default:
             line.LineStyle = LS::SOLID;
     }
     uint32_t width = 26;  // thin
-    if (weight == 1) width = 2;
-    if (weight == -4138) width = 53;
-    if (weight == 4) width = 106;
+    if (weight == surface::kHairline) width = 2;
+    if (weight == surface::kMedium) width = 53;
+    if (weight == surface::kThick) width = 106;
     line.LineWidth = width;
     line.OuterLineWidth = static_cast<sal_Int16>(width);
     return line;

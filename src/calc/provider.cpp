@@ -3,12 +3,7 @@
 #include "calc/calc.h"
 #include "process.h"
 
-// The build with LibreOffice's SDK: "Excel.Application" served by Calc.
 namespace calc {
-
-bool available() {
-    return true;
-}
 
 void registerApplication(const std::string& connection) {
     automation::registerClass(Application::kProgId, [] {

@@ -14,7 +14,10 @@
 #include <cmath>
 #include <vector>
 
+#include "fitted_widths.h"
 #include "format_object.h"
+#include "surface/binding.h"
+#include "text_metrics/column_fit.h"
 
 namespace calc {
 
@@ -46,20 +49,20 @@ Reference<css::table::XCellRange> CellArea::range() const {
 
 const automation::MemberTable<RangeObject>& RangeObject::table() {
     using R = RangeObject;
-    static const automation::MemberTable<RangeObject> t{
+    constexpr surface::Method<RangeObject> methods[] = {
         {.name = "Value", .get = &R::value, .put = &R::setValue},
         {.name = "Row", .get = &R::row},
         {.name = "Column", .get = &R::column},
         {.name = "Font", .get = &R::font},
         {.name = "Interior", .get = &R::interior},
-        {.name = "Borders", .get = &R::borders, .getArgs = {1, 1}},
+        {.name = "Borders", .get = &R::borders},
         {.name = "Select", .call = &R::select},
         {.name = "Activate", .call = &R::select},
         {.name = "Address", .get = &R::address},
         {.name = "Text", .get = &R::text},
         {.name = "Count", .get = &R::count},
-        {.name = "Columns", .get = &R::columns, .getArgs = {0, 1}},
-        {.name = "Rows", .get = &R::rows, .getArgs = {0, 1}},
+        {.name = "Columns", .get = &R::columns},
+        {.name = "Rows", .get = &R::rows},
         {.name = "EntireColumn", .get = &R::entireColumn},
         {.name = "EntireRow", .get = &R::entireRow},
         {.name = "ColumnWidth", .get = &R::columnWidth, .put = &R::setColumnWidth},
@@ -67,6 +70,8 @@ const automation::MemberTable<RangeObject>& RangeObject::table() {
         {.name = "AutoFit", .call = &R::autoFit},
         {.name = "AutoFilter", .call = &R::autoFilter},
     };
+    static_assert(surface::binds(surface::kRange, methods));
+    static const automation::MemberTable<RangeObject> t = surface::bind(surface::kRange, methods);
     return t;
 }
 
@@ -83,9 +88,7 @@ Variant RangeObject::block(const AppRef& app, const CellArea& area, int32_t r1, 
 }
 
 Variant RangeObject::value(Args, std::string_view) {
-    if (!area_.single())
-        fail("The value of " + std::to_string(area_.count()) +
-             " cells cannot be read at once: read it cell by cell");
+    if (!area_.single()) surface::tooManyToRead(area_.count());
     Session& s = app_->session();
     s.flush();
     return s.run([&] {
@@ -138,11 +141,7 @@ Variant RangeObject::interior(Args, std::string_view) {
 
 // Borders(edge) of a block is that outer edge of it.
 Variant RangeObject::borders(Args args, std::string_view member) {
-    const int32_t index = automation::intArg(args, 0, member);
-    if (index < 7 || index > 10)
-        fail("Borders takes 7 (left), 8 (top), 9 (bottom) or 10 (right) for a cell, not " +
-             std::to_string(index));
-    const int edge = index == 7 ? 0 : index == 8 ? 1 : index == 9 ? 2 : 3;
+    const int edge = surface::edgeOf(automation::intArg(args, 0, member));
     CellArea strip = area_;
     if (edge == 0 || edge == 3) {
         if (edge == 3) strip.col = area_.lastCol();
@@ -199,7 +198,7 @@ Variant RangeObject::columns(Args args, std::string_view member) {
                      Kind::Columns);
     int32_t i = automation::intArg(args, 0, member);
     int32_t col = area_.col + i - 1;
-    if (i < 1 || col > kMaxCols) fail("There is no column " + std::to_string(i) + " in the range");
+    if (i < 1 || col > kMaxCols) surface::noLine("column", i);
     return block(app_, area_, area_.row, col, area_.lastRow(), col, Kind::Columns);
 }
 
@@ -209,7 +208,7 @@ Variant RangeObject::rows(Args args, std::string_view member) {
                      Kind::Rows);
     int32_t i = automation::intArg(args, 0, member);
     int32_t row = area_.row + i - 1;
-    if (i < 1 || row > kMaxRows) fail("There is no row " + std::to_string(i) + " in the range");
+    if (i < 1 || row > kMaxRows) surface::noLine("row", i);
     return block(app_, area_, row, area_.col, row, area_.lastCol(), Kind::Rows);
 }
 
@@ -264,8 +263,7 @@ Variant RangeObject::columnWidth(Args, std::string_view) {
 
 void RangeObject::setColumnWidth(Args args, std::string_view member) {
     double width = automation::doubleArg(args, 0, member);
-    if (!(width >= 0 && width <= 255))
-        fail("A column width must be between 0 and 255 characters, not " + args[0].toString());
+    surface::checkColumnWidth(width, args[0]);
     app_->session().flush();
     app_->session().run([&] {
         setLineSizes(area_, true, static_cast<sal_Int32>(std::lround(width * kDigitWidth)));
@@ -280,8 +278,7 @@ Variant RangeObject::rowHeight(Args, std::string_view) {
 
 void RangeObject::setRowHeight(Args args, std::string_view member) {
     double height = automation::doubleArg(args, 0, member);
-    if (!(height >= 0 && height <= 409))
-        fail("A row height must be between 0 and 409 points, not " + args[0].toString());
+    surface::checkRowHeight(height, args[0]);
     app_->session().flush();
     app_->session().run([&] {
         setLineSizes(area_, false,
@@ -289,22 +286,29 @@ void RangeObject::setRowHeight(Args args, std::string_view member) {
     });
 }
 
-// AutoFit gives columns Calc's optimal width and rows their optimal height.
+// AutoFit fits columns to the range's own values, as the in-process spreadsheet does, and gives
+// rows Calc's optimal height.
 Variant RangeObject::autoFit(Args, std::string_view) {
     const bool columns = kind_ == Kind::Columns || (kind_ == Kind::Cells && area_.wholeColumns());
     const bool rows = kind_ == Kind::Rows || (kind_ == Kind::Cells && area_.wholeRows());
-    if (!columns && !rows)
-        fail("AutoFit needs whole columns or rows, or a range's Columns or Rows");
-    app_->session().flush();
-    app_->session().run([&] {
-        Reference<css::table::XColumnRowRange> lines(area_.range(), UNO_QUERY_THROW);
-        if (columns)
-            Reference<css::beans::XPropertySet>(lines->getColumns(), UNO_QUERY_THROW)
-                ->setPropertyValue("OptimalWidth", Any(true));
-        else
+    if (!columns && !rows) surface::autoFitNeedsLines();
+    Session& s = app_->session();
+    s.flush();
+    s.run(
+        [&] {
+            if (columns) {
+                const sal_Int16 index =
+                    Reference<css::sheet::XCellRangeAddressable>(area_.sheet.sheet, UNO_QUERY_THROW)
+                        ->getRangeAddress()
+                        .Sheet;
+                return fitColumnWidths(s.context(), area_, filterOf(*app_, area_.sheet, index),
+                                       kDigitWidth);
+            }
+            Reference<css::table::XColumnRowRange> lines(area_.range(), UNO_QUERY_THROW);
             Reference<css::beans::XPropertySet>(lines->getRows(), UNO_QUERY_THROW)
                 ->setPropertyValue("OptimalHeight", Any(true));
-    });
+        },
+        Wait::Document);
     return Variant(true);
 }
 

@@ -163,6 +163,7 @@ void Session::release(const std::string& reason) {
 }
 
 void Session::throwDisconnected() const {
+    if (lostHandler_) lostHandler_();
     std::string reason;
     {
         std::lock_guard lock(mutex_);
@@ -237,6 +238,7 @@ void Session::translate(std::exception_ptr error) {
     } catch (const AutomationError&) {
         throw;
     } catch (const css::lang::DisposedException& e) {
+        if (lostHandler_) lostHandler_();
         // The bridge says so itself when Calc went away: its listener may hear of it later.
         if (e.Context.is() && bridge_.is() && e.Context == bridge_)
             bridgeGone("LibreOffice Calc closed the connection (" + fromUno(e.Message) + ")");

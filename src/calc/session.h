@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -66,6 +67,8 @@ class Session {
     // the background since the last call, once).
     void checkConnected();
     bool lost() const { return lost_.load(); }
+    // Runs on the caller's thread whenever a call is refused as Disconnected.
+    void setLostHandler(std::function<void()> handler) { lostHandler_ = std::move(handler); }
     // Lets go of the connection; later calls are Disconnected with `reason`.
     void release(const std::string& reason);
     // The watchdog restarts its count: a long series of calls is answered call by call.
@@ -109,6 +112,7 @@ class Session {
     std::atomic<bool> lost_{false};
     mutable std::mutex mutex_;
     std::string lostReason_;
+    std::function<void()> lostHandler_;
     std::condition_variable wake_;
     std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
     std::chrono::seconds limit_{0};

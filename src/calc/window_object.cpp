@@ -8,11 +8,13 @@
 
 #include <algorithm>
 
+#include "surface/binding.h"
+
 namespace calc {
 
 const automation::MemberTable<WindowObject>& WindowObject::table() {
     using W = WindowObject;
-    static const automation::MemberTable<WindowObject> t{
+    constexpr surface::Method<WindowObject> methods[] = {
         {.name = "Caption", .get = &W::caption},
         {.name = "Activate", .call = &W::activate},
         {.name = "ScrollRow",
@@ -29,6 +31,8 @@ const automation::MemberTable<WindowObject>& WindowObject::table() {
          .put = &W::setState<&WindowState::splitCol>},
         {.name = "FreezePanes", .get = &W::freezePanes, .put = &W::setFreezePanes},
     };
+    static_assert(surface::binds(surface::kWindow, methods));
+    static const automation::MemberTable<WindowObject> t = surface::bind(surface::kWindow, methods);
     return t;
 }
 
@@ -55,9 +59,7 @@ void WindowObject::setState(Args args, std::string_view member) {
     const int32_t high = rows ? (scroll ? kMaxRows : kMaxRows - s.scrollRow)
                               : (scroll ? kMaxCols : kMaxCols - s.scrollCol);
     int32_t value = automation::intArg(args, 0, member);
-    if (value < low || value > high)
-        fail(std::string(member) + " must be between " + std::to_string(low) + " and " +
-             std::to_string(high) + ", not " + std::to_string(value));
+    surface::checkBetween(value, low, high, member);
     s.*field = value;
     if (scroll) applyScroll();
 }

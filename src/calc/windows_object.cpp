@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "application.h"
+#include "surface/binding.h"
 #include "window_object.h"
 
 namespace calc {
@@ -11,10 +12,13 @@ using automation::makeRef;
 
 const automation::MemberTable<WindowsObject>& WindowsObject::table() {
     using W = WindowsObject;
-    static const automation::MemberTable<WindowsObject> t{
-        {.name = "Item", .get = &W::itemMember, .getArgs = automation::kAnyArgs},
+    constexpr surface::Method<WindowsObject> methods[] = {
+        {.name = "Item", .get = &W::itemMember},
         {.name = "Count", .get = &W::count},
     };
+    static_assert(surface::binds(surface::kWindows, methods));
+    static const automation::MemberTable<WindowsObject> t =
+        surface::bind(surface::kWindows, methods);
     return t;
 }
 

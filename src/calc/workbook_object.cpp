@@ -1,6 +1,11 @@
 #include "workbook_object.h"
 
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/sheet/XCellRangeAddressable.hpp>
+#include <com/sun/star/sheet/XSheetCellCursor.hpp>
+#include <com/sun/star/sheet/XUsedAreaCursor.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
 #include <osl/file.hxx>
@@ -9,6 +14,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "lock_file.h"
+#include "surface/binding.h"
 #include "worksheets_object.h"
 
 namespace calc {
@@ -22,12 +29,13 @@ struct SaveFormat {
     const char* extension;
     const char* filter;
     const char* options;
+    const surface::SheetSize* size;  // null: as large as Calc's own sheets
 };
 constexpr SaveFormat kFormats[] = {
-    {".xlsx", "Calc MS Excel 2007 XML", nullptr},
-    {".xls", "MS Excel 97", nullptr},
-    {".csv", "Text - txt - csv (StarCalc)", "44,34,76,1"},
-    {".ods", "calc8", nullptr},
+    {".xlsx", "Calc MS Excel 2007 XML", nullptr, &surface::kXlsxSheet},
+    {".xls", "MS Excel 97", nullptr, &surface::kXlsSheet},
+    {".csv", "Text - txt - csv (StarCalc)", "44,34,76,1", nullptr},
+    {".ods", "calc8", nullptr, nullptr},
 };
 
 std::string lower(std::string s) {
@@ -38,17 +46,20 @@ std::string lower(std::string s) {
 
 const automation::MemberTable<WorkbookObject>& WorkbookObject::table() {
     using W = WorkbookObject;
-    static const automation::MemberTable<WorkbookObject> t{
+    constexpr surface::Method<WorkbookObject> methods[] = {
         {.name = "Name", .get = &W::name},
         {.name = "ActiveSheet", .get = &W::activeSheet},
-        {.name = "Worksheets", .get = &W::sheets, .getArgs = automation::kAnyArgs},
-        {.name = "Sheets", .get = &W::sheets, .getArgs = automation::kAnyArgs},
-        {.name = "SaveAs", .call = &W::saveAs, .callArgs = {1, 12}},
-        {.name = "Saved", .get = &W::saved},
-        {.name = "Close", .call = &W::close, .callArgs = {0, 3}},
+        {.name = "Worksheets", .get = &W::sheets},
+        {.name = "Sheets", .get = &W::sheets},
+        {.name = "SaveAs", .call = &W::saveAs},
+        {.name = "Saved", .get = &W::saved, .put = &W::setSaved},
+        {.name = "Close", .call = &W::close},
         {.name = "Activate", .call = &W::activate},
         {.name = "FullName", .get = &W::fullName},
     };
+    static_assert(surface::binds(surface::kWorkbook, methods));
+    static const automation::MemberTable<WorkbookObject> t =
+        surface::bind(surface::kWorkbook, methods);
     return t;
 }
 
@@ -92,6 +103,8 @@ Variant WorkbookObject::saveAs(Args args, std::string_view member) {
     if (osl::FileBase::getFileURLFromSystemPath(toUno(path.string()), url) != osl::FileBase::E_None)
         fail("'" + fileName + "' is not a file name");
     app_->session().flush();
+    if (format->size) checkSheetsFit(fileName, *format->size);
+    checkLock(fileName, path, url);
     app_->session().run(
         [&] {
             std::vector<css::beans::PropertyValue> props = {
@@ -108,11 +121,61 @@ Variant WorkbookObject::saveAs(Args args, std::string_view member) {
     return Variant();
 }
 
+// Calc would cut what a format does not hold: the file is not written.
+void WorkbookObject::checkSheetsFit(const std::string& fileName,
+                                    const surface::SheetSize& size) {
+    const std::string overflow = app_->session().run([&] {
+        Reference<css::container::XIndexAccess> sheets(
+            Reference<css::sheet::XSpreadsheetDocument>(model_, UNO_QUERY_THROW)->getSheets(),
+            UNO_QUERY_THROW);
+        for (sal_Int32 i = 0, n = sheets->getCount(); i < n; ++i) {
+            Reference<css::sheet::XSpreadsheet> sheet(sheets->getByIndex(i), UNO_QUERY_THROW);
+            Reference<css::sheet::XUsedAreaCursor> cursor(sheet->createCursor(), UNO_QUERY_THROW);
+            cursor->gotoEndOfUsedArea(false);
+            const css::table::CellRangeAddress end =
+                Reference<css::sheet::XCellRangeAddressable>(cursor, UNO_QUERY_THROW)
+                    ->getRangeAddress();
+            const std::string name =
+                fromUno(Reference<css::container::XNamed>(sheet, UNO_QUERY_THROW)->getName());
+            std::string why = surface::sheetOverflow(name, int64_t(end.EndRow) + 1,
+                                                        int64_t(end.EndColumn) + 1, size);
+            if (!why.empty()) return why;
+        }
+        return std::string();
+    });
+    if (!overflow.empty()) fail("Cannot save as '" + fileName + "': " + overflow);
+}
+
+// A lock a dead Calc of ours left is removed; one of another LibreOffice is named, since Calc
+// only says that storing failed.
+void WorkbookObject::checkLock(const std::string& fileName, const std::filesystem::path& path,
+                               const OUString& url) {
+    const LockFile lock(path);
+    if (!lock.exists()) return;
+    if (lock.leftByOurDeadCalc()) {
+        std::error_code ignored;
+        std::filesystem::remove(lock.path(), ignored);
+        return;
+    }
+    // The document's own file: this Calc holds the lock itself.
+    if (app_->session().run([&] { return model_->getURL() == url; })) return;
+    fail("Cannot save as '" + fileName + "': another LibreOffice has the file open (lock file '" +
+         lock.path().string() + "': " + lock.holder() +
+         "). Close it there, or delete the lock file if that LibreOffice no longer runs.");
+}
+
 Variant WorkbookObject::saved(Args, std::string_view) {
     app_->session().flush();
     return app_->session().run([&] {
         return Variant(!Reference<css::util::XModifiable>(model_, UNO_QUERY_THROW)->isModified());
     });
+}
+
+void WorkbookObject::setSaved(Args args, std::string_view member) {
+    const bool saved = automation::boolArg(args, 0, member);
+    app_->session().flush();
+    app_->session().run(
+        [&] { Reference<css::util::XModifiable>(model_, UNO_QUERY_THROW)->setModified(!saved); });
 }
 
 // Closes the workbook; with SaveChanges true it is saved first (under the given name, or where

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include "application.h"
 
 namespace calc {
@@ -19,9 +21,13 @@ class WorkbookObject : public automation::TableObject<WorkbookObject> {
     Variant sheets(Args args, std::string_view member);
     Variant saveAs(Args args, std::string_view member);
     Variant saved(Args, std::string_view);
+    void setSaved(Args args, std::string_view member);
     Variant close(Args args, std::string_view member);
     Variant activate(Args, std::string_view);
     Variant fullName(Args, std::string_view);
+    void checkSheetsFit(const std::string& fileName, const surface::SheetSize& size);
+    void checkLock(const std::string& fileName, const std::filesystem::path& path,
+                   const OUString& url);
     AppRef app_;
     Reference<css::frame::XModel> model_;
 };

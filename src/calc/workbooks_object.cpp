@@ -3,20 +3,20 @@
 #include <vector>
 
 #include "application.h"
+#include "surface/binding.h"
 
 namespace calc {
 
 const automation::MemberTable<WorkbooksObject>& WorkbooksObject::table() {
     using W = WorkbooksObject;
-    static const automation::MemberTable<WorkbooksObject> t{
-        {.name = "Item",
-         .get = &W::itemMember,
-         .getArgs = {1, 1},
-         .call = &W::itemMember,
-         .callArgs = {1, 1}},
+    constexpr surface::Method<WorkbooksObject> methods[] = {
+        {.name = "Item", .get = &W::itemMember, .call = &W::itemMember},
         {.name = "Count", .get = &W::count, .call = &W::count},
-        {.name = "Add", .call = &W::add, .callArgs = {0, 1}},
+        {.name = "Add", .call = &W::add},
     };
+    static_assert(surface::binds(surface::kWorkbooks, methods));
+    static const automation::MemberTable<WorkbooksObject> t =
+        surface::bind(surface::kWorkbooks, methods);
     return t;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "range_object.h"
+#include "surface/binding.h"
 
 namespace calc {
 
@@ -16,21 +17,20 @@ using css::uno::Any;
 
 const automation::MemberTable<WorksheetObject>& WorksheetObject::table() {
     using W = WorksheetObject;
-    static const automation::MemberTable<WorksheetObject> t{
+    constexpr surface::Method<WorksheetObject> methods[] = {
         {.name = "Name", .get = &W::name, .put = &W::rename},
-        {.name = "Cells",
-         .get = &W::cells,
-         .getArgs = {2, 2},
-         .put = &W::setCell,
-         .putArgs = {3, 3}},
-        {.name = "Activate", .call = &W::activate, .callArgs = {0, 1}},
-        {.name = "Select", .call = &W::activate, .callArgs = {0, 1}},
+        {.name = "Cells", .get = &W::cells, .put = &W::setCell},
+        {.name = "Activate", .call = &W::activate},
+        {.name = "Select", .call = &W::activate},
         {.name = "Index", .get = &W::index},
-        {.name = "Range", .get = &W::range, .getArgs = {1, 2}},
-        {.name = "Columns", .get = &W::columns, .getArgs = {0, 1}},
-        {.name = "Rows", .get = &W::rows, .getArgs = {0, 1}},
+        {.name = "Range", .get = &W::range},
+        {.name = "Columns", .get = &W::columns},
+        {.name = "Rows", .get = &W::rows},
         {.name = "AutoFilterMode", .get = &W::autoFilterMode, .put = &W::setAutoFilterMode},
     };
+    static_assert(surface::binds(surface::kWorksheet, methods));
+    static const automation::MemberTable<WorksheetObject> t =
+        surface::bind(surface::kWorksheet, methods);
     return t;
 }
 
@@ -72,8 +72,7 @@ void WorksheetObject::rename(Args args, std::string_view member) {
             Reference<css::container::XNamed> other(sheets->getByIndex(i), UNO_QUERY_THROW);
             const std::string otherName = fromUno(other->getName());
             if (otherName != current && sameName(otherName, name))
-                fail("A sheet named '" + name + "' already exists in the workbook '" +
-                     app_->documentName(sheet_.model) + "'");
+                surface::sheetExists(name, app_->documentName(sheet_.model));
         }
         named->setName(toUno(name));
     });

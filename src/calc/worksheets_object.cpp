@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "surface/binding.h"
 #include "worksheet_object.h"
 
 namespace calc {
@@ -27,19 +28,30 @@ Reference<css::container::XIndexAccess> sheetsOf(const Reference<css::frame::XMo
 std::string sheetName(const Reference<css::sheet::XSpreadsheet>& sheet) {
     return fromUno(Reference<css::container::XNamed>(sheet, UNO_QUERY_THROW)->getName());
 }
+
+// The stem of the workbook's numbered sheet names, "Sheet" of Calc's "Sheet1": added sheets
+// follow it. "Hoja" when no sheet is so named.
+std::string sheetNameStem(const Reference<css::container::XIndexAccess>& sheets) {
+    for (sal_Int32 i = 0, n = sheets->getCount(); i < n; ++i) {
+        const std::string name =
+            sheetName(Reference<css::sheet::XSpreadsheet>(sheets->getByIndex(i), UNO_QUERY_THROW));
+        const size_t digits = name.find_last_not_of("0123456789") + 1;
+        if (digits > 0 && digits < name.size()) return name.substr(0, digits);
+    }
+    return std::string(surface::kSheetNameStem);
+}
 }  // namespace
 
 const automation::MemberTable<WorksheetsObject>& WorksheetsObject::table() {
     using W = WorksheetsObject;
-    static const automation::MemberTable<WorksheetsObject> t{
-        {.name = "Item",
-         .get = &W::itemMember,
-         .getArgs = {1, 1},
-         .call = &W::itemMember,
-         .callArgs = {1, 1}},
+    constexpr surface::Method<WorksheetsObject> methods[] = {
+        {.name = "Item", .get = &W::itemMember, .call = &W::itemMember},
         {.name = "Count", .get = &W::count, .call = &W::count},
-        {.name = "Add", .call = &W::add, .callArgs = {0, 2}},
+        {.name = "Add", .call = &W::add},
     };
+    static_assert(surface::binds(surface::kWorksheets, methods));
+    static const automation::MemberTable<WorksheetsObject> t =
+        surface::bind(surface::kWorksheets, methods);
     return t;
 }
 
@@ -90,8 +102,7 @@ Variant WorksheetsObject::add(Args args, std::string_view) {
         if (isMissing(args[i])) continue;
         auto* other = dynamic_cast<WorksheetObject*>(args[i].toObject().get());
         if (!other || other->sheet().model.get() != model_.get())
-            fail("Argument " + std::to_string(i + 1) +
-                 " of 'Add' must be a sheet of the workbook '" + app_->documentName(model_) + "'");
+            surface::notASheetOf(i + 1, app_->documentName(model_));
         position = other->sheetIndex() + static_cast<int32_t>(i);
         break;
     }
@@ -106,11 +117,11 @@ Variant WorksheetsObject::add(Args args, std::string_view) {
                            .Sheet;
         Reference<css::sheet::XSpreadsheets> sheets =
             Reference<css::sheet::XSpreadsheetDocument>(model_, UNO_QUERY_THROW)->getSheets();
+        Reference<css::container::XIndexAccess> index(sheets, UNO_QUERY_THROW);
+        const std::string stem = sheetNameStem(index);
         std::string name;
-        for (int n =
-                 Reference<css::container::XIndexAccess>(sheets, UNO_QUERY_THROW)->getCount() + 1;
-             ; ++n) {
-            name = "Hoja" + std::to_string(n);
+        for (int n = index->getCount() + 1;; ++n) {
+            name = surface::sheetName(n, stem);
             if (!sheets->hasByName(toUno(name))) break;
         }
         sheets->insertNewByName(toUno(name), static_cast<sal_Int16>(position));

@@ -8,7 +8,7 @@ class WorksheetsObject : public automation::TableObject<WorksheetsObject> {
   public:
     WorksheetsObject(AppRef app, Reference<css::frame::XModel> model)
         : TableObject(table()), app_(std::move(app)), model_(std::move(model)) {}
-    std::string className() const override { return "Worksheets"; }
+    std::string className() const override { return "Sheets"; }
     void checkAvailable() { app_->checkDocument(model_); }
     static Variant item(const AppRef& app, const Reference<css::frame::XModel>& model, Args args,
                         std::string_view member);

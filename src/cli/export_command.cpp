@@ -8,9 +8,9 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
-#include "calc/calc.h"
 #include "component_settings.h"
 #include "data/code_page.h"
 #include "data/query.h"
@@ -19,7 +19,9 @@
 #include "exceldatos/console_export_ui.h"
 #include "exceldatos/excel.h"
 #include "exceldatos/terminal_text.h"
+#include "long_texts.h"
 #include "output_check.h"
+#include "providers/providers.h"
 #include "spreadsheet/application.h"
 #include "spreadsheet/prompts.h"
 #include "usage_error.h"
@@ -35,22 +37,19 @@ void printError(const std::string& text) {
 }
 
 // Serves "Excel.Application" from the spreadsheet the run asked for.
+// One that cannot be served (not built, or its plugin cannot be loaded) is a usage error.
 void serveSpreadsheet(const ExportOptions& o) {
-    if (o.spreadsheet == calc::Provider::InProcess) {
-        spreadsheet::registerApplication();
-        return;
+    try {
+        providers::serve(o.spreadsheet, o.calcConnection);
+    } catch (const std::runtime_error& e) {
+        throw UsageError(o.spreadsheetChoice + ": " + e.what());
     }
-    if (!calc::available())
-        throw UsageError(o.spreadsheetChoice +
-                         ": this build has no LibreOffice Calc provider (LibreOffice's SDK, "
-                         "libreoffice-dev, was not found when it was built)");
-    calc::registerApplication(o.calcConnection);
 }
 
-// The name the workbook is saved under. Calc runs in a folder of its own: it is given the full
-// path.
+// The name the workbook is saved under. An external spreadsheet runs in a folder of its own: it
+// is given the full path.
 std::string saveName(const ExportOptions& o) {
-    if (o.spreadsheet == calc::Provider::InProcess) return o.output;
+    if (!providers::external(o.spreadsheet)) return o.output;
     return QFileInfo(QString::fromStdString(o.output)).absoluteFilePath().toStdString();
 }
 
@@ -58,12 +57,25 @@ std::string saveName(const ExportOptions& o) {
 // lock file (".~lock.NAME#") beside OUTPUT: the saved workbook is closed first. OUTPUT is
 // written by then, so a failure here is no failure of the run.
 void closeInStartedCalc(const exceldatos::TExceldatos& ed, const ExportOptions& o) {
-    if (o.spreadsheet != calc::Provider::Calc || o.openMode != OpenMode::NewExcel) return;
+    if (!o.calc() || o.openMode != OpenMode::NewExcel) return;
     try {
         ed.WorkBook().call("Close", false);
     } catch (const std::exception&) {
         // Quit ends the Calc all the same.
     }
+}
+
+// LibreOffice Calc saves frozen rows only from a document it shows: from a hidden one (every
+// document of the headless LibreOffice, and of a Calc started for the run) they are lost. The
+// result line says so.
+std::string frozenHeaderNote(const exceldatos::TExceldatos& ed, const ExportOptions& o) {
+    if (o.spreadsheet != providers::kCalc || o.plain || !o.header) return "";
+    try {
+        if (ed.ExcelApp().get(exceldatos::excel::Application.Visible).toBool()) return "";
+    } catch (const std::exception&) {
+    }
+    return " (without the frozen header: LibreOffice Calc keeps no frozen rows in a workbook it "
+           "does not show)";
 }
 
 // Where the records went, for the result line: OUTPUT, or the sheet of the running Calc.
@@ -110,6 +122,7 @@ void locateQuery(data::TQuery& query, const ExportOptions& o) {
         query.SetTableName(QString::fromStdString(o.sqlTable));
     else
         query.SetSQL(QString::fromStdString(o.sql));
+    query.SetTimeout(o.timeout);
     if (!o.output.empty()) refuseOutputOverDatabase(o.output, query.SourceFiles());
 }
 
@@ -147,10 +160,10 @@ void quitSpreadsheet(exceldatos::TExceldatos& ed) {
     }
 }
 
-void printWarnings(const ReadProblems& read, const std::vector<std::string>& saveWarnings) {
+void printWarnings(const ReadProblems& read, const std::vector<std::string>& exportWarnings) {
     for (const std::string& w : read.shown)
         std::fprintf(stderr, "warning: %s\n", terminalText(w).c_str());
-    for (const std::string& w : saveWarnings)
+    for (const std::string& w : exportWarnings)
         std::fprintf(stderr, "warning: %s\n", terminalText(w).c_str());
     const int64_t more = read.count - static_cast<int64_t>(read.shown.size());
     if (more > 0) std::fprintf(stderr, "warning: and %lld more problems\n", (long long)more);
@@ -173,10 +186,17 @@ bool printResult(const data::TDataSet& dataset, const SourceDescription& source,
     return false;
 }
 
+// A failed save, led by its cause when a text was longer than a cell holds.
+void printSaveError(const std::string& reason, const LongTexts& longTexts) {
+    if (longTexts.first().empty()) return printError(reason);
+    printError(longTexts.first() + ": " + reason +
+               " --truncate-text cuts such texts to fit; a .csv file keeps them whole.");
+}
+
 // Connects, exports and saves. The component reports its failures only through the interface,
 // which remembers them; other errors are printed here. False when nothing was saved.
 bool exportAndSave(exceldatos::TExceldatos& ed, exceldatos::ConsoleExportUi& console,
-                   const ExportOptions& o) {
+                   const ExportOptions& o, const LongTexts& longTexts) {
     try {
         ed.SetConnected(true);
         if (!console.Failed()) chooseCsvGuard(ed, o);
@@ -184,7 +204,13 @@ bool exportAndSave(exceldatos::TExceldatos& ed, exceldatos::ConsoleExportUi& con
         if (console.Failed()) return false;
         if (o.output.empty()) return true;
         console.Status("Saving " + terminalText(o.output) + " ...");
-        ed.WorkBook().call(exceldatos::excel::Workbook.SaveAs, saveName(o));
+        try {
+            ed.WorkBook().call(exceldatos::excel::Workbook.SaveAs, saveName(o));
+        } catch (const std::exception& e) {
+            console.EndLine();
+            printSaveError(e.what(), longTexts);
+            return false;
+        }
         closeInStartedCalc(ed, o);
         return true;
     } catch (const std::exception& e) {
@@ -243,16 +269,20 @@ int ExportCommand::exportFrom(data::TDataSet& dataset, const SourceDescription& 
         }))
         return kUsage;
     configureComponent(ed, o);
+    LongTexts longTexts(dataset, o.truncateText);
+    ed.OnExportDataField = [&](QObject*, const std::string& field, automation::Variant& value,
+                               bool&) { longTexts.check(field, value); };
     auto ui =
         std::make_unique<exceldatos::ConsoleExportUi>(stderr, !o.quiet && isatty(STDERR_FILENO));
     exceldatos::ConsoleExportUi& console = *ui;
     ed.SetUi(std::move(ui));
 
-    const bool saved = exportAndSave(ed, console, o);
-    const std::string where = saved && !o.quiet ? destination(ed, o) : "";
+    const bool saved = exportAndSave(ed, console, o, longTexts);
+    const std::string where = saved && !o.quiet ? destination(ed, o) + frozenHeaderNote(ed, o) : "";
     quitSpreadsheet(ed);
     if (!saved) return kFailed;
     if (o.quiet) return kSuccess;
+    for (const std::string& w : longTexts.warnings()) saveWarnings.push_back(w);
     printWarnings(source.problems(), saveWarnings);
     return printResult(dataset, source, where) ? kSuccess : kFailed;
 }

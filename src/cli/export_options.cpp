@@ -8,8 +8,18 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "control_character.h"
 #include "data/query.h"
+#include "providers/providers.h"
 #include "usage_error.h"
+#include "writers/text_encoding.h"
 
 namespace cli {
 
@@ -20,6 +30,10 @@ const QStringList kFormats = {"xlsx", "xls", "csv"};
 const QStringList kCalcFormats = kFormats + QStringList{"ods"};
 constexpr int kMaxColumn = 16384;
 constexpr int kMaxRow = 1048576;
+// The largest query file read by --sql @FILE.
+constexpr qint64 kMaxQueryBytes = 16 * 1024 * 1024;
+// The longest --timeout, in seconds: PostgreSQL takes it in milliseconds, in 32 bits.
+constexpr int kMaxTimeout = 2147483;
 
 std::string str(const QString& s) {
     return s.toStdString();
@@ -51,12 +65,7 @@ std::vector<std::string> parseFields(const QString& text) {
 // A worksheet name holds no control characters (a tab would be turned into a blank).
 void checkSheet(const QString& name) {
     if (name.trimmed().isEmpty()) throw UsageError("--sheet: the worksheet name is empty");
-    for (const QChar c : name) {
-        if (c == '\t') throw UsageError("--sheet: the worksheet name contains a tab");
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            throw UsageError("--sheet: the worksheet name contains the control character " +
-                             std::to_string(c.unicode()));
-    }
+    refuseControlCharacters("--sheet", "worksheet name", name);
 }
 
 bool isPostgresUri(const QString& text) {
@@ -81,14 +90,43 @@ SourceKind sourceKind(const QString& source, bool sqlAsked) {
     return SourceKind::Dbf;
 }
 
-// "@FILE": the query held in FILE.
+// "@FILE": the query held in FILE, a regular file of at most kMaxQueryBytes. A FIFO or a device
+// is refused before it is opened, as reading it could wait for ever or never end.
 std::string readQuery(const QString& value) {
     if (!value.startsWith('@')) return str(value);
-    QFile file(value.mid(1));
-    if (!file.open(QIODevice::ReadOnly))
-        throw UsageError("--sql '" + str(value) +
-                         "': cannot read the query file: " + str(file.errorString()));
-    return file.readAll().toStdString();
+    const std::string head = "--sql '" + str(value) + "': ";
+    if (value.size() == 1) throw UsageError(head + "no file name after @");
+    const QByteArray path = value.mid(1).toLocal8Bit();
+    struct stat info {};
+    if (::stat(path.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        throw UsageError(head + "the query file is not a regular file");
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) throw UsageError(head + "cannot read the query file: " + std::strerror(errno));
+    QFile file;
+    const bool opened = file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    if (!opened || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (!opened) ::close(fd);
+        throw UsageError(head + "the query file is not a regular file");
+    }
+    const QByteArray text = file.read(kMaxQueryBytes + 1);
+    if (text.size() > kMaxQueryBytes)
+        throw UsageError(head + "the query file is larger than 16 MiB");
+    return text.toStdString();
+}
+
+// --timeout SECONDS: a whole number from 1 to kMaxTimeout, for a database source.
+void chooseTimeout(const QCommandLineParser& p, ExportOptions& o, const std::string& source) {
+    if (!p.isSet("timeout")) return;
+    if (o.kind == SourceKind::Dbf)
+        throw UsageError("--timeout: SOURCE '" + source +
+                         "' is a dBase table, read without a query; the option limits the "
+                         "queries of an SQLite or PostgreSQL source");
+    bool ok = false;
+    o.timeout = p.value("timeout").trimmed().toInt(&ok);
+    if (!ok || o.timeout < 1 || o.timeout > kMaxTimeout)
+        throw UsageError("--timeout '" + str(p.value("timeout")) +
+                         "': expected a whole number of seconds from 1 to " +
+                         std::to_string(kMaxTimeout));
 }
 
 // Exactly one of --table and --sql, and only for an SQL source.
@@ -123,7 +161,7 @@ void chooseSpreadsheet(const QCommandLineParser& p, ExportOptions& o) {
                                    : qEnvironmentVariable("EXCELDATOS_SPREADSHEET").toStdString();
     const std::string origin = given ? "--spreadsheet" : "EXCELDATOS_SPREADSHEET";
     try {
-        o.spreadsheet = calc::providerNamed(name);
+        o.spreadsheet = providers::providerNamed(name);
     } catch (const std::invalid_argument& e) {
         throw UsageError(origin + ": " + e.what());
     }
@@ -132,12 +170,11 @@ void chooseSpreadsheet(const QCommandLineParser& p, ExportOptions& o) {
 
 // --calc-connection, else EXCELDATOS_CALC_CONNECTION or the user's own pipe.
 void chooseConnection(const QCommandLineParser& p, ExportOptions& o) {
-    const bool calc = o.spreadsheet == calc::Provider::Calc;
     if (!p.isSet("calc-connection")) {
-        if (calc) o.calcConnection = calc::connectionFromEnvironment();
+        if (o.calc()) o.calcConnection = providers::connectionFromEnvironment();
         return;
     }
-    if (!calc)
+    if (!o.calc())
         throw UsageError(
             "--calc-connection: only LibreOffice Calc is reached through a connection; add "
             "--spreadsheet calc");
@@ -161,7 +198,7 @@ void chooseOpenMode(const QCommandLineParser& p, ExportOptions& o) {
         throw UsageError("--open-mode '" + value +
                          "': expected new-excel, new-book, new-sheet or active-sheet");
     o.openMode = it->second;
-    if (o.openMode != OpenMode::NewExcel && o.spreadsheet != calc::Provider::Calc)
+    if (o.openMode != OpenMode::NewExcel && !o.calc())
         throw UsageError("--open-mode " + value +
                          ": the in-process spreadsheet lives only as long as this run, so none is "
                          "running to attach to; add --spreadsheet calc to use a running "
@@ -174,7 +211,7 @@ void readPositional(const QStringList& positional, ExportOptions& o) {
     if (positional.size() > 2) throw UsageError("too many arguments");
     if (positional.empty() && !outputNeeded) throw UsageError("SOURCE is required");
     if (positional.size() < 2 && outputNeeded)
-        throw UsageError(o.spreadsheet == calc::Provider::Calc
+        throw UsageError(o.calc()
                              ? "SOURCE and OUTPUT are required: with --open-mode new-excel the "
                                "Calc started for the export closes when it ends"
                              : "SOURCE and OUTPUT are required");
@@ -185,7 +222,7 @@ void readPositional(const QStringList& positional, ExportOptions& o) {
 // The extension of OUTPUT names its format.
 void checkOutputFormat(const QString& output, const ExportOptions& o) {
     const QString suffix = QFileInfo(output).suffix().toLower();
-    if (o.spreadsheet == calc::Provider::Calc) {
+    if (o.calc()) {
         if (!kCalcFormats.contains(suffix))
             throw UsageError("OUTPUT '" + shown(output) +
                              "' must end in .xlsx, .xls, .csv or .ods to name the format");
@@ -201,7 +238,7 @@ void checkOutputFormat(const QString& output, const ExportOptions& o) {
 // LibreOffice Calc writes a .csv itself, with text cells as they are: the guard against text
 // read as formulas, which a .csv has by default, would be lost without a word.
 void checkCalcCsv(const ExportOptions& o) {
-    if (o.spreadsheet != calc::Provider::Calc || o.csvRaw) return;
+    if (!o.calc() || o.csvRaw) return;
     if (QFileInfo(QString::fromStdString(o.output)).suffix().toLower() != "csv") return;
     throw UsageError("OUTPUT '" + o.output +
                      "': LibreOffice Calc writes text cells that begin with = + - @ as they are, "
@@ -226,6 +263,10 @@ std::optional<FontSpec> fontOption(const QCommandLineParser& p, const QString& n
 }
 
 }  // namespace
+
+bool ExportOptions::calc() const {
+    return spreadsheet == providers::kCalc;
+}
 
 ExportOptions ExportOptions::parse(const QStringList& arguments) {
     QCommandLineParser p;
@@ -257,6 +298,16 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
         {"title-font", "Font of the title line.", "FONT"},
         {"condition-font", "Font of the condition line.", "FONT"},
         {"encoding", "Read the table's text in this code page (e.g. cp850).", "CP"},
+        {"truncate-text",
+         QString::fromStdString(
+             "Cut texts longer than the " +
+             spreadsheet::groupedCount(spreadsheet::kMaxCellTextLength) +
+             " characters a cell of .xlsx and .xls holds, with a warning for each field cut "
+             "(without it such a text stops the save; a .csv keeps it whole).")},
+        {"timeout",
+         "Stop a query of an SQL source that runs longer than SECONDS in the database "
+         "(PostgreSQL's statement_timeout; with SQLite, counting the rows or reading any one).",
+         "SECONDS"},
         {"csv-raw",
          "In .csv, write text cells that begin with = + - @ as they are, without the "
          "apostrophe that keeps spreadsheets from running them as formulas."},
@@ -298,6 +349,7 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
     if (!o.output.empty()) checkOutputFormat(positional[1], o);
     o.kind = sourceKind(positional[0], p.isSet("table") || p.isSet("sql"));
     chooseQuery(p, o, shown(positional[0]));
+    chooseTimeout(p, o, shown(positional[0]));
     if (p.isSet("fields")) o.fields = parseFields(p.value("fields"));
     if (p.isSet("title")) o.title = str(p.value("title"));
     if (p.isSet("condition")) o.condition = str(p.value("condition"));
@@ -315,6 +367,7 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
             "--encoding: a database gives its text as Unicode; the option is for "
             "dBase tables");
     o.csvRaw = p.isSet("csv-raw");
+    o.truncateText = p.isSet("truncate-text");
     checkCalcCsv(o);
     o.quiet = p.isSet("quiet");
     return o;

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "calc/calc.h"
 #include "font_option.h"
 
 namespace cli {
@@ -36,13 +35,17 @@ struct ExportOptions {
     FontSpec font = {"Arial", 10, {}, std::nullopt};  // the workbook's default font
     std::optional<FontSpec> titleFont;
     std::optional<FontSpec> conditionFont;
-    std::string encoding;  // empty: the table's own code page
-    bool csvRaw = false;   // .csv text cells as they are, even those that look like formulas
+    std::string encoding;       // empty: the table's own code page
+    bool csvRaw = false;        // .csv text cells as they are, even those that look like formulas
+    bool truncateText = false;  // texts longer than a cell holds are cut to fit
+    int timeout = 0;            // --timeout: the seconds a query's statement may run; 0: no limit
     bool quiet = false;
-    calc::Provider spreadsheet = calc::Provider::InProcess;
+    std::string spreadsheet = "in-process";  // the provider, as registered
     std::string spreadsheetChoice;  // how it was chosen, for messages: "--spreadsheet calc"
     std::string calcConnection;     // the UNO connection of a running Calc
     OpenMode openMode = OpenMode::NewExcel;
+
+    bool calc() const;  // whether LibreOffice Calc takes the export
 
     // Reads the arguments (program name first) and EXCELDATOS_SPREADSHEET and
     // EXCELDATOS_CALC_CONNECTION. --help and --version print their text and end the process with

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "control_character.h"
 #include "exceldatos/ExcelDatos.h"
 #include "forms/font.h"
 #include "usage_error.h"
@@ -37,6 +38,7 @@ FontSpec FontSpec::parse(const std::string& option, const std::string& text) {
     if (spec.name.empty()) bad(option, text, "the font name is missing");
     if (spec.name.size() > kMaxNameBytes)
         bad(option, text, "the font name is longer than 255 bytes");
+    refuseControlCharacters("--" + option, "font name", parts[0]);
     if (parts.size() < 2) bad(option, text, "the size is missing");
     bool ok = false;
     spec.size = parts[1].trimmed().toInt(&ok);

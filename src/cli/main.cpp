@@ -5,11 +5,13 @@
 
 #include "exceldatos/terminal_text.h"
 #include "export_command.h"
+#include "interruption.h"
 #include "usage_error.h"
 
 int main(int argc, char** argv) {
     // A write past the file-size limit then fails like one to a full disk, and is reported.
     std::signal(SIGXFSZ, SIG_IGN);
+    cli::stopOnInterruption();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("exceldatos-export");
     QCoreApplication::setApplicationVersion(EXCELDATOS_VERSION);

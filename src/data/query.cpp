@@ -1,12 +1,18 @@
 #include "data/query.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QUrl>
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstring>
+#include <mutex>
+#include <unordered_set>
 
 #include "query_connection.h"
 
@@ -103,6 +109,35 @@ std::string shown(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+std::mutex& hooksLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::unordered_set<CancelHook*>& hooks() {
+    static std::unordered_set<CancelHook*> all;
+    return all;
+}
+
+}  // namespace
+
+CancelHook::CancelHook(std::function<void()> cancel) : cancel_(std::move(cancel)) {
+    const std::lock_guard<std::mutex> guard(hooksLock());
+    hooks().insert(this);
+}
+
+CancelHook::~CancelHook() {
+    const std::lock_guard<std::mutex> guard(hooksLock());
+    hooks().erase(this);
+}
+
+void cancelRunningQueries() {
+    const std::lock_guard<std::mutex> guard(hooksLock());
+    for (CancelHook* hook : hooks()) hook->cancel_();
+}
+
 ConnectionName::ConnectionName(const char* kind) {
     static QAtomicInt number;
     name = QStringLiteral("exceldatos-%1-%2")
@@ -137,6 +172,12 @@ void TQuery::SetSQL(const QString& text) {
     sql_ = text;
 }
 
+void TQuery::SetTimeout(int seconds) {
+    requireClosed("Timeout");
+    connection_.reset();
+    timeout_ = std::max(seconds, 0);
+}
+
 void TQuery::SetTableName(const QString& name) {
     requireClosed("TableName");
     connection_.reset();
@@ -162,12 +203,25 @@ std::vector<std::string> TQuery::SourceFiles() const {
 }
 
 bool TQuery::IsSqliteFile(const std::string& path) {
+    int error = 0;
+    return IsSqliteFile(path, error);
+}
+
+bool TQuery::IsSqliteFile(const std::string& path, int& error) {
     static const char kHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
                                      'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    error = 0;
     if (!QFileInfo(QString::fromStdString(path)).isFile()) return false;
-    std::ifstream in(path, std::ios::binary);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
     char head[16] = {};
-    return in.read(head, sizeof head) && std::equal(head, head + 16, kHeader);
+    const ssize_t n = ::read(fd, head, sizeof head);
+    if (n < 0) error = errno;
+    ::close(fd);
+    return n == sizeof head && std::equal(head, head + 16, kHeader);
 }
 
 int64_t TQuery::RecordCount() const {
@@ -201,8 +255,9 @@ std::string TQuery::statement() const {
 std::unique_ptr<QueryConnection> TQuery::connect() const {
     if (databaseName_.trimmed().isEmpty())
         throw DatabaseError(TDataSet::displayName() + ": no database is named.");
-    if (isServerUri(databaseName_)) return openPostgres(databaseName_.toStdString(), SourceName());
-    return openSqlite(sqlitePath(databaseName_).toStdString(), SourceName());
+    if (isServerUri(databaseName_))
+        return openPostgres(databaseName_.toStdString(), SourceName(), timeout_);
+    return openSqlite(sqlitePath(databaseName_).toStdString(), SourceName(), timeout_);
 }
 
 // Prepares the statement on a new connection, kept for the cursor; while open, the structure is
@@ -242,11 +297,17 @@ void TQuery::closeCursor() {
 bool TQuery::fetch() {
     const int64_t recNo = position_ + 1;
     misfits_.assign(FieldDefs().items().size(), false);
-    const MisfitReport misfit = [&](int field, const std::string& text, const char* holds) {
+    RowReport report;
+    report.misfit = [&](int field, const std::string& text, const char* holds) {
         if (static_cast<size_t>(field) < misfits_.size()) misfits_[field] = true;
-        warn(recNo, field, text, holds);
+        warn(recNo, field, "\"" + shown(text) + "\" is not " + holds + "; exported as text.");
     };
-    if (!connection_->fetch(row_, misfit)) {
+    report.repaired = [&](int field, const std::string& text) {
+        warn(recNo, field,
+             "the text holds bytes that are not UTF-8, exported as U+FFFD: \"" + shown(text) +
+                 "\".");
+    };
+    if (!connection_->fetch(row_, report)) {
         throw DatabaseError(displayName() + ": the query returned fewer records (" +
                             std::to_string(position_) + ") than it counted (" +
                             std::to_string(count_) + ").");
@@ -266,7 +327,8 @@ bool TQuery::seek(int64_t recNo) {
     return true;
 }
 
-// First runs the query again (in the same snapshot) unless it stands on the first record.
+// First goes back to the first row (in the same snapshot) unless it stands on it: PostgreSQL
+// reads the rows its cursor keeps, SQLite runs the query again.
 void TQuery::rewind() {
     if (!connection_ || position_ <= 1) return;
     row_.clear();
@@ -302,14 +364,13 @@ void TQuery::deleteRecord() {
     checkWritable();
 }
 
-void TQuery::warn(int64_t recNo, int field, const std::string& text, const char* holds) {
+void TQuery::warn(int64_t recNo, int field, const std::string& problem) {
     ++warningCount_;
     if (warnings_.size() >= kMaxWarnings) return;
     const std::string name = static_cast<size_t>(field) < FieldDefs().items().size()
                                  ? FieldDefs()[field].Name
                                  : std::to_string(field + 1);
-    warnings_.push_back("record " + std::to_string(recNo) + ", field " + name + ": \"" +
-                        shown(text) + "\" is not " + holds + "; exported as text.");
+    warnings_.push_back("record " + std::to_string(recNo) + ", field " + name + ": " + problem);
 }
 
 namespace query_text {
@@ -337,11 +398,13 @@ bool timeOfDay(std::string_view s, double& seconds) {
         end = 8;
         if (s.size() > 8) {
             if (s[8] != '.' || s.size() == 9) return false;
-            double scale = 0.1;
-            for (size_t i = 9; i < s.size(); ++i, scale /= 10) {
+            // Kept to the millisecond, cut rather than rounded: 23:59:59.9999 stays on its day.
+            int ms = 0;
+            for (size_t i = 9; i < s.size(); ++i) {
                 if (s[i] < '0' || s[i] > '9') return false;
-                fraction += (s[i] - '0') * scale;
+                if (i < 12) ms += (s[i] - '0') * (i == 9 ? 100 : i == 10 ? 10 : 1);
             }
+            fraction = ms / 1000.0;
             end = s.size();
         }
     }
@@ -395,11 +458,27 @@ bool parseDouble(std::string_view text, double& value) {
 }
 
 std::string doubleText(double d) {
+    if (std::isnan(d)) return "NaN";
+    if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
     char buf[400];
     const auto format = std::isfinite(d) && std::abs(d) < 1e21 ? std::chars_format::fixed
                                                                : std::chars_format::general;
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d, format);
     return ec == std::errc() ? std::string(buf, end) : std::to_string(d);
+}
+
+bool repairUtf8(std::string& text) {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) return false;
+    const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
+    const QByteArray repaired = QString::fromUtf8(bytes).toUtf8();
+    if (repaired == bytes) return false;
+    text = repaired.toStdString();
+    return true;
+}
+
+std::string timeLimitText(int seconds) {
+    return "the query ran longer than its time limit of " + std::to_string(seconds) +
+           (seconds == 1 ? " second." : " seconds.");
 }
 
 std::string binaryText(int64_t bytes) {

@@ -13,13 +13,17 @@
 
 namespace data {
 
-// Reports a value that does not fit its column's type: the field's index, the value as text and
-// what the column holds.
-using MisfitReport = std::function<void(int field, const std::string& text, const char* holds)>;
+// What fetching a row found wrong with its values: a value that does not fit its column's type
+// (the field's index, the value as text and what the column holds), and a text whose bytes that
+// are not UTF-8 were replaced with U+FFFD (the field's index and the text as replaced).
+struct RowReport {
+    std::function<void(int field, const std::string& text, const char* holds)> misfit;
+    std::function<void(int field, const std::string& text)> repaired;
+};
 
 // A connection that runs one query in a read-only snapshot. prepare() starts the snapshot and
-// describes the result's columns; count() counts the rows in the same snapshot; execute() runs
-// the query from its first row, also again; fetch() reads the next row.
+// describes the result's columns; count() counts the rows in the same snapshot; execute() goes
+// back to the result's first row; fetch() reads the next row. The query itself runs once.
 class QueryConnection {
   public:
     virtual ~QueryConnection() = default;
@@ -27,7 +31,21 @@ class QueryConnection {
     virtual int64_t count() = 0;
     virtual void execute() = 0;
     // Fills row with the next row's values; false when there are no more.
-    virtual bool fetch(std::vector<automation::Variant>& row, const MisfitReport& misfit) = 0;
+    virtual bool fetch(std::vector<automation::Variant>& row, const RowReport& report) = 0;
+};
+
+// Makes cancel reachable from cancelRunningQueries() for as long as the hook lives. A connection
+// declares its hook after what cancel uses, so that the hook goes first.
+class CancelHook {
+  public:
+    explicit CancelHook(std::function<void()> cancel);
+    ~CancelHook();
+    CancelHook(const CancelHook&) = delete;
+    CancelHook& operator=(const CancelHook&) = delete;
+
+  private:
+    std::function<void()> cancel_;
+    friend void cancelRunningQueries();
 };
 
 // A unique name for a Qt SQL connection; the connection is closed and removed with it.
@@ -40,8 +58,11 @@ struct ConnectionName {
 };
 
 // source is the name messages give the database (a password masked).
-std::unique_ptr<QueryConnection> openSqlite(const std::string& path, const std::string& source);
-std::unique_ptr<QueryConnection> openPostgres(const std::string& uri, const std::string& source);
+// timeout: the seconds a statement may run, 0 for no limit.
+std::unique_ptr<QueryConnection> openSqlite(const std::string& path, const std::string& source,
+                                            int timeout);
+std::unique_ptr<QueryConnection> openPostgres(const std::string& uri, const std::string& source,
+                                              int timeout);
 
 // Text forms shared by both databases.
 namespace query_text {
@@ -55,9 +76,13 @@ bool parseTime(std::string_view text, double& serial);
 bool parseInt32(std::string_view text, int32_t& value);
 // A finite number.
 bool parseDouble(std::string_view text, double& value);
+// Replaces the bytes of text that are not UTF-8 with U+FFFD; false when there were none.
+bool repairUtf8(std::string& text);
 // The shortest digits that read back as d, without an exponent for ordinary magnitudes.
 std::string doubleText(double d);
 std::string binaryText(int64_t bytes);
+// The reason given when a statement ran longer than the query's time limit.
+std::string timeLimitText(int seconds);
 // The query text without trailing blanks and semicolons, for use inside another statement.
 std::string innerStatement(std::string_view sql);
 

@@ -1,13 +1,17 @@
 // PostgreSQL queries: the connection made by Qt SQL from the URI's parts, in a read-only session;
-// the statement sent through the connection's libpq handle as one prepared statement, its rows
-// read through a cursor in batches.
+// the statement sent through the connection's libpq handle as one prepared statement and run
+// once, into a cursor WITH HOLD that the server keeps when the read-only transaction ends; the
+// rows are counted and read from there in batches.
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QTimeZone>
+#include <chrono>
+#include <memory>
 
 #include "query_connection.h"
 
@@ -201,7 +205,7 @@ constexpr const char* kReadOnly = "-c default_transaction_read_only=on";
 
 class PostgresConnection : public QueryConnection {
   public:
-    PostgresConnection(const std::string& uri, const std::string& source)
+    PostgresConnection(const std::string& uri, const std::string& source, int timeout)
         : source_(source), registration_("postgresql") {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), registration_.name);
         if (!db.isValid())
@@ -215,23 +219,23 @@ class PostgresConnection : public QueryConnection {
             conn_ = *static_cast<PGconn* const*>(handle.constData());
         if (!conn_) fail("the connection has no PostgreSQL handle.");
         // The whole result is read: plan the cursor for that, not for its first rows.
-        command(
-            "SET datestyle TO ISO; SET bytea_output TO hex; SET client_encoding TO 'UTF8'; "
-            "SET cursor_tuple_fraction TO 1");
+        command("SET datestyle TO ISO; SET bytea_output TO hex; SET cursor_tuple_fraction TO 1");
+        // A database in SQL_ASCII declares no encoding: its bytes are taken as they are, and
+        // those that are not UTF-8 replaced, rather than the server refusing the whole result.
+        const char* server = PQparameterStatus(conn_, "server_encoding");
+        command(server && std::string_view(server) == "SQL_ASCII"
+                    ? "SET client_encoding TO 'SQL_ASCII'"
+                    : "SET client_encoding TO 'UTF8'");
+        timeout_ = timeout;
+        if (timeout > 0)
+            command(("SET statement_timeout TO " + std::to_string(timeout * 1000LL)).c_str());
+        cancel_ = canceller();
+        hook_ = std::make_unique<CancelHook>(cancel_);
     }
 
     ~PostgresConnection() override {
         clearBatch();
-        if (!conn_) return;
-        if (running_) {
-            if (PGcancel* cancel = PQgetCancel(conn_)) {
-                char error[256];
-                PQcancel(cancel, error, sizeof error);
-                PQfreeCancel(cancel);
-            }
-            drain();
-        }
-        PQclear(PQexec(conn_, "ROLLBACK"));
+        if (conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE) PQclear(PQexec(conn_, "ROLLBACK"));
     }
 
     std::vector<TFieldDef> prepare(const std::string& sql) override {
@@ -256,50 +260,24 @@ class PostgresConnection : public QueryConnection {
         return defs;
     }
 
-    // SELECT count(*) of the query; a statement that can't be counted that way (a data-changing
-    // one with RETURNING, SHOW...) is run and its rows counted, so that it fails with its own
-    // reason.
+    // Runs the query into the cursor, then counts its rows there.
     int64_t count() override {
-        const std::string head = "SELECT count(*) FROM (\n";
-        const std::string text = head + sql_ + "\n) AS exceldatos_query";
-        command("SAVEPOINT exceldatos_count");
-        PGresult* res = PQprepare(conn_, "exceldatos_count", text.c_str(), 0, nullptr);
-        if (PQresultStatus(res) == PGRES_COMMAND_OK) {
-            PQclear(res);
-            res = PQexecPrepared(conn_, "exceldatos_count", 0, nullptr, nullptr, nullptr, 0);
-        }
-        if (PQresultStatus(res) != PGRES_TUPLES_OK) {
-            PQclear(res);
-            command("ROLLBACK TO SAVEPOINT exceldatos_count");
-            return countByReading();
-        }
-        const int64_t n = std::strtoll(PQgetvalue(res, 0, 0), nullptr, 10);
+        materialise();
+        PGresult* res = check(PQexec(conn_, "MOVE FORWARD ALL IN exceldatos_cursor"), 0);
+        const int64_t n = std::strtoll(PQcmdTuples(res), nullptr, 10);
         PQclear(res);
-        command("RELEASE SAVEPOINT exceldatos_count");
+        execute();
         return n;
     }
 
-    // Declares a cursor for the query (again, in the same snapshot); its rows are fetched in
-    // batches, so only one batch is held at a time.
+    // Goes back to the first row: the server reads the rows it keeps, it does not run the query.
     void execute() override {
         clearBatch();
-        if (declared_) command("CLOSE exceldatos_cursor");
-        declared_ = false;
-        if (!declarePrepared_) {
-            const std::string head = "DECLARE exceldatos_cursor NO SCROLL CURSOR FOR\n";
-            const std::string text = head + sql_;
-            PQclear(check(PQprepare(conn_, "exceldatos_declare", text.c_str(), 0, nullptr),
-                          static_cast<int>(head.size())));
-            declarePrepared_ = true;
-        }
-        PQclear(
-            check(PQexecPrepared(conn_, "exceldatos_declare", 0, nullptr, nullptr, nullptr, 0), 0));
-        declared_ = true;
+        command("MOVE ABSOLUTE 0 IN exceldatos_cursor");
         done_ = false;
     }
 
-    bool fetch(std::vector<Variant>& row, const MisfitReport& misfit) override {
-        if (!declared_) return false;
+    bool fetch(std::vector<Variant>& row, const RowReport& report) override {
         if (!batch_ || next_ >= PQntuples(batch_)) {
             clearBatch();
             if (done_) return false;
@@ -315,12 +293,21 @@ class PostgresConnection : public QueryConnection {
                 row[i] = Variant::null();
                 continue;
             }
-            const std::string_view text(PQgetvalue(batch_, r, c),
-                                        static_cast<size_t>(PQgetlength(batch_, r, c)));
+            std::string_view text(PQgetvalue(batch_, r, c),
+                                  static_cast<size_t>(PQgetlength(batch_, r, c)));
+            // A database in SQL_ASCII gives its bytes as they were stored (see the constructor).
+            std::string repaired;
+            if (columns_[i].kind == Kind::Text) {
+                repaired = text;
+                if (repairUtf8(repaired)) {
+                    report.repaired(c, repaired);
+                    text = repaired;
+                }
+            }
             row[i] = convert(text, columns_[i].kind);
             if (row[i].isEmpty()) {
                 row[i] = Variant(text);
-                misfit(c, row[i].asString(), holds(columns_[i].kind));
+                report.misfit(c, row[i].asString(), holds(columns_[i].kind));
             }
         }
         return true;
@@ -340,31 +327,70 @@ class PostgresConnection : public QueryConnection {
         next_ = 0;
     }
 
-    // Runs the query itself, one row at a time, and counts its rows.
-    int64_t countByReading() {
-        if (!PQsendQueryPrepared(conn_, "exceldatos_query", 0, nullptr, nullptr, nullptr, 0))
-            fail(oneLine(PQerrorMessage(conn_)));
-        running_ = true;
-        PQsetSingleRowMode(conn_);
-        int64_t n = 0;
-        for (;;) {
-            PGresult* res = PQgetResult(conn_);
-            const ExecStatusType status = res ? PQresultStatus(res) : PGRES_TUPLES_OK;
-            if (status == PGRES_SINGLE_TUPLE) {
-                ++n;
-                PQclear(res);
-                continue;
-            }
-            if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
-                PQclear(res);
-                drain();
-                return n;
-            }
-            const std::string reason = errorText(res, 0);
+    // Declares the cursor WITH HOLD in the read-only transaction and commits it: the server runs
+    // the query once and keeps its rows. A statement that can't be a cursor's (a data-changing
+    // one, SHOW...) is run as it is, so that it fails with its own reason.
+    void materialise() {
+        command("SAVEPOINT exceldatos_declare");
+        const std::string head = "DECLARE exceldatos_cursor SCROLL CURSOR WITH HOLD FOR\n";
+        const std::string text = head + sql_;
+        PGresult* res = PQprepare(conn_, "exceldatos_declare", text.c_str(), 0, nullptr);
+        if (PQresultStatus(res) == PGRES_COMMAND_OK) {
             PQclear(res);
-            drain();
+            res = PQexecPrepared(conn_, "exceldatos_declare", 0, nullptr, nullptr, nullptr, 0);
+        }
+        if (PQresultStatus(res) != PGRES_COMMAND_OK) {
+            const std::string reason = errorText(res, static_cast<int>(head.size()));
+            PQclear(res);
+            command("ROLLBACK TO SAVEPOINT exceldatos_declare");
+            PQclear(check(
+                PQexecPrepared(conn_, "exceldatos_query", 0, nullptr, nullptr, nullptr, 0), 0));
             fail(reason);
         }
+        PQclear(res);
+        commitWithinLimit();
+    }
+
+    // The commit runs the query into the cursor, beyond the reach of statement_timeout: the time
+    // limit is kept here, by cancelling the statement on the server.
+    void commitWithinLimit() {
+        if (timeout_ <= 0) return command("COMMIT");
+        if (!PQsendQuery(conn_, "COMMIT")) fail(oneLine(PQerrorMessage(conn_)));
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(timeout_);
+        bool late = false;
+        while (PQisBusy(conn_)) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0 && !late) {
+                late = true;
+                cancel_();
+            }
+            pollfd socket{PQsocket(conn_), POLLIN, 0};
+            ::poll(&socket, 1, late ? -1 : static_cast<int>(left.count()));
+            if (!PQconsumeInput(conn_)) break;
+        }
+        PGresult* result = nullptr;
+        while (PGresult* next = PQgetResult(conn_)) {
+            if (result)
+                PQclear(next);
+            else
+                result = next;
+        }
+        if (late) {
+            PQclear(result);
+            fail(timeLimitText(timeout_));
+        }
+        PQclear(check(result, 0));
+    }
+
+    // Cancels the statement running on the connection; callable from any thread.
+    std::function<void()> canceller() {
+        std::shared_ptr<PGcancel> cancel(PQgetCancel(conn_), PQfreeCancel);
+        return [cancel] {
+            char error[256];
+            if (cancel) PQcancel(cancel.get(), error, sizeof error);
+        };
     }
 
     // Gives the driver the URI's parts, as libpq reads them, and a read-only session.
@@ -378,6 +404,7 @@ class PostgresConnection : public QueryConnection {
         }
         QStringList extra;
         QString sessionOptions = QLatin1String(kReadOnly);
+        std::string semicolon;  // the parameter whose value holds a ';'
         for (PQconninfoOption* o = options; o->keyword; ++o) {
             if (!o->val) continue;
             const QString key = QString::fromUtf8(o->keyword);
@@ -390,12 +417,19 @@ class PostgresConnection : public QueryConnection {
                 db.setUserName(value);
             else if (key == QLatin1String("password"))
                 db.setPassword(value);
+            else if (value.contains(u';'))
+                semicolon = key.toStdString();
             else if (key == QLatin1String("options"))
                 sessionOptions = value + u' ' + sessionOptions;
             else
                 extra << parameter(o->keyword, value);
         }
         PQconninfoFree(options);
+        // Qt SQL splits its connection options at ';', and would pass on a blank instead.
+        if (!semicolon.empty())
+            fail("the URI's " + semicolon +
+                 " holds a ';', which the connection can't pass on to the server unchanged; give "
+                 "that setting in PGOPTIONS or in the role's settings instead.");
         extra << parameter("options", sessionOptions);
         db.setConnectOptions(extra.join(u';'));
     }
@@ -425,32 +459,24 @@ class PostgresConnection : public QueryConnection {
         return oneLine(text) + (text.back() == '.' ? "" : ".");
     }
 
-    // Reads what is left of the running query's result.
-    void drain() {
-        while (running_) {
-            PGresult* res = PQgetResult(conn_);
-            if (!res) running_ = false;
-            PQclear(res);
-        }
-    }
-
     std::string source_;
     ConnectionName registration_;
     PGconn* conn_ = nullptr;
     std::vector<Column> columns_;
     std::string sql_;
-    bool running_ = false;  // a statement sent whose results are not all read
-    bool declarePrepared_ = false;
-    bool declared_ = false;
+    int timeout_ = 0;
+    std::function<void()> cancel_;
     bool done_ = false;  // the cursor has given its last row
     PGresult* batch_ = nullptr;
     int next_ = 0;  // the next row of batch_
+    std::unique_ptr<CancelHook> hook_;
 };
 
 }  // namespace
 
-std::unique_ptr<QueryConnection> openPostgres(const std::string& uri, const std::string& source) {
-    return std::make_unique<PostgresConnection>(uri, source);
+std::unique_ptr<QueryConnection> openPostgres(const std::string& uri, const std::string& source,
+                                              int timeout) {
+    return std::make_unique<PostgresConnection>(uri, source, timeout);
 }
 
 }  // namespace data

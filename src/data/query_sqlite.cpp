@@ -2,10 +2,17 @@
 // connection's own handle, which also gets an authoriser that lets nothing but reads through.
 #include <sqlite3.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <memory>
 
 #include "data/query.h"
 #include "query_connection.h"
@@ -101,9 +108,9 @@ const char* holds(Kind k) {
         case Kind::Int64:
             return "a whole number of 64 bits";
         case Kind::Float:
-            return "a number";
+            return "a finite number";
         case Kind::Decimal:
-            return "a number";
+            return "a finite number";
         case Kind::Date:
             return "a date (yyyy-mm-dd)";
         case Kind::DateTime:
@@ -157,8 +164,8 @@ std::string anyText(sqlite3_stmt* st, int i) {
 
 class SqliteConnection : public QueryConnection {
   public:
-    SqliteConnection(const std::string& path, const std::string& source)
-        : source_(source), registration_("sqlite") {
+    SqliteConnection(const std::string& path, const std::string& source, int timeout)
+        : source_(source), path_(path), timeout_(timeout), registration_("sqlite") {
         checkFile(path);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), registration_.name);
         if (!db.isValid())
@@ -167,13 +174,16 @@ class SqliteConnection : public QueryConnection {
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (!db.open())
             fail(db.lastError().driverText().toStdString() + ": " +
-                 db.lastError().databaseText().toStdString());
+                 db.lastError().databaseText().toStdString() + explanation(SQLITE_CANTOPEN));
         const QVariant handle = db.driver()->handle();
         if (qstrcmp(handle.typeName(), "sqlite3*") == 0)
             db_ = *static_cast<sqlite3* const*>(handle.constData());
         if (!db_) fail("the connection has no SQLite handle.");
         run("PRAGMA query_only = 1");
         sqlite3_set_authorizer(db_, &SqliteConnection::authorize, this);
+        prepareDescribingPragmas();
+        if (timeout_ > 0) sqlite3_progress_handler(db_, kProgressSteps, &overTime, this);
+        hook_ = std::make_unique<CancelHook>([db = db_] { sqlite3_interrupt(db); });
     }
 
     ~SqliteConnection() override {
@@ -182,6 +192,7 @@ class SqliteConnection : public QueryConnection {
         if (db_ && !sqlite3_get_autocommit(db_))
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         if (db_) sqlite3_set_authorizer(db_, nullptr, nullptr);
+        if (db_) sqlite3_progress_handler(db_, 0, nullptr, nullptr);
     }
 
     std::vector<TFieldDef> prepare(const std::string& sql) override {
@@ -206,17 +217,24 @@ class SqliteConnection : public QueryConnection {
 
     void execute() override { sqlite3_reset(stmt_); }
 
-    bool fetch(std::vector<Variant>& row, const MisfitReport& misfit) override {
-        const int rc = sqlite3_step(stmt_);
+    bool fetch(std::vector<Variant>& row, const RowReport& report) override {
+        const int rc = step(stmt_);
         if (rc == SQLITE_DONE) return false;
-        if (rc != SQLITE_ROW) fail(sqlite3_errmsg(db_));
+        if (rc != SQLITE_ROW) failed(rc);
         row.resize(columns_.size());
         for (size_t i = 0; i < columns_.size(); ++i) {
             const int c = static_cast<int>(i);
             row[i] = value(c, columns_[i].kind);
             if (row[i].isEmpty()) {
                 row[i] = Variant(anyText(stmt_, c));
-                misfit(c, row[i].asString(), holds(columns_[i].kind));
+                report.misfit(c, row[i].asString(), holds(columns_[i].kind));
+            }
+            if (row[i].isString() && sqlite3_column_type(stmt_, c) == SQLITE_TEXT) {
+                std::string text = row[i].asString();
+                if (repairUtf8(text)) {
+                    report.repaired(c, text);
+                    row[i] = Variant(text);
+                }
             }
         }
         return true;
@@ -231,8 +249,73 @@ class SqliteConnection : public QueryConnection {
         const QFileInfo info(QString::fromStdString(path));
         if (!info.exists()) fail("the database file does not exist.");
         if (!info.isFile()) fail("not a file.");
-        if (info.size() > 0 && !TQuery::IsSqliteFile(path))
+        int error = 0;
+        const bool sqlite = TQuery::IsSqliteFile(path, error);
+        if (error != 0) fail(std::string("the file can't be read: ") + std::strerror(error) + ".");
+        if (info.size() > 0 && !sqlite)
             fail("not an SQLite database (the file does not start with \"SQLite format 3\").");
+    }
+
+    // Fails with SQLite's message for rc, and what it means for the files beside the database.
+    [[noreturn]] void failed(int rc) const {
+        if (rc == SQLITE_INTERRUPT && timedOut_) fail(timeLimitText(timeout_));
+        fail(std::string(sqlite3_errmsg(db_)) + explanation(rc));
+    }
+
+    // What an error opening or reading the database says of its -journal, -wal and -shm files,
+    // and what to do; empty when it says nothing of them.
+    std::string explanation(int rc) const {
+        const int base = rc & 0xff;
+        if (base != SQLITE_CANTOPEN && base != SQLITE_READONLY && base != SQLITE_IOERR &&
+            base != SQLITE_ERROR)
+            return "";
+        const QFileInfo journal(QString::fromStdString(path_ + "-journal"));
+        const QFileInfo wal(QString::fromStdString(path_ + "-wal"));
+        const QFileInfo shm(QString::fromStdString(path_ + "-shm"));
+        const bool folderWritable =
+            QFileInfo(QFileInfo(QString::fromStdString(path_)).absolutePath()).isWritable();
+        if (journal.exists() && journal.size() > 0)
+            return " (the journal " + path_ +
+                   "-journal holds a change that a program writing the database left unfinished; "
+                   "only a program that may write the database can roll it back: open the "
+                   "database once with write access, e.g. with sqlite3, then export again)";
+        if (wal.exists() && !wal.isReadable())
+            return " (its write-ahead log " + path_ +
+                   "-wal can't be read by this user: give read access to it, or export as the "
+                   "user who owns the database)";
+        if (walMode() && !shm.exists() && !folderWritable)
+            return " (the database is in WAL mode and its shared-memory file " + path_ +
+                   "-shm is missing in a folder this user can't write: open the database once "
+                   "with write access so that SQLite makes it, or copy the database with its "
+                   "-wal file into a folder you can write)";
+        return "";
+    }
+
+    // Whether the database's header names the write-ahead log (bytes 18 and 19 are 2).
+    bool walMode() const {
+        const std::string head = headBytes();
+        return head.size() >= 20 && head[18] == 2 && head[19] == 2;
+    }
+
+    std::string headBytes() const {
+        QFile file(QString::fromStdString(path_));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return file.read(20).toStdString();
+    }
+
+    // Steps a statement within the time limit.
+    int step(sqlite3_stmt* st) {
+        deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_);
+        const int rc = sqlite3_step(st);
+        deadline_ = Clock::time_point::max();
+        return rc;
+    }
+
+    static int overTime(void* self) {
+        auto* c = static_cast<SqliteConnection*>(self);
+        if (Clock::now() < c->deadline_) return 0;
+        c->timedOut_ = true;
+        return 1;
     }
 
     // Runs one of our own statements, which the authoriser lets through.
@@ -243,7 +326,7 @@ class SqliteConnection : public QueryConnection {
         own_ = false;
         const std::string reason = error ? error : "";
         sqlite3_free(error);
-        if (rc != SQLITE_OK) fail(reason);
+        if (rc != SQLITE_OK) fail(reason + explanation(sqlite3_extended_errcode(db_)));
     }
 
     sqlite3_stmt* compile(const std::string& sql) {
@@ -257,7 +340,7 @@ class SqliteConnection : public QueryConnection {
                 reason += ": the query may only read";
             const int offset = sqlite3_error_offset(db_);
             if (offset >= 0) reason += " (at character " + std::to_string(offset + 1) + ")";
-            fail(reason + ".");
+            fail(reason + explanation(sqlite3_extended_errcode(db_)) + ".");
         }
         if (!st) fail("the query is empty.");
         if (!sqlite3_stmt_readonly(st)) {
@@ -276,43 +359,59 @@ class SqliteConnection : public QueryConnection {
         return st;
     }
 
-    // Counts the records, and finds what the columns whose values decide their type hold.
+    // Counts the records, and finds what the columns whose values decide their type hold: one
+    // aggregate per such column, in groups that stay within SQLite's limit of result columns.
     void scan(const char* sql) {
-        std::string list, sums;
-        for (size_t i = 0; i < columns_.size(); ++i) {
-            const std::string c = "\"c" + std::to_string(i + 1) + "\"";
-            list += (i ? "," : "") + c;
-            if (columns_[i].kind != Kind::Scanned) continue;
-            // A declared INT column needs only to know of wide numbers: one test per record.
-            const std::string wide = "max(typeof(" + c + ")='integer' AND " + c +
-                                     " NOT BETWEEN -2147483648 AND 2147483647)";
-            if (columns_[i].size == -1) {
-                sums += ", " + wide;
-                continue;
-            }
-            sums += ", max(typeof(" + c + ")='integer'), " + wide + ", max(typeof(" + c +
-                    ")='real'), max(typeof(" + c + ")='text'), max(typeof(" + c + ")='blob')";
+        std::vector<size_t> scanned;
+        for (size_t i = 0; i < columns_.size(); ++i)
+            if (columns_[i].kind == Kind::Scanned) scanned.push_back(i);
+        count_ = -1;
+        for (size_t from = 0; from < scanned.size() || count_ < 0; from += kScanGroup) {
+            const size_t to = std::min(scanned.size(), from + kScanGroup);
+            scanGroup(sql, std::vector<size_t>(scanned.begin() + static_cast<long>(from),
+                                               scanned.begin() + static_cast<long>(to)));
         }
+    }
+
+    // The bits of what a column holds: one aggregate per column, as SQLite allows at most 2,000
+    // in a statement. The sum of the distinct bits of the values is their union.
+    enum Holds { kInteger = 1, kWide = 2, kReal = 4, kText = 8, kBlob = 16 };
+
+    static std::string holdsExpression(const std::string& c, bool declaredInt) {
+        const std::string narrow = c + " BETWEEN -2147483648 AND 2147483647";
+        if (declaredInt) return "2*max(typeof(" + c + ")='integer' AND NOT " + narrow + ")";
+        return "total(DISTINCT CASE typeof(" + c + ") WHEN 'integer' THEN CASE WHEN " + narrow +
+               " THEN 1 ELSE 2 END WHEN 'real' THEN 4 WHEN 'text' THEN 8 WHEN 'blob' THEN 16 "
+               "ELSE 0 END)";
+    }
+
+    void scanGroup(const char* sql, const std::vector<size_t>& group) {
+        std::string list, sums = count_ < 0 ? "count(*)" : "";
+        for (size_t i = 0; i < columns_.size(); ++i)
+            list += (i ? ",\"c" : "\"c") + std::to_string(i + 1) + "\"";
+        for (size_t i : group)
+            sums += (sums.empty() ? "" : ", ") +
+                    holdsExpression("\"c" + std::to_string(i + 1) + "\"", columns_[i].size == -1);
         const std::string text = "WITH \"exceldatos_query\"(" + list + ") AS (\n" +
-                                 innerStatement(sql) + "\n) SELECT count(*)" + sums +
+                                 innerStatement(sql) + "\n) SELECT " + sums +
                                  " FROM \"exceldatos_query\"";
         sqlite3_stmt* st = compile(text);
-        if (sqlite3_step(st) != SQLITE_ROW) {
-            const std::string reason = sqlite3_errmsg(db_);
+        const int rc = step(st);
+        if (rc != SQLITE_ROW) {
             sqlite3_finalize(st);
-            fail(reason);
+            failed(rc);
         }
-        count_ = sqlite3_column_int64(st, 0);
-        int at = 1;
-        for (Column& c : columns_) {
-            if (c.kind != Kind::Scanned) continue;
+        int at = 0;
+        if (count_ < 0) count_ = sqlite3_column_int64(st, at++);
+        for (size_t i : group) {
+            const int64_t bits = sqlite3_column_int64(st, at++);
             Classes n;
-            if (c.size == -1)
-                n.wide = sqlite3_column_int64(st, at++);
-            else
-                for (int64_t* v : {&n.integer, &n.wide, &n.real, &n.text, &n.blob})
-                    *v = sqlite3_column_int64(st, at++);
-            c.kind = scannedKind(c, n);
+            n.integer = bits & (kInteger | kWide);
+            n.wide = bits & kWide;
+            n.real = bits & kReal;
+            n.text = bits & kText;
+            n.blob = bits & kBlob;
+            columns_[i].kind = scannedKind(columns_[i], n);
         }
         sqlite3_finalize(st);
     }
@@ -334,11 +433,12 @@ class SqliteConnection : public QueryConnection {
                 return Variant(std::to_string(sqlite3_column_int64(stmt_, i)));
             case Kind::Float:
                 if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return {};
+                if (!std::isfinite(sqlite3_column_double(stmt_, i))) return {};
                 return Variant(sqlite3_column_double(stmt_, i));
             case Kind::Decimal:
                 if (type == SQLITE_INTEGER)
                     return Variant(std::to_string(sqlite3_column_int64(stmt_, i)));
-                if (type == SQLITE_FLOAT)
+                if (type == SQLITE_FLOAT && std::isfinite(sqlite3_column_double(stmt_, i)))
                     return Variant(doubleText(sqlite3_column_double(stmt_, i)));
                 return {};
             case Kind::Date:
@@ -366,8 +466,9 @@ class SqliteConnection : public QueryConnection {
 
     // Lets reads through, and our own transaction; refuses everything else (writes, ATTACH,
     // VACUUM, pragmas that set a value...).
-    static int authorize(void* self, int action, const char*, const char* arg, const char*,
+    static int authorize(void* self, int action, const char* name, const char* arg, const char*,
                          const char*) {
+        if (static_cast<SqliteConnection*>(self)->own_) return SQLITE_OK;
         switch (action) {
             case SQLITE_SELECT:
             case SQLITE_READ:
@@ -375,27 +476,62 @@ class SqliteConnection : public QueryConnection {
             case SQLITE_RECURSIVE:
                 return SQLITE_OK;
             case SQLITE_PRAGMA:
-                return arg == nullptr ? SQLITE_OK : SQLITE_DENY;
-            case SQLITE_TRANSACTION:
-                return static_cast<SqliteConnection*>(self)->own_ ? SQLITE_OK : SQLITE_DENY;
+                return arg == nullptr || readsOnly(name) ? SQLITE_OK : SQLITE_DENY;
             default:
                 return SQLITE_DENY;
         }
     }
 
+    // Pragmas that only describe the schema, also with an argument (pragma_table_info('t')).
+    static constexpr const char* kDescribing[] = {
+        "table_info",  "table_xinfo",      "index_list",     "index_info",
+        "index_xinfo", "foreign_key_list", "collation_list", "function_list",
+        "module_list", "pragma_list",      "database_list",  "table_list"};
+
+    static bool readsOnly(const char* pragma) {
+        return pragma &&
+               std::any_of(std::begin(kDescribing), std::end(kDescribing),
+                           [&](const char* p) { return sqlite3_stricmp(p, pragma) == 0; });
+    }
+
+    // The table of a describing pragma is made on its first use, by steps the authoriser would
+    // take for a write: they are made here, as our own statements.
+    void prepareDescribingPragmas() {
+        own_ = true;
+        for (const char* pragma : kDescribing) {
+            sqlite3_stmt* st = nullptr;
+            const std::string sql = std::string("SELECT * FROM pragma_") + pragma;
+            sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr);
+            sqlite3_finalize(st);
+        }
+        own_ = false;
+    }
+
+    // Virtual machine steps between two looks at the clock, when there is a time limit.
+    static constexpr int kProgressSteps = 10000;
+    // Columns whose values are scanned in one statement, well within SQLite's 2,000 result columns.
+    static constexpr size_t kScanGroup = 1000;
+
     std::string source_;
+    std::string path_;
+    int timeout_ = 0;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point deadline_ = Clock::time_point::max();
+    bool timedOut_ = false;
     ConnectionName registration_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
     std::vector<Column> columns_;
     int64_t count_ = 0;
     bool own_ = false;
+    std::unique_ptr<CancelHook> hook_;
 };
 
 }  // namespace
 
-std::unique_ptr<QueryConnection> openSqlite(const std::string& path, const std::string& source) {
-    return std::make_unique<SqliteConnection>(path, source);
+std::unique_ptr<QueryConnection> openSqlite(const std::string& path, const std::string& source,
+                                            int timeout) {
+    return std::make_unique<SqliteConnection>(path, source, timeout);
 }
 
 }  // namespace data

@@ -102,10 +102,10 @@ TExceldatos::TExceldatos(QObject* owner) : TFieldsType(owner) {
 }
 
 TExceldatos::~TExceldatos() {
-    // An application the component started is closed; the spreadsheet asks the user about
-    // unsaved workbooks. An application that no longer answers cannot be closed: the error is
-    // dropped so that destruction completes.
-    if (connected_ && HoldsStartedExcel()) {
+    // An application the component started is closed while FormaAper still asks for one of its
+    // own; the spreadsheet asks the user about unsaved workbooks. An application that no longer
+    // answers cannot be closed: the error is dropped so that destruction completes.
+    if (connected_ && ClosingEndsExcel()) {
         try {
             excelApp_.put(excel::Application.DisplayAlerts, true);
             excelApp_.call(excel::Application.Quit);
@@ -122,7 +122,7 @@ TExceldatos::~TExceldatos() {
 // application that answers nothing, or has already ended, counts as closed.
 bool TExceldatos::CloseExcel() {
     if (running_) return false;
-    if (!connected_ || !HoldsStartedExcel()) return true;
+    if (!connected_ || !ClosingEndsExcel()) return true;
     try {
         excelApp_.put(excel::Application.DisplayAlerts, true);
         const Variant ended = excelApp_.call(excel::Application.Quit);
@@ -183,7 +183,7 @@ void TExceldatos::SetConnected(bool Value) {
     connected_ = Value;
     if (Value) {
         OpenExcel();
-    } else if (HoldsStartedExcel()) {
+    } else if (ClosingEndsExcel()) {
         CloseStartedExcel();
     }
     if (connected_ && !excelApp_.isNull())
@@ -211,7 +211,7 @@ void TExceldatos::OpenExcel() {
         if (formaAper_ == xoNewWorkBook) {
             excelApp_.get(excel::Application.Workbooks).call(excel::Workbooks.Add);
         } else if (formaAper_ == xoNewWorkSheet) {
-            excelApp_.get(excel::Application.ActiveWorkbook)
+            RequireObject(excelApp_.get(excel::Application.ActiveWorkbook), "active workbook")
                 .get(excel::Workbook.Worksheets)
                 .call(excel::Worksheets.Add, Variant::null(), Variant::null());
         }
@@ -249,6 +249,13 @@ void TExceldatos::ReleaseExcel() {
 // it was connected to since and whatever FormaAper says now.
 bool TExceldatos::HoldsStartedExcel() const {
     return excelApp_.isObject() && startedExcel_.isObject() && excelApp_ == startedExcel_;
+}
+
+// True when disconnecting or destruction ends ExcelApp: the component started it, and FormaAper
+// still asks for an application of the component's own. Otherwise the application is only
+// released, so that the user's work in it is not lost without a question.
+bool TExceldatos::ClosingEndsExcel() const {
+    return formaAper_ == xoNewExcel && HoldsStartedExcel();
 }
 
 void TExceldatos::ReadActiveBook() {
@@ -518,7 +525,7 @@ Variant TExceldatos::CellValue(const data::TField& field, Variant&& value) const
             return Variant::date(value.toDate());
         default:
             if (value.isString()) return std::move(value);  // its own text
-            return Variant(ValueText(value, QLocale::system()));
+            return Variant(ValueText(value, QLocale::system(), field.DataType()));
     }
 }
 

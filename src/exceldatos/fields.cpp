@@ -3,6 +3,7 @@
 #include <QStyledItemDelegate>
 
 #include "forms/color.h"
+#include "forms/font.h"
 
 namespace exceldatos {
 
@@ -56,7 +57,7 @@ TfrmFields::TfrmFields(QWidget* parent) : forms::TDialog(parent) {
     // The client area of a 304 x 275 window with a sizeable frame and a caption bar.
     resize(296, 248);
     setCenteredOnScreen(true);
-    setFont(QFont("MS Sans Serif", 8));
+    setFont(forms::TFont().toQFont());
     QPalette p = palette();
     p.setColor(QPalette::Window, forms::toQColor(forms::clBtnFace));
     setPalette(p);

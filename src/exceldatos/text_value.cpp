@@ -107,7 +107,24 @@ QString TimeFormat(const QLocale& locale, int ms) {
     return Join(pieces);
 }
 
-std::string DateText(const Variant& v, const QLocale& locale) {
+// The end of a day, 24:00:00, in the locale's time format: the hour written as 24 and no AM or
+// PM after it.
+QString EndOfDayText(const QLocale& locale) {
+    std::vector<Piece> pieces = Split(TimeFormat(locale, 0));
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const QChar letter = pieces[i].letter();
+        if (letter == u'h' || letter == u'H') pieces[i] = {QStringLiteral("'24'"), false};
+        if (letter == u'a' || letter == u'A') {
+            pieces.erase(pieces.begin() + static_cast<long>(i));
+            if (i > 0 && !pieces[i - 1].pattern)
+                pieces.erase(pieces.begin() + static_cast<long>(--i));
+            --i;
+        }
+    }
+    return locale.toString(QTime(0, 0), Join(pieces)).trimmed();
+}
+
+std::string DateText(const Variant& v, const QLocale& locale, data::TFieldType type) {
     const double serial = v.asDate();
     if (!(std::abs(serial) < kMaxSerial)) return v.toString();
     const auto t = automation::splitSerial(serial, automation::kMillisecondsPerDay);
@@ -117,15 +134,20 @@ std::string DateText(const Variant& v, const QLocale& locale) {
     const QDate date(c.year, c.month, c.day);
     const QTime time = QTime::fromMSecsSinceStartOfDay(msOfDay);
     const QString timeText = locale.toString(time, TimeFormat(locale, msOfDay % 1000));
-    if (msOfDay == 0) return locale.toString(date, DateFormat(locale)).toStdString();
+    const QString dateText = locale.toString(date, DateFormat(locale));
+    if (type == data::ftTime) {
+        if (day == 1 && msOfDay == 0) return EndOfDayText(locale).toStdString();
+        if (day == 0) return timeText.toStdString();
+    }
+    if (type == data::ftDateTime) return (dateText + QStringLiteral(" ") + timeText).toStdString();
+    if (msOfDay == 0) return dateText.toStdString();
     if (day == 0) return timeText.toStdString();
-    return (locale.toString(date, DateFormat(locale)) + QStringLiteral(" ") + timeText)
-        .toStdString();
+    return (dateText + QStringLiteral(" ") + timeText).toStdString();
 }
 
 }  // namespace
 
-std::string ValueText(const Variant& value, const QLocale& locale) {
+std::string ValueText(const Variant& value, const QLocale& locale, data::TFieldType type) {
     switch (value.type()) {
         case VarType::Empty:
         case VarType::Null:
@@ -139,7 +161,7 @@ std::string ValueText(const Variant& value, const QLocale& locale) {
         case VarType::Boolean:
             return value.asBool() ? "True" : "False";
         case VarType::Date:
-            return DateText(value, locale);
+            return DateText(value, locale, type);
         case VarType::Object:
             break;
     }

@@ -4,9 +4,13 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+#include "forms/font.h"
+
 namespace forms {
 
-TDialog::TDialog(QWidget* parent) : QDialog(parent) {}
+TDialog::TDialog(QWidget* parent) : QDialog(parent) {
+    UseDesignFaces();
+}
 
 int TDialog::ShowModal() {
     setResult(mrNone);

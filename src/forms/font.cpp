@@ -18,6 +18,22 @@ int mulDiv(int a, int b, int c) {
     return static_cast<int>(n < 0 ? -q : q);
 }
 
+// The faces the designs name that this platform lacks, the installed face of the same kind shown
+// instead, and its width in percent that gives the design's captions their width. "MS Sans Serif"
+// is a bitmap face whose glyphs at 8 points are about 6 % narrower than Liberation Sans.
+struct DesignFace {
+    const char* name;
+    const char* installed;
+    int stretch;
+};
+const DesignFace kDesignFaces[] = {{"MS Sans Serif", "Liberation Sans", 94}};
+
+int StretchOf(const std::string& name) {
+    for (const DesignFace& face : kDesignFaces)
+        if (name == face.name) return face.stretch;
+    return QFont::Unstretched;
+}
+
 }  // namespace
 
 TFont::TFont(QObject* owner) : QObject(owner) {}
@@ -42,7 +58,9 @@ bool TFont::operator==(const TFont& o) const {
 }
 
 QFont TFont::toQFont() const {
+    UseDesignFaces();
     QFont f(QString::fromStdString(name_));
+    if (const int stretch = StretchOf(name_); stretch != QFont::Unstretched) f.setStretch(stretch);
     const int points = std::abs(Size());
     f.setPointSize(points > 0 ? points : 8);
     f.setBold(style_.testFlag(fsBold));
@@ -69,6 +87,16 @@ void TFont::applyTo(QWidget& w) const {
     p.setColor(QPalette::WindowText, toQColor(color_));
     p.setColor(QPalette::Text, toQColor(color_));
     w.setPalette(p);
+}
+
+void UseDesignFaces() {
+    static const bool installed = [] {
+        for (const DesignFace& face : kDesignFaces)
+            QFont::insertSubstitution(QString::fromLatin1(face.name),
+                                      QString::fromLatin1(face.installed));
+        return true;
+    }();
+    (void)installed;
 }
 
 }  // namespace forms

@@ -1,10 +1,13 @@
 #include "forms/form.h"
 
 #include "forms/design.h"
+#include "forms/font.h"
 
 namespace forms {
 
-TForm::TForm(QWidget* parent) : QWidget(parent) {}
+TForm::TForm(QWidget* parent) : QWidget(parent) {
+    UseDesignFaces();
+}
 
 void TForm::LoadDesign(const QByteArray& document) {
     loadDesign(*this, document, handlers_);

@@ -10,6 +10,7 @@
 #include "objects/worksheets_object.h"
 #include "spreadsheet/prompts.h"
 #include "spreadsheet/rules.h"
+#include "surface/binding.h"
 #include "viewer/viewer.h"
 #include "writers/save.h"
 
@@ -41,25 +42,28 @@ std::vector<Application*>& runningApplications() {
 
 const automation::MemberTable<Application>& Application::table() {
     using A = Application;
-    constexpr automation::Arity any = automation::kAnyArgs;
-    // Members taking an optional item, and those that give Nothing without an active workbook
-    // whatever their arguments, check their arguments themselves.
-    static const automation::MemberTable<Application> t{
+    constexpr surface::Method<Application> methods[] = {
         {.name = "Name", .get = &A::name},
         {.name = "Visible", .get = &A::visibleMember, .put = &A::setVisibleMember},
         {.name = "DisplayAlerts",
          .get = &A::displayAlertsMember,
          .put = &A::setDisplayAlertsMember},
         {.name = "Quit", .call = &A::quitMember},
-        {.name = "Workbooks", .get = &A::workbooks, .getArgs = any},
+        {.name = "Workbooks", .get = &A::workbooks},
         {.name = "ActiveWorkbook", .get = &A::activeWorkbook},
-        {.name = "ActiveSheet", .get = &A::activeSheet, .getArgs = any},
-        {.name = "ActiveCell", .get = &A::activeCell, .getArgs = any},
-        {.name = "Windows", .get = &A::windows, .getArgs = any},
+        {.name = "ActiveSheet", .get = &A::activeSheet},
+        {.name = "ActiveCell", .get = &A::activeCell},
+        {.name = "Windows", .get = &A::windows},
         {.name = "ActiveWindow", .get = &A::activeWindow},
-        {.name = "Worksheets", .get = &A::sheets, .getArgs = any},
-        {.name = "Sheets", .get = &A::sheets, .getArgs = any},
+        {.name = "Worksheets", .get = &A::sheets},
+        {.name = "Sheets", .get = &A::sheets},
+        {.name = "SheetsInNewWorkbook",
+         .get = &A::sheetsInNewWorkbook,
+         .put = &A::setSheetsInNewWorkbook},
     };
+    static_assert(surface::binds(surface::kApplication, methods));
+    static const automation::MemberTable<Application> t =
+        surface::bind(surface::kApplication, methods);
     return t;
 }
 
@@ -94,7 +98,8 @@ int Application::indexOf(const Workbook& book) const {
 }
 
 Workbook& Application::addWorkbook() {
-    books_.push_back(std::make_unique<Workbook>("Libro" + std::to_string(++bookCounter_)));
+    books_.push_back(
+        std::make_unique<Workbook>("Libro" + std::to_string(++bookCounter_), sheetsInNewWorkbook_));
     active_ = books_.back().get();
     syncViewer();
     return *active_;
@@ -209,6 +214,14 @@ Variant Application::visibleMember(Args, std::string_view) {
 
 void Application::setVisibleMember(Args args, std::string_view member) {
     setVisible(automation::boolArg(args, 0, member));
+}
+
+Variant Application::sheetsInNewWorkbook(Args, std::string_view) {
+    return Variant(sheetsInNewWorkbook_);
+}
+
+void Application::setSheetsInNewWorkbook(Args args, std::string_view member) {
+    sheetsInNewWorkbook_ = surface::checkSheetsInNewWorkbook(automation::intArg(args, 0, member));
 }
 
 Variant Application::displayAlertsMember(Args, std::string_view) {

@@ -14,10 +14,6 @@ namespace spreadsheet {
 
 namespace {
 
-// Pixels added to the widest text besides the column's own padding: spreadsheet programs that
-// measure text with hinted glyphs find it a few pixels wider, and a fitted text must never be cut.
-constexpr double kTextMargin = 11;
-
 // Widths of cell values in pixels as they show. Texts are summed from their fonts' cached
 // advances; numbers, dates and booleans are formatted and measured once per value and style (a
 // column of ages or dates repeats few values).
@@ -46,7 +42,7 @@ class ValueWidths {
     TextMetrics::Font fontOf(uint32_t style) {
         if (style >= fonts_.size()) fonts_.resize(style + 1, TextMetrics::Font{nullptr, 0});
         if (!fonts_[style].face)
-            fonts_[style] = TextMetrics::instance().font(styles_.at(style).font);
+            fonts_[style] = TextMetrics::instance().font(measured(styles_.at(style).font));
         return fonts_[style];
     }
 
@@ -100,7 +96,7 @@ void autoFitColumns(Workbook& book, Sheet& sheet, const CellArea& area) {
     const auto lastRow = static_cast<uint32_t>(std::min<size_t>(area.lastRow, cells.rowCount()));
     std::vector<double> widest(area.lastCol - area.firstCol + 1, -1);
     ValueWidths widths(styles);
-    const double digit = TextMetrics::instance().digitWidth(styles.at(0).font);
+    const double digit = TextMetrics::instance().digitWidth(measured(styles.at(0).font));
     const double button = kFilterButtonCharacters * digit;
     for (uint32_t r = area.firstRow; r <= lastRow; ++r)
         cells.forEachInRow(r, area.firstCol, lastCol, [&](const CellView& cell) {
@@ -114,9 +110,7 @@ void autoFitColumns(Workbook& book, Sheet& sheet, const CellArea& area) {
         if (w < 0)
             sheet.resetColumnWidth(int32_t(c));
         else
-            sheet.setColumnWidth(
-                int32_t(c),
-                std::min(kMaxColumnWidth, columnCharacters(std::ceil(w) + kTextMargin, digit)));
+            sheet.setColumnWidth(int32_t(c), text_metrics::fittedCharacters(w, digit));
     }
 }
 

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "spreadsheet/workbook.h"
+#include "text_metrics/column_fit.h"
 
 namespace spreadsheet {
 
-// The drop-down button of an autofilter's header cell: the viewer draws it square, 2 pixels less
-// than the row's height and 16 pixels at most. Fitting leaves it its room in characters of the
-// default font: 16 pixels of the 7-pixel digit of Arial 10.
-inline constexpr int kFilterButtonPixels = 16;
-inline constexpr double kFilterButtonCharacters = kFilterButtonPixels / 7.0;
+using text_metrics::kFilterButtonCharacters;
+using text_metrics::kFilterButtonPixels;
 
 // Fits the widths of the area's columns to the widest value of the area in each, as it shows:
 // its text in its own font, number and date formats applied, and beside a header cell of the

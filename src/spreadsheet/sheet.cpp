@@ -61,7 +61,7 @@ class FontHeights {
     double of(uint32_t style) {
         if (style >= heights_.size()) heights_.resize(style + 1, -1);
         if (heights_[style] < 0)
-            heights_[style] = TextMetrics::instance().rowHeight(styles_.at(style).font);
+            heights_[style] = TextMetrics::instance().rowHeight(measured(styles_.at(style).font));
         return heights_[style];
     }
 

@@ -1,56 +1,18 @@
 #pragma once
 
-#include <array>
-#include <memory>
-#include <string>
-#include <string_view>
-#include <unordered_map>
-#include <vector>
-
+#include "text_metrics/column_fit.h"
+#include "text_metrics/text_metrics.h"
 #include "writers/workbook_source.h"
 
 namespace spreadsheet {
 
-// Widths of texts and heights of rows from the fonts' own metrics, found through fontconfig and
-// read with FreeType: no display is needed. A text's width is the sum of its glyphs' advances,
-// which are read once per font and kept. Sizes in pixels are at 96 dpi.
-class TextMetrics {
-  public:
-    static TextMetrics& instance();  // one per thread
+using text_metrics::columnCharacters;
+using text_metrics::columnPixels;
+using text_metrics::TextMetrics;
 
-    struct Face;
-    // A font at its size, found once and then measured with as often as needed.
-    struct Font {
-        Face* face;
-        double pixelsPerEm;
-    };
-    Font font(const FontStyle& font);
-
-    // The width of a text in a font, in pixels (unhinted, fractional).
-    double textWidth(const FontStyle& font, std::string_view text) {
-        return textWidth(this->font(font), text);
-    }
-    static double textWidth(Font font, std::string_view text);
-    // The height of a row whose largest font is this one, in points (whole pixels).
-    double rowHeight(const FontStyle& font);
-    // The width of the digit "0" of a font, in whole pixels (7 for Arial 10).
-    double digitWidth(const FontStyle& font);
-
-    ~TextMetrics();
-
-  private:
-    Face& face(const FontStyle& font);
-
-    struct Library;
-    std::unique_ptr<Library> library_;
-    std::unordered_map<std::string, std::unique_ptr<Face>> faces_;  // by name, bold and italic
-    Face* lastFace_ = nullptr;
-    std::string lastKey_;
-};
-
-// Column widths in characters of the default font's digit (the unit of ColumnWidth) and in
-// pixels, as the classic model converts them for a default font whose digit is `digit` pixels.
-double columnPixels(double characters, double digit);
-double columnCharacters(double pixels, double digit);
+// What of a cell's font its measure takes.
+inline text_metrics::FontDescription measured(const FontStyle& font) {
+    return {font.name, font.size, font.bold, font.italic};
+}
 
 }  // namespace spreadsheet

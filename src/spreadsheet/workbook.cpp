@@ -11,8 +11,8 @@ namespace spreadsheet {
 using automation::Variant;
 using automation::VarType;
 
-Workbook::Workbook(std::string name) : name_(std::move(name)) {
-    for (int i = 0; i < 3; ++i) addSheet(i);
+Workbook::Workbook(std::string name, int sheets) : name_(std::move(name)) {
+    for (int i = 0; i < sheets; ++i) addSheet(i);
     active_ = 0;
     saved_ = true;
 }
@@ -44,7 +44,7 @@ void Workbook::setActiveSheet(int index) {
 
 Sheet& Workbook::addSheet(int before) {
     std::string name;
-    do name = "Hoja" + std::to_string(nextSheetNumber_++);
+    do name = surface::sheetName(nextSheetNumber_++);
     while (findSheet(name) >= 0);
     auto it = sheets_.insert(sheets_.begin() + before, std::make_unique<Sheet>(name));
     active_ = before;
@@ -56,9 +56,7 @@ void Workbook::renameSheet(Sheet& sheet, std::string_view name) {
     if (sheet.name() == name) return;
     checkSheetName(name);
     int other = findSheet(name);
-    if (other >= 0 && sheets_[other].get() != &sheet)
-        fail("A sheet named '" + std::string(name) + "' already exists in the workbook '" + name_ +
-             "'");
+    if (other >= 0 && sheets_[other].get() != &sheet) surface::sheetExists(name, name_);
     sheet.setName(std::string(name));
     markChanged();
 }
@@ -77,12 +75,11 @@ void Workbook::setValue(Sheet& sheet, int32_t row, int32_t col, const Variant& v
             cells.setNumber(row, col, value.asInt());
             break;
         case VarType::Double:
-            if (!std::isfinite(value.asDouble()))
-                fail("A cell cannot hold an infinite or undefined number");
+            if (!std::isfinite(value.asDouble())) surface::notFinite(false);
             cells.setNumber(row, col, value.asDouble());
             break;
         case VarType::Date:
-            if (!std::isfinite(value.asDate())) fail("A cell cannot hold an undefined date");
+            if (!std::isfinite(value.asDate())) surface::notFinite(true);
             setStyleProp(sheet, row, col, StyleProp::DateFormat, 1);
             cells.setNumber(row, col, value.asDate(), CellKind::Date);
             break;
@@ -90,12 +87,10 @@ void Workbook::setValue(Sheet& sheet, int32_t row, int32_t col, const Variant& v
             cells.setBoolean(row, col, value.asBool());
             break;
         case VarType::String:
-            checkText(value.asString());
             cells.setText(row, col, value.asString());
             break;
         case VarType::Object:
-            throw automation::AutomationError(automation::ErrorCode::TypeMismatch,
-                                              "A cell cannot hold an automation object");
+            surface::objectInCell();
     }
     markChanged();
 }

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
+#include <unordered_set>
 #include <vector>
 
 #include "save_failure.h"
@@ -80,7 +82,24 @@ void removeAbandonedFiles(const std::string& folder) {
     for (const std::string& name : names) removeIfAbandoned(folder + name);
 }
 
+// The files of the saves under way, for abandonSaves().
+std::mutex& openFilesLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::unordered_set<std::string>& openFiles() {
+    static std::unordered_set<std::string> paths;
+    return paths;
+}
+
 }  // namespace
+
+void abandonSaves() {
+    openFilesLock().lock();  // kept: no save may finish or begin any more
+    for (const std::string& path : openFiles()) unlink(path.c_str());
+    openFiles().clear();
+}
 
 bool isTempFileName(std::string_view name) {
     if (name.size() != kPrefix.size() + kUniqueLength || !name.starts_with(kPrefix)) return false;
@@ -111,6 +130,8 @@ bool TempFile::create() {
     if (lock(fd, F_WRLCK) && namesOpenFile(name.data(), fd)) {
         fd_ = fd;
         path_ = name.data();
+        const std::lock_guard<std::mutex> guard(openFilesLock());
+        openFiles().insert(path_);
         return true;
     }
     close(fd);
@@ -119,7 +140,11 @@ bool TempFile::create() {
 
 TempFile::~TempFile() {
     if (fd_ < 0) return;
-    if (!committed_) unlink(path_.c_str());
+    {
+        const std::lock_guard<std::mutex> guard(openFilesLock());
+        if (!committed_) unlink(path_.c_str());
+        openFiles().erase(path_);
+    }
     close(fd_);
 }
 
@@ -150,8 +175,10 @@ void TempFile::commit() {
     const mode_t mode =
         stat(target_.c_str(), &existing) == 0 ? existing.st_mode & 07777 : defaultFileMode();
     if (fchmod(fd_, mode) != 0) fail(errno);
+    const std::lock_guard<std::mutex> guard(openFilesLock());
     if (std::rename(path_.c_str(), target_.c_str()) != 0) fail(errno);
     committed_ = true;
+    openFiles().erase(path_);
 }
 
 void TempFile::fail(int error) const {

@@ -48,6 +48,15 @@ void checkCellText(const CellView& cell, const std::string& sheetName, const std
     }
 }
 
+void checkCellLength(const CellView& cell, const std::string& sheetName, const std::string& path) {
+    if (cell.text.size() <= kMaxCellTextLength) return;
+    const size_t length = utf16Length(cell.text);
+    if (length > kMaxCellTextLength)
+        failCell(cell, sheetName, path,
+                 "the text has " + groupedCount(length) + " characters, more than the " +
+                     groupedCount(kMaxCellTextLength) + " a cell of this file holds.");
+}
+
 std::string cellName(uint32_t row, uint32_t col) {
     std::string letters;
     for (uint32_t n = col; n > 0; n = (n - 1) / 26) {

@@ -21,6 +21,10 @@ void checkNames(const WorkbookSource& book, const std::string& path, TextLimit l
 void checkCellText(const CellView& cell, const std::string& sheetName, const std::string& path,
                    TextLimit limit);
 
+// Throws the save failure of path, naming the cell and the text's length, when the text is longer
+// than a cell of an .xlsx or .xls file holds (kMaxCellTextLength UTF-16 units).
+void checkCellLength(const CellView& cell, const std::string& sheetName, const std::string& path);
+
 // "B3" for row 3, column 2.
 std::string cellName(uint32_t row, uint32_t col);
 

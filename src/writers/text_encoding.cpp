@@ -102,4 +102,10 @@ size_t utf16Length(std::string_view text) {
     return length;
 }
 
+std::string groupedCount(size_t n) {
+    std::string digits = std::to_string(n);
+    for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    return digits;
+}
+
 }  // namespace spreadsheet

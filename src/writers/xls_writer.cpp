@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <tuple>
 
+#include "surface/cell_address.h"
+#include "surface/rules.h"
 #include "automation/dates.h"
 #include "biff_records.h"
 #include "save_failure.h"
@@ -24,8 +26,8 @@ namespace spreadsheet {
 
 namespace {
 
-constexpr uint32_t kMaxRows = 65536;
-constexpr uint32_t kMaxCols = 256;
+constexpr uint32_t kMaxRows = surface::kXlsSheet.rows;
+constexpr uint32_t kMaxCols = surface::kXlsSheet.cols;
 constexpr size_t kMaxSheetName = 31;
 constexpr size_t kMaxFontName = 255;
 constexpr uint64_t kMaxStreamSize = UINT32_MAX;
@@ -34,8 +36,6 @@ constexpr uint64_t kMaxStreamSize = UINT32_MAX;
 constexpr uint64_t kMinStreamSize = 4096;
 // ROW records go before the cells of each block of 32 rows.
 constexpr uint32_t kRowBlock = 32;
-constexpr double kMaxColumnWidth = 255;  // characters
-constexpr double kMaxRowHeight = 409;    // points
 
 // The layout within the rows and columns an .xls sheet has: whole columns or rows of a larger
 // sheet end at its last row or column, and what starts beyond is left out.
@@ -147,10 +147,9 @@ void XlsWriter::save(const std::string& path) {
 void XlsWriter::checkLimits() const {
     for (int sheet = 0; sheet < book_.sheetCount(); ++sheet) {
         const std::string name = book_.sheetName(sheet);
-        if (book_.lastRow(sheet) > kMaxRows || book_.lastCol(sheet) > kMaxCols) {
-            fail("the sheet '" + name +
-                 "' has more than 65,536 rows or 256 columns, more than an .xls file holds.");
-        }
+        const std::string overflow = surface::sheetOverflow(
+            name, book_.lastRow(sheet), book_.lastCol(sheet), surface::kXlsSheet);
+        if (!overflow.empty()) fail(overflow);
         if (utf16Length(name) > kMaxSheetName) {
             fail("the sheet name '" + name + "' is longer than 31 characters.");
         }
@@ -264,7 +263,7 @@ void XlsWriter::writeColumns(biff::RecordStream& out, const SheetLayout& layout)
         const double width = column.widthSet ? column.width : layout.defaultColumnWidth;
         biff::writeColinfo(
             out, static_cast<uint16_t>(column.first - 1), static_cast<uint16_t>(column.last - 1),
-            static_cast<uint16_t>(storedColumnWidth(std::min(width, kMaxColumnWidth))),
+            static_cast<uint16_t>(storedColumnWidth(std::min(width, surface::kMaxColumnWidth))),
             column.style ? styles_.xfIndex(column.style, false) : biff::kDefaultCellXf);
     }
 }
@@ -281,7 +280,7 @@ void XlsWriter::writeRows(biff::RecordStream& out, uint32_t endRow) {
         record.customHeight = row.heightSet;
         record.xf = row.style ? styles_.xfIndex(row.style, false) : 0;
         record.heightTwips =
-            static_cast<uint16_t>(std::lround(std::clamp(row.height, 0.0, kMaxRowHeight) * 20));
+            static_cast<uint16_t>(std::lround(std::clamp(row.height, 0.0, surface::kMaxRowHeight) * 20));
         biff::writeRow(out, record);
     }
 }
@@ -318,8 +317,8 @@ void XlsWriter::writePanes(biff::RecordStream& out, const SheetLayout& layout) {
 
 void XlsWriter::writeCell(biff::RecordStream& out, const CellView& cell) {
     if (cell.row < 1 || cell.col < 1 || cell.row > kMaxRows || cell.col > kMaxCols) {
-        fail("the sheet '" + book_.sheetName(sheet_) +
-             "' has more than 65,536 rows or 256 columns, more than an .xls file holds.");
+        fail(surface::sheetOverflow(book_.sheetName(sheet_), cell.row, cell.col,
+                                       surface::kXlsSheet));
     }
     const auto row = static_cast<uint16_t>(cell.row - 1);
     const auto col = static_cast<uint16_t>(cell.col - 1);
@@ -383,9 +382,7 @@ void XlsWriter::writeEarlyDate(biff::RecordStream& out, uint16_t row, uint16_t c
 
 uint32_t XlsWriter::stringIndex(const CellView& cell, std::string_view text) {
     if (!measuring_) return strings_.find(text);
-    if (text.size() > kMaxCellTextLength && utf16Length(text) > kMaxCellTextLength) {
-        fail("a text in the sheet '" + sheetName_ + "' is longer than 32,767 characters.");
-    }
+    checkCellLength(cell, sheetName_, path_);
     checkCellText(cell, sheetName_, path_, TextLimit::Utf8);
     return strings_.add(text);
 }

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <set>
 
+#include "surface/cell_address.h"
 #include "automation/dates.h"
 #include "save_failure.h"
 #include "style_mapping.h"
@@ -20,8 +21,8 @@ namespace spreadsheet {
 
 namespace {
 
-constexpr uint32_t kMaxRows = 1048576;
-constexpr uint32_t kMaxCols = 16384;
+constexpr uint32_t kMaxRows = surface::kXlsxSheet.rows;
+constexpr uint32_t kMaxCols = surface::kXlsxSheet.cols;
 constexpr size_t kMaxSheetNameLength = 31;
 constexpr size_t kSmallPartBuffer = 64 * 1024;
 
@@ -80,10 +81,10 @@ void XlsxWriter::writeStyles(ZipWriter& zip) {
 
 void XlsxWriter::checkLimits() const {
     for (int sheet = 0; sheet < book_.sheetCount(); ++sheet) {
-        if (book_.lastRow(sheet) > kMaxRows || book_.lastCol(sheet) > kMaxCols) {
-            throwSaveFailure(path_, "the sheet '" + book_.sheetName(sheet) +
-                                        "' has more than 1,048,576 rows or 16,384 columns.");
-        }
+        const std::string overflow =
+            surface::sheetOverflow(book_.sheetName(sheet), book_.lastRow(sheet),
+                                      book_.lastCol(sheet), surface::kXlsxSheet);
+        if (!overflow.empty()) throwSaveFailure(path_, overflow);
     }
 }
 
@@ -147,9 +148,7 @@ void XlsxWriter::writeCell(SheetXml& xml, const CellView& cell) {
 }
 
 void XlsxWriter::writeText(SheetXml& xml, const CellView& cell) {
-    if (cell.text.size() > kMaxCellTextLength && utf16Length(cell.text) > kMaxCellTextLength) {
-        failCell(cell, "the text is longer than 32,767 characters.");
-    }
+    checkCellLength(cell, sheetName_, path_);
     checkCellText(cell, sheetName_, path_, TextLimit::Utf8);
     // An empty text is an empty cell to the readers.
     if (cell.text.empty()) return xml.empty(cell.row, cell.col, styles_.format(cell.style, false));

@@ -1,16 +1,23 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyleOption>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
 #include <memory>
+#include <optional>
 
 #include "app/Form1.h"
 #include "app/save_dialog.h"
@@ -19,8 +26,11 @@
 #include "data_controls/db_grid.h"
 #include "data_controls/navigator.h"
 #include "exceldatos/ExcelDatos.h"
+#include "exceldatos/Param.h"
+#include "exceldatos/fields.h"
 #include "forms/message.h"
 #include "forms_test/answer_modal.h"
+#include "spreadsheet/application.h"
 #include "working_folder.h"
 
 namespace {
@@ -138,6 +148,75 @@ TEST_F(MainWindowTest, WindowHasTheDesignedGeometryCaptionsAndTabOrder) {
     EXPECT_EQ(chain, order);
 }
 
+// The room a control gives its caption, from its left edge to its right one less the style's
+// frame, box or icon, and the width the caption's text takes; none for a control without text.
+struct CaptionRoom {
+    QString text;
+    int room = 0;
+    int needed = 0;
+};
+
+std::optional<CaptionRoom> captionRoom(QWidget& w) {
+    w.ensurePolished();
+    const QFontMetrics fm = w.fontMetrics();
+    auto text = [&fm](QString t) { return CaptionRoom{t, 0, fm.horizontalAdvance(t.remove('&'))}; };
+    auto buttonOption = [](QAbstractButton& b) {
+        QStyleOptionButton opt;
+        opt.initFrom(&b);
+        opt.text = b.text();
+        opt.icon = b.icon();
+        opt.iconSize = b.iconSize();
+        return opt;
+    };
+    std::optional<CaptionRoom> c;
+    if (auto* l = qobject_cast<QLabel*>(&w); l && !l->text().isEmpty()) {
+        c = text(l->text());
+        c->room = l->contentsRect().width() - 2 * l->margin();
+    } else if (auto* g = qobject_cast<QGroupBox*>(&w)) {
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const QRect label =
+            g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        c = text(g->title());
+        c->room = g->width() - label.left();
+    } else if (auto* b = qobject_cast<QAbstractButton*>(&w); b && !b->text().isEmpty()) {
+        const QStyleOptionButton opt = buttonOption(*b);
+        QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+        if (qobject_cast<QCheckBox*>(b)) contents = QStyle::SE_CheckBoxContents;
+        if (qobject_cast<QRadioButton*>(b)) contents = QStyle::SE_RadioButtonContents;
+        c = text(b->text());
+        if (qobject_cast<QToolButton*>(b)) {
+            c->room = b->width() - 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, &opt, b);
+        } else {
+            c->room = b->style()->subElementRect(contents, &opt, b).width();
+            if (!b->icon().isNull() && contents == QStyle::SE_PushButtonContents)
+                c->room -= b->iconSize().width() + 4;
+        }
+    }
+    return c;
+}
+
+// "MS Sans Serif" fell back to a much wider face, and the ends of the captions were cut off.
+TEST_F(MainWindowTest, EveryCaptionFitsItsRectangle) {
+    exceldatos::TfrmFields fields;
+    QWidget* windows[] = {form.get(), form->edDatos->ParamForm(), &fields};
+    int checked = 0;
+    for (QWidget* window : windows) {
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            const std::optional<CaptionRoom> c = captionRoom(*w);
+            if (!c) continue;
+            ++checked;
+            EXPECT_LE(c->needed, c->room)
+                << window->objectName().toStdString() << "." << w->objectName().toStdString()
+                << " \"" << c->text.toStdString() << "\" in " << w->font().family().toStdString()
+                << " (" << QFontInfo(w->font()).family().toStdString() << ")";
+        }
+    }
+    EXPECT_GT(checked, 20);
+}
+
 TEST_F(MainWindowTest, StatusBarFollowsTheBottomEdgeWhenTheWindowIsResized) {
     for (QSize size : {QSize(640, 500), QSize(400, 300), QSize(473, 376)}) {
         SCOPED_TRACE(size.width());
@@ -200,6 +279,19 @@ TEST_F(MainWindowTest, ConectarFillsTheListsAndPanels) {
     EXPECT_EQ(items(form->lbs), (std::vector<std::string>{"Hoja1", "Hoja2", "Hoja3"}));
     EXPECT_EQ(panel(0), "Libro : Libro1");
     EXPECT_EQ(panel(1), "Hoja : Hoja1");
+}
+
+// The viewer opened over the main window, covering "Conectar", "Exportar" and the lists.
+TEST_F(MainWindowTest, ConectarOpensTheViewerBesideTheWindow) {
+    form->move(0, 0);
+    click(form->Button4);
+    auto& excel = static_cast<spreadsheet::Application&>(*form->edDatos->ExcelApp().toObject());
+    QMainWindow* viewer = excel.windowOf(*excel.activeWorkbook());
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+    EXPECT_FALSE(viewer->frameGeometry().intersects(form->frameGeometry()))
+        << "viewer at " << viewer->frameGeometry().x() << "," << viewer->frameGeometry().y();
+    EXPECT_TRUE(form->screen()->availableGeometry().contains(viewer->frameGeometry()));
 }
 
 TEST_F(MainWindowTest, ExportarWritesTheDemoLayoutWithTheRewrittenCells) {

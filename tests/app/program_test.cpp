@@ -8,11 +8,11 @@
 #include "app/Form1.h"
 #include "app/program.h"
 #include "automation/registry.h"
-#include "calc/calc.h"
 #include "exceldatos/ExcelDatos.h"
 #include "forms/application.h"
 #include "forms/message.h"
 #include "forms_test/answer_modal.h"
+#include "providers/providers.h"
 #include "working_folder.h"
 
 namespace {
@@ -52,9 +52,13 @@ TEST_F(ProgramStartTest, ASpreadsheetThatCannotBeServedEndsTheStartWithTheReason
     std::vector<Case> cases = {
         {"excel",
          "EXCELDATOS_SPREADSHEET=excel: unknown spreadsheet 'excel' (known: in-process, calc)"}};
-    if (!calc::available())
-        cases.push_back(
-            {"calc", "EXCELDATOS_SPREADSHEET=calc: this build has no LibreOffice Calc provider"});
+    // Without LibreOffice: the plugin folder holds no plugin.
+    setenv("EXCELDATOS_PLUGIN_DIR", path("no-plugins").toUtf8().constData(), 1);
+    cases.push_back({"calc", providers::built(providers::kCalc)
+                                 ? "EXCELDATOS_SPREADSHEET=calc: LibreOffice Calc cannot be used: "
+                                   "its plugin cannot be loaded"
+                                 : "EXCELDATOS_SPREADSHEET=calc: this build has no LibreOffice "
+                                   "Calc provider"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         setenv("EXCELDATOS_SPREADSHEET", c.value, 1);
@@ -66,6 +70,7 @@ TEST_F(ProgramStartTest, ASpreadsheetThatCannotBeServedEndsTheStartWithTheReason
         EXPECT_EQ(messages.texts[0].rfind(c.message, 0), 0u) << messages.texts[0];
         for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_NE(w->objectName(), "Form1");
     }
+    unsetenv("EXCELDATOS_PLUGIN_DIR");
 }
 
 TEST_F(ProgramStartTest, RunsTheLoopUntilTheMainWindowCloses) {

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
+#include <QJsonArray>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include "calc_demo.h"
+#include "file_readers.h"
 #include "spreadsheet/application.h"
 
 namespace {
@@ -23,26 +29,69 @@ void serveInProcess() {
     });
 }
 
+// What the demo export leaves besides the cells: the fitted widths of its columns, and the
+// name a sheet added to a new workbook gets (after the workbook's own first sheet: Calc's
+// "Sheet1" is followed by "Sheet2"), and the data font's colour as saved.
+struct DemoResult {
+    std::vector<std::vector<std::string>> cells;
+    std::vector<double> widths;
+    std::string firstSheet, addedSheet, savedDataColor;
+};
+
+DemoResult runDemo(TExcelOpen mode, const std::string& sheet, const std::string& saveAs) {
+    DemoExport run(mode);
+    run.ed.SetOptions(run.ed.Options() | eoAutoFit | eoAutoFilter);
+    run.ed.Export(sheet);
+    EXPECT_TRUE(run.ed.LastError().empty()) << run.ed.LastError();
+    DemoResult result;
+    result.cells = run.cells();
+    for (int col = 3; col <= 6; ++col)
+        result.widths.push_back(
+            run.ed.WorkSheet().get("Columns", col).get("ColumnWidth").toDouble());
+    run.ed.WorkBook().call("SaveAs", saveAs);
+    for (const auto& c : spreadsheet::testing::readWithPython(saveAs)["sheets"]
+                             .toArray()[0]
+                             .toObject()["cells"]
+                             .toArray())
+        if (c.toObject()["r"].toInt() == 13 && c.toObject()["c"].toInt() == 3)
+            result.savedDataColor = c.toObject()["color"].toString().toStdString();
+    const Variant book = run.ed.ExcelApp().get("Workbooks").call("Add");
+    result.firstSheet = book.get("ActiveSheet").get("Name").toString();
+    result.addedSheet = book.get("Worksheets").call("Add").get("Name").toString();
+    book.call("Close", false);
+    run.ed.WorkBook().call("Close", false);
+    return result;
+}
+
 TEST(CalcComponent, TheDemoExportIntoARunningCalcLooksAsInTheInProcessSpreadsheet) {
     REQUIRE_CALC();
+    QTemporaryDir dir;
     serveInProcess();
-    DemoExport reference(xoNewExcel);
-    reference.ed.Export("");
-    ASSERT_TRUE(reference.ed.LastError().empty()) << reference.ed.LastError();
-    const auto expected = reference.cells();
-    reference.ed.SetConnected(false);
+    const DemoResult expected = runDemo(xoNewExcel, "", dir.filePath("in.xlsx").toStdString());
 
     calc::registerApplication(test_support::CalcProcess::shared().connection());
-    DemoExport run(xoNewWorkBook);
-    run.ed.Export("Clientes");
-    ASSERT_TRUE(run.ed.LastError().empty()) << run.ed.LastError();
-    EXPECT_EQ(run.ed.WorkSheet().get("Name").toString(), "Clientes");
-    const auto got = run.cells();
-    ASSERT_EQ(got.size(), expected.size());
-    for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], expected[i]) << "cell " << i;
-    EXPECT_EQ(got[0][0], "String:Ejemplo");
-    EXPECT_EQ(got[0][4], "8421376");  // 0x808000 as the automation colour it was given
-    run.ed.WorkBook().call("Close", false);
+    const DemoResult got =
+        runDemo(xoNewWorkBook, "Clientes", dir.filePath("calc.xlsx").toStdString());
+    ASSERT_EQ(got.cells.size(), expected.cells.size());
+    for (size_t i = 0; i < got.cells.size(); ++i)
+        EXPECT_EQ(got.cells[i], expected.cells[i]) << "cell " << i;
+    EXPECT_EQ(got.cells[0][0], "String:Ejemplo");
+    EXPECT_EQ(got.cells[0][4], "8421376");  // 0x808000 as the automation colour it was given
+    const std::string stem = got.firstSheet.substr(0, got.firstSheet.size() - 1);
+    const std::pair<const char*, std::function<void()>> faults[] = {
+        {"autofit_takes_the_whole_column",
+         [&] {
+             for (size_t i = 0; i < got.widths.size(); ++i)
+                 EXPECT_NEAR(got.widths[i], expected.widths[i], 0.02) << "column " << i + 3;
+         }},
+        {"added_sheet_named_after_another_pattern", [&] { EXPECT_EQ(got.addedSheet, stem + "2"); }},
+        {"data_font_saved_with_an_explicit_black",
+         [&] { EXPECT_EQ(got.savedDataColor, expected.savedDataColor); }},
+    };
+    for (const auto& [fault, check] : faults) {
+        SCOPED_TRACE(fault);
+        check();
+    }
 }
 
 TEST(CalcComponent, EachAttachModeOpensWhatItSaysOnTheRunningCalc) {
@@ -116,18 +165,38 @@ class FrontDocument {
     std::string output_;
 };
 
-TEST(CalcComponent, TheActiveSheetModeRefusesADocumentInFrontThatIsNoSpreadsheet) {
+// The modes that write into the workbook in front refuse a Calc with no spreadsheet in front,
+// saying why.
+TEST(CalcComponent, TheModesOfTheWorkbookInFrontRefuseAFrontThatIsNoSpreadsheet) {
     REQUIRE_CALC();
     calc::registerApplication(test_support::CalcProcess::shared().connection());
-    FrontDocument text;
-    ASSERT_TRUE(text.ready()) << text.output();
-    DemoExport run(xoActiveSheet);
-    try {
-        run.ed.SetConnected(true);
-        ADD_FAILURE() << "connected to " << run.ed.BookName();
-    } catch (const automation::AutomationError& e) {
-        EXPECT_NE(std::string(e.what()).find("is not a spreadsheet"), std::string::npos)
-            << e.what();
+    struct Case {
+        const char* fault;
+        TExcelOpen mode;
+        bool textInFront;
+        const char* expected;
+    } cases[] = {
+        {"active_sheet_with_a_text_document_in_front", xoActiveSheet, true, "is not a spreadsheet"},
+        {"new_sheet_with_a_text_document_in_front", xoNewWorkSheet, true, "is not a spreadsheet"},
+        {"active_sheet_with_no_document", xoActiveSheet, false, "has no active workbook"},
+        {"new_sheet_with_no_document", xoNewWorkSheet, false, "has no active workbook"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        std::optional<FrontDocument> text;
+        if (c.textInFront) {
+            text.emplace();
+            ASSERT_TRUE(text->ready()) << text->output();
+        }
+        DemoExport run(c.mode);
+        std::string error;
+        try {
+            run.ed.SetConnected(true);
+            error = run.ed.LastError();
+        } catch (const automation::AutomationError& e) {
+            error = e.what();
+        }
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     }
 }
 

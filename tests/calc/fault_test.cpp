@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <unistd.h>
+
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "calc_demo.h"
 
@@ -92,6 +97,59 @@ TEST(CalcStarted, AStartedCalcNobodyHoldsOrSeesIsEndedWhenDroppedWithoutACrash) 
         EXPECT_EQ(profiles(), before + 1);
     }
     EXPECT_EQ(profiles(), before);
+}
+
+// The started Calc of this test (its profile is under the private TMPDIR): its process id and
+// the pipe it accepts on.
+std::pair<pid_t, std::string> startedCalc() {
+    const std::string temp = std::filesystem::temp_directory_path().string();
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        const std::string line{std::istreambuf_iterator<char>(in), {}};
+        const size_t accept = line.find("--accept=pipe,name=");
+        if (line.find(temp) == std::string::npos || accept == std::string::npos) continue;
+        const size_t name = accept + 19;
+        return {std::stoi(entry.path().filename().string()),
+                "/tmp/OSL_PIPE_" + std::to_string(getuid()) + "_" +
+                    line.substr(name, line.find(';', name) - name)};
+    }
+    return {-1, ""};
+}
+
+// A started Calc that dies: it is reaped and its profile and pipe removed as soon as the
+// provider hears of it, and the lock file it left beside its document blocks no later save.
+TEST(CalcStarted, ADeadStartedCalcLeavesNothingInTheWayOfLaterSaves) {
+    REQUIRE_CALC();
+    calc::registerApplication(test_support::CalcProcess::shared().connection());
+    const PrivateTemp temp;
+    QTemporaryDir out;
+    const std::string file = out.filePath("out.xlsx").toStdString();
+    const std::string lock = out.filePath(".~lock.out.xlsx#").toStdString();
+    {
+        Variant app(automation::createObject("Excel.Application"));
+        app.get("Workbooks").call("Add").call("SaveAs", file);
+        ASSERT_TRUE(std::filesystem::exists(lock)) << "Calc locks the document it saved";
+        const auto [pid, pipe] = startedCalc();
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(std::filesystem::exists(pipe)) << pipe;
+        ::kill(pid, SIGKILL);
+        expectDisconnected([&] {
+            for (int i = 0; i < 100; ++i) {
+                app.get("Workbooks").get("Count");
+                usleep(50000);
+            }
+        });
+        EXPECT_EQ(profiles(), 0);
+        EXPECT_FALSE(std::filesystem::exists(pipe));
+        EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(pid))) << "a zombie";
+    }
+    Variant again(automation::createObject("Excel.Application"));
+    const Variant book = again.get("Workbooks").call("Add");
+    book.get("ActiveSheet").put("Cells", 1, 1, "x");
+    book.call("SaveAs", file);
+    book.call("Close", false);
+    EXPECT_FALSE(std::filesystem::exists(lock));
+    again.call("Quit");
 }
 
 TEST(CalcFaults, CalcKilledDuringAnExportEndsTheRunWithTheReasonAndLaterCallsAreDisconnected) {

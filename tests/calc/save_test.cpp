@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
 
 #include "calc_support.h"
 #include "file_readers.h"
@@ -83,6 +87,48 @@ TEST_F(SaveAs, ANameAnotherOpenWorkbookHasIsRefused) {
         EXPECT_NE(std::string(e.what()).find(".xlsx, .xls, .csv and .ods"), std::string::npos);
     }
     other.call("Close", false);
+}
+
+// What stands in the way of a save: the old file is kept and the reason given; a lock file that
+// a dead Calc of ours left is removed and the save goes through.
+TEST_F(SaveAs, WhatAFileCannotHoldOrALockInTheWayIsReported) {
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    const std::string otherLock = ",ana,otro-pc,17.12.2026 10:00,file:///home/ana/.config/lo;";
+    const std::string ourDeadLock =
+        std::string(",yo,") + host + ",17.12.2026 10:00,file:///tmp/exceldatos-calc-AbC123;";
+    struct Case {
+        const char* fault;
+        const char* file;
+        int row, col;          // a cell written there
+        std::string lock;      // a lock file beside the file, when not empty
+        const char* expected;  // in the error; nullptr: the save succeeds
+    } cases[] = {
+        {"rows_lost_to_the_xls_limit", "big.xls", 65537, 1, "", "more than 65,536 rows"},
+        {"columns_lost_to_the_xls_limit", "wide.xls", 1, 257, "", "or 256 columns"},
+        {"lock_of_another_libreoffice", "locked.xlsx", 1, 1, otherLock, "host 'otro-pc'"},
+        {"lock_left_by_our_dead_calc", "stale.xlsx", 1, 1, ourDeadLock, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const std::string file = path(c.file);
+        std::ofstream(file) << "old";
+        const std::string lock = path((".~lock." + std::string(c.file) + "#").c_str());
+        if (!c.lock.empty()) std::ofstream(lock) << c.lock;
+        const Variant other = app.get("Workbooks").call("Add");
+        other.get("ActiveSheet").put("Cells", c.row, c.col, "x");
+        try {
+            other.call("SaveAs", file);
+            EXPECT_FALSE(c.expected) << "saved";
+            EXPECT_NE(spreadsheet::testing::readFile(file), "old");
+        } catch (const automation::AutomationError& e) {
+            ASSERT_TRUE(c.expected) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+            EXPECT_EQ(spreadsheet::testing::readFile(file), "old");
+        }
+        other.call("Close", false);
+        if (!c.expected) EXPECT_FALSE(std::filesystem::exists(lock));
+    }
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 
 #include "automation/registry.h"
 #include "automation/variant.h"
-#include "calc/calc.h"
 #include "calc_cli_test.h"
 #include "calc_fixture.h"
+#include "providers/providers.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ bool processMentions(const std::string& text) {
 // new-excel starts a Calc of its own, saves OUTPUT and closes it: no process left running on
 // its profile (kept under the run's TMPDIR), the profile removed, no lock file beside OUTPUT.
 TEST_F(CalcCliTest, NewExcelSavesOutputAndEndsTheCalcItStarted) {
-    if (!calc::available()) GTEST_SKIP() << "this build has no Calc provider";
+    if (!providers::built(providers::kCalc)) GTEST_SKIP() << "this build has no Calc provider";
     ASSERT_TRUE(QDir(dir_.path()).mkdir("tmp"));
     const std::string tmp = path("tmp").toStdString();
     for (const char* output : {"out.xlsx", "out.ods"}) {
@@ -42,6 +42,8 @@ TEST_F(CalcCliTest, NewExcelSavesOutputAndEndsTheCalcItStarted) {
         const ToolRun r = run({"--spreadsheet", "calc", "-t", "Clientes", "clientes.dbf", output},
                               {{"TMPDIR", tmp}});
         ASSERT_EQ(r.status, 0) << r.err;
+        // The headless Calc cannot keep the frozen header: the result line says so.
+        EXPECT_NE(r.out.find("without the frozen header"), std::string::npos) << r.out;
         EXPECT_FALSE(processMentions(tmp));
         EXPECT_TRUE(QDir(path("tmp")).isEmpty());
         EXPECT_EQ(
@@ -58,9 +60,10 @@ TEST_F(CalcCliTest, NewExcelSavesOutputAndEndsTheCalcItStarted) {
 
 // new-book and new-sheet add to the running Calc, which stays running with every workbook.
 TEST_F(CalcCliTest, NewBookAndNewSheetAddToTheRunningCalcWhichStaysOpen) {
+    if (!providers::built(providers::kCalc)) GTEST_SKIP() << "this build has no Calc provider";
     REQUIRE_CALC();
     const std::string connection = CalcProcess::shared().connection();
-    calc::registerApplication(connection);
+    providers::serve(providers::kCalc, connection);
     Variant app = automation::getActiveObject("Excel.Application");
     Variant book = app.get("Workbooks").call("Add");
     const int sheets = book.get("Worksheets").get("Count").toInt();

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "automation/registry.h"
 #include "automation/variant.h"
-#include "calc/calc.h"
 #include "calc_cli_test.h"
 #include "calc_fixture.h"
+#include "providers/providers.h"
 
 namespace {
 
@@ -26,18 +27,30 @@ TEST_F(CalcCliTest, AWrongSpreadsheetIsAUsageErrorBeforeTheSourceIsRead) {
     EXPECT_EQ(r.out, "");
 }
 
-TEST_F(CalcCliTest, CalcInABuildWithoutItIsAUsageError) {
-    if (calc::available()) GTEST_SKIP() << "this build has the Calc provider";
+// Without LibreOffice (a plugin folder with no plugin), or in a build without the Calc
+// provider, the in-process export runs and Calc is a usage error with the reason.
+TEST_F(CalcCliTest, WithoutTheCalcPluginInProcessExportsRunAndCalcIsAUsageError) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("no-plugins"));
+    const Environment noPlugins = {{"EXCELDATOS_PLUGIN_DIR", path("no-plugins").toStdString()}};
+    const std::string why = providers::built(providers::kCalc)
+                                ? ": LibreOffice Calc cannot be used: its plugin cannot be loaded ("
+                                : ": this build has no LibreOffice Calc provider (";
+    const ToolRun inProcess = run({"clientes.dbf", "in-process.xlsx"}, noPlugins);
+    EXPECT_EQ(inProcess.status, 0) << inProcess.err;
+    EXPECT_TRUE(QFile::exists(path("in-process.xlsx")));
     for (const char* how : {"option", "environment"}) {
         SCOPED_TRACE(how);
         const bool option = std::string(how) == "option";
+        Environment environment = noPlugins;
+        if (!option) environment.emplace_back("EXCELDATOS_SPREADSHEET", "calc");
         const ToolRun r =
-            option ? run({"--spreadsheet", "calc", "clientes.dbf", "out.xlsx"})
-                   : run({"clientes.dbf", "out.xlsx"}, {{"EXCELDATOS_SPREADSHEET", "calc"}});
+            run(option ? QStringList{"--spreadsheet", "calc", "clientes.dbf", "out.xlsx"}
+                       : QStringList{"clientes.dbf", "out.xlsx"},
+                environment);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(
             r.err.find(std::string(option ? "--spreadsheet calc" : "EXCELDATOS_SPREADSHEET=calc") +
-                       ": this build has no LibreOffice Calc provider"),
+                       why),
             std::string::npos)
             << r.err;
         EXPECT_FALSE(QFile::exists(path("out.xlsx")));
@@ -47,7 +60,7 @@ TEST_F(CalcCliTest, CalcInABuildWithoutItIsAUsageError) {
 // An attach mode with nothing listening on the connection: the component's message with the
 // reason, status 1, nothing written.
 TEST_F(CalcCliTest, NothingListeningIsTheComponentsMessageAndStatusOne) {
-    if (!calc::available()) GTEST_SKIP() << "this build has no Calc provider";
+    if (!providers::built(providers::kCalc)) GTEST_SKIP() << "this build has no Calc provider";
     const QString nobody = "pipe,name=exceldatos-nobody-" + QString::number(getpid());
     for (const char* mode : {"new-book", "new-sheet", "active-sheet"}) {
         SCOPED_TRACE(mode);
@@ -67,9 +80,10 @@ TEST_F(CalcCliTest, NothingListeningIsTheComponentsMessageAndStatusOne) {
 // The records go into the sheet in front of the running Calc, which keeps the workbook open
 // with what it held; OUTPUT is where Calc saves it, read back with openpyxl.
 TEST_F(CalcCliTest, ActiveSheetOfTheRunningCalcIsWrittenAndStaysOpen) {
+    if (!providers::built(providers::kCalc)) GTEST_SKIP() << "this build has no Calc provider";
     REQUIRE_CALC();
     const QString connection = QString::fromStdString(CalcProcess::shared().connection());
-    calc::registerApplication(connection.toStdString());
+    providers::serve(providers::kCalc, connection.toStdString());
     Variant app = automation::getActiveObject("Excel.Application");
     Variant book = app.get("Workbooks").call("Add");
     book.get("ActiveSheet").put("Cells", 1, 5, "kept");
@@ -78,9 +92,13 @@ TEST_F(CalcCliTest, ActiveSheetOfTheRunningCalcIsWrittenAndStaysOpen) {
     const QStringList attach = {"--spreadsheet", "calc",        "--calc-connection",
                                 connection,      "--open-mode", "active-sheet"};
 
+    // The tests' headless Calc shows no window, so it keeps no frozen header: the line says so.
+    const std::string unfrozen =
+        " (without the frozen header: LibreOffice Calc keeps no frozen rows in a workbook it does "
+        "not show)\n";
     ToolRun r = run(attach + QStringList{"-s", "1,2", "clientes.dbf", "out.xlsx"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "2 records exported from clientes.dbf to out.xlsx\n");
+    EXPECT_EQ(r.out, "2 records exported from clientes.dbf to out.xlsx" + unfrozen);
     const auto cells = lines(readWorkbook(path("out.xlsx")));
     for (const char* cell :
          {"A2|NIF|", "B2|EDAD|", "A3|12345678Z|", "B3|42|", "A4|87654321X|", "B4|7|", "E1|kept|"})
@@ -91,7 +109,7 @@ TEST_F(CalcCliTest, ActiveSheetOfTheRunningCalcIsWrittenAndStaysOpen) {
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string sheet = book.get("ActiveSheet").get("Name").toString();
     EXPECT_EQ(r.out, "2 records exported from clientes.dbf to the sheet '" + sheet +
-                         "' of 'out.xlsx' in LibreOffice Calc\n");
+                         "' of 'out.xlsx' in LibreOffice Calc" + unfrozen);
     EXPECT_EQ(book.get("ActiveSheet").get("Cells", 11, 1).get("Value"), Variant("12345678Z"));
     EXPECT_EQ(book.get("ActiveSheet").get("Cells", 3, 1).get("Value"), Variant("12345678Z"));
     book.call("Close", false);

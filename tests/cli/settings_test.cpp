@@ -3,6 +3,7 @@
 
 #include "component_settings.h"
 #include "exceldatos/ExcelDatos.h"
+#include "providers/providers.h"
 #include "usage_error.h"
 
 namespace {
@@ -65,38 +66,37 @@ cli::ExportOptions parse(const QStringList& args) {
 // The command line overrides the environment; the connection is only Calc's; the open mode
 // becomes the component's FormaAper, and OUTPUT may be left out only in a running Calc.
 TEST(SpreadsheetChoice, OptionsAndEnvironmentChooseTheSpreadsheetTheConnectionAndTheMode) {
-    using calc::Provider;
-    const std::string pipe = calc::defaultConnection();
+    const std::string pipe = providers::defaultConnection();
     struct Case {
         const char* envSpreadsheet;
         const char* envConnection;
         QStringList args;
-        Provider provider;
+        std::string provider;
         std::string connection;
         TExceldatos::TExcelOpen mode;
         std::string output;
     } cases[] = {
-        {nullptr, nullptr, {"t.dbf", "o.xlsx"}, Provider::InProcess, "", xoNewExcel, "o.xlsx"},
-        {"", "pipe,name=x", {"t.dbf", "o.xlsx"}, Provider::InProcess, "", xoNewExcel, "o.xlsx"},
-        {"calc", nullptr, {"t.dbf", "o.ods"}, Provider::Calc, pipe, xoNewExcel, "o.ods"},
+        {nullptr, nullptr, {"t.dbf", "o.xlsx"}, providers::kInProcess, "", xoNewExcel, "o.xlsx"},
+        {"", "pipe,name=x", {"t.dbf", "o.xlsx"}, providers::kInProcess, "", xoNewExcel, "o.xlsx"},
+        {"calc", nullptr, {"t.dbf", "o.ods"}, providers::kCalc, pipe, xoNewExcel, "o.ods"},
         {"Calc",
          "pipe,name=x",
          {"t.dbf", "o.xls"},
-         Provider::Calc,
+         providers::kCalc,
          "pipe,name=x",
          xoNewExcel,
          "o.xls"},
         {"calc",
          nullptr,
          {"--spreadsheet", "in-process", "t.dbf", "o.xlsx"},
-         Provider::InProcess,
+         providers::kInProcess,
          "",
          xoNewExcel,
          "o.xlsx"},
         {"bogus",
          nullptr,
          {"--spreadsheet", "calc", "t.dbf", "o.xlsx"},
-         Provider::Calc,
+         providers::kCalc,
          pipe,
          xoNewExcel,
          "o.xlsx"},
@@ -104,28 +104,28 @@ TEST(SpreadsheetChoice, OptionsAndEnvironmentChooseTheSpreadsheetTheConnectionAn
          "pipe,name=x",
          {"--spreadsheet", "calc", "--calc-connection", "socket,host=localhost,port=2002",
           "--open-mode", "new-book", "t.dbf"},
-         Provider::Calc,
+         providers::kCalc,
          "socket,host=localhost,port=2002",
          TExceldatos::xoNewWorkBook,
          ""},
         {"calc",
          nullptr,
          {"--open-mode", "new-sheet", "t.dbf", "o.xlsx"},
-         Provider::Calc,
+         providers::kCalc,
          pipe,
          TExceldatos::xoNewWorkSheet,
          "o.xlsx"},
         {"calc",
          nullptr,
          {"--open-mode", "active-sheet", "t.dbf"},
-         Provider::Calc,
+         providers::kCalc,
          pipe,
          TExceldatos::xoActiveSheet,
          ""},
         {"calc",
          nullptr,
          {"--open-mode", "new-excel", "--csv-raw", "t.dbf", "o.csv"},
-         Provider::Calc,
+         providers::kCalc,
          pipe,
          xoNewExcel,
          "o.csv"},

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
+#include <linux/close_range.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -161,8 +168,118 @@ TEST_F(SqlSourceTest, UsageErrorsSayWhichOptionAndWhy) {
         {{"--encoding", "cp850", "--table", "clientes", "clientes.sqlite"}, "--encoding"},
         {{"-f", "nif,telefono", "--table", "clientes", "clientes.sqlite"},
          "--fields: the result of the query on clientes.sqlite has no field named telefono"},
+        {{"--timeout", "5", "clientes.dbf"}, "--timeout: SOURCE 'clientes.dbf' is a dBase table"},
+        {{"--timeout", "0", "--table", "clientes", "clientes.sqlite"},
+         "--timeout '0': expected a whole number of seconds from 1 to 2147483"},
+        {{"--timeout", "1.5", "--table", "clientes", "clientes.sqlite"}, "--timeout '1.5'"},
     };
     expectStatusTwo(cases);
+}
+
+// A query file that is not a regular file hung the run (a FIFO waits for a writer, /dev/zero
+// never ends); an empty name printed Qt's own warning first.
+TEST_F(SqlSourceTest, QueryFilesThatCannotBeRead) {
+    ASSERT_EQ(mkfifo(path("fifo.sql").toLocal8Bit().constData(), 0600), 0);
+    QDir(dir_.path()).mkdir("carpeta.sql");
+    write("grande.sql", "SELECT 1" + std::string(16 * 1024 * 1024, ' '));
+    const std::vector<MessageCase> cases = {
+        {{"--sql", "@", "clientes.sqlite"}, "--sql '@': no file name after @"},
+        {{"--sql", "@fifo.sql", "clientes.sqlite"}, "the query file is not a regular file"},
+        {{"--sql", "@/dev/zero", "clientes.sqlite"}, "the query file is not a regular file"},
+        {{"--sql", "@carpeta.sql", "clientes.sqlite"}, "the query file is not a regular file"},
+        {{"--sql", "@grande.sql", "clientes.sqlite"}, "larger than 16 MiB"},
+        {{"--sql", "@missing.sql", "clientes.sqlite"}, "No such file or directory"},
+    };
+    expectStatusTwo(cases);
+    const ToolRun r = run({"--sql", "@", "clientes.sqlite", "out.xlsx"});
+    EXPECT_FALSE(contains(r.err, "QFSFileEngine")) << r.err;
+}
+
+// A font name with a control character failed only at save, with status 1, after the export.
+TEST_F(SqlSourceTest, FontNamesWithControlCharactersAreUsageErrors) {
+    const std::vector<MessageCase> cases = {
+        {{"--font", "Ari\tal,10", "--table", "clientes", "clientes.sqlite"},
+         "--font: the font name contains a tab"},
+        {{"--title-font",
+          "Ari\x01"
+          "al,10",
+          "-t", "x", "--table", "clientes", "clientes.sqlite"},
+         "--title-font: the font name contains the control character 1"},
+        {{"--condition-font", "A\x7f,10", "-c", "x", "clientes.dbf"},
+         "--condition-font: the font name contains the control character 127"},
+    };
+    expectStatusTwo(cases);
+}
+
+// Values that stopped every export: an infinite real, bytes that are not UTF-8, a text longer
+// than an .xlsx or .xls cell holds. Each becomes what the output can hold, with a warning, or a
+// failure that leads with its cause.
+TEST_F(SqlSourceTest, ValuesThatStoppedTheExport) {
+    runSql(path("raros.sqlite"),
+           {"CREATE TABLE t (n TEXT, r REAL, s TEXT, largo TEXT)",
+            "INSERT INTO t VALUES ('a', 1e999, CAST(x'41ff' AS TEXT), 'corto')",
+            "INSERT INTO t VALUES ('b', 2.5, 'ok', printf('%.40000c', 'x'))"});
+    struct Case {
+        const char* fault;
+        QStringList options;
+        const char* output;
+        int status;
+        std::vector<const char*> err;  // parts of standard error
+    };
+    const std::vector<Case> cases = {
+        {"infinite real and bad bytes into .csv",
+         {},
+         "out.csv",
+         0,
+         {"warning: record 1, field r: \"Infinity\" is not a finite number; exported as text.",
+          "warning: record 1, field s: the text holds bytes that are not UTF-8"}},
+        {"long text into .xlsx",
+         {},
+         "out.xlsx",
+         1,
+         {"exceldatos-export: record 2, field largo holds a text of 40,000 characters: ",
+          "cell D3 of sheet", "the text has 40,000 characters, more than the 32,767",
+          "--truncate-text cuts such texts to fit"}},
+        {"long text into .xls, cut",
+         {"--truncate-text"},
+         "out.xls",
+         0,
+         {"warning: field largo: 1 text was cut to the 32,767 characters a cell holds."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const ToolRun r = run(QStringList(c.options) << "--table"
+                                                     << "t"
+                                                     << "raros.sqlite" << c.output);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        for (const char* part : c.err) EXPECT_TRUE(contains(r.err, part)) << r.err;
+        EXPECT_FALSE(contains(r.err, "Error en comunicacion")) << r.err;
+        EXPECT_EQ(exists(c.output), c.status == 0);
+    }
+    const std::string csv = read("out.csv");
+    EXPECT_TRUE(contains(csv, "a,Infinity,A\xEF\xBF\xBD,corto\r\n")) << csv.substr(0, 200);
+    EXPECT_TRUE(contains(csv, "b,2.5,ok," + std::string(40000, 'x') + "\r\n"));
+    const auto cells = lines(readWorkbook(path("out.xls")));
+    EXPECT_TRUE(hasLineStarting(cells, "D3|" + std::string(32767, 'x') + "|")) << cells.size();
+}
+
+// Wide tables: 450 columns without a type (what sqlite3's .import makes) and 2,000 INTEGER
+// columns failed with "too many columns in result set".
+TEST_F(SqlSourceTest, WideTablesExport) {
+    for (const char* type : {"", " INTEGER"}) {
+        SCOPED_TRACE(type);
+        const int columns = *type ? 2000 : 450;
+        QString create = "CREATE TABLE w (", values = "INSERT INTO w VALUES (";
+        for (int i = 1; i <= columns; ++i) {
+            create += QString(i > 1 ? ", c%1" : "c%1").arg(i) + type;
+            values += QString(i > 1 ? ", %1" : "%1").arg(i);
+        }
+        QFile::remove(path("ancha.sqlite"));
+        runSql(path("ancha.sqlite"), {create + ")", values + ")"});
+        const ToolRun r = run({"--plain", "--table", "w", "ancha.sqlite", "out.csv"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(contains(read("out.csv"), "," + std::to_string(columns) + "\r\n"));
+    }
 }
 
 TEST_F(SqlSourceTest, SourcesAndQueriesThatFailEndWithStatusTwo) {
@@ -249,6 +366,146 @@ TEST_F(SqlSourceTest, PasswordInTheUriIsNeverShown) {
     EXPECT_TRUE(contains(r.err, "127.0.0.1")) << r.err;
     r = run({"--table", "clientes", "postgresql://ana@127.0.0.1:1/clientes", "out.xlsx"});
     EXPECT_FALSE(contains(r.err, "visible to other users")) << r.err;
+}
+
+// Runs statements on an SQLite database in a child process that ends without closing it, so
+// that its -journal or -wal file stays as a crashed writer leaves it.
+void crashWhileWriting(const QString& path, const char* sql) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.toLocal8Bit().constData(), &db);
+        sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+// Opening a database that SQLite can't read: the message names the file beside it and says what
+// to do, or gives the system's reason. The runs are made as "nobody" when the tests run as root,
+// so that permissions count.
+TEST_F(SqlSourceTest, DatabasesThatCannotBeOpenedSayWhy) {
+    const auto nobody = [] {
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+    };
+    ASSERT_EQ(chmod(dir_.path().toLocal8Bit().constData(), 0755), 0);
+    for (QString d = QFileInfo(dir_.path()).absolutePath(); d != "/";
+         d = QFileInfo(d).absolutePath())
+        if (access(d.toLocal8Bit().constData(), X_OK) != 0 ||
+            !(QFileInfo(d).permissions() & QFileDevice::ExeOther))
+            GTEST_SKIP() << d.toStdString() << " can't be entered by another user";
+    const char* create = "CREATE TABLE t (v TEXT);";
+    const char* fill =
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+        "INSERT INTO t SELECT printf('%.500c', 'x') FROM n;";
+    QDir(dir_.path()).mkdir("hot");
+    runSql(path("hot/db.sqlite"), {create, fill});
+    crashWhileWriting(path("hot/db.sqlite"),
+                      "PRAGMA cache_size = 2; BEGIN; UPDATE t SET v = v || 'y';");
+    QDir(dir_.path()).mkdir("wal");
+    crashWhileWriting(path("wal/db.sqlite"),
+                      (std::string("PRAGMA journal_mode = WAL; ") + create + fill).c_str());
+    QDir(dir_.path()).mkdir("noshm");
+    for (const char* f : {"db.sqlite", "db.sqlite-wal"})
+        QFile::copy(path("wal/") + f, path("noshm/") + f);
+    ASSERT_EQ(chmod(path("noshm").toLocal8Bit().constData(), 0555), 0);
+    ASSERT_EQ(chmod(path("wal/db.sqlite-wal").toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QFile::exists(path("hot/db.sqlite-journal")));
+
+    struct Case {
+        const char* fault;
+        QStringList args;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"hot journal left by a crashed writer",
+         {"--table", "t", "hot/db.sqlite"},
+         "the journal hot/db.sqlite-journal holds a change"},
+        {"WAL without -shm in a read-only folder",
+         {"--table", "t", "noshm/db.sqlite"},
+         "its shared-memory file noshm/db.sqlite-shm is missing"},
+        {"unreadable -wal",
+         {"--table", "t", "wal/db.sqlite"},
+         "its write-ahead log wal/db.sqlite-wal can't be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const ToolRun r = runTool(QStringList(c.args) << "out.csv", dir_.path(), nobody);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+    }
+    const ToolRun files =
+        runTool({"--table", "clientes", "clientes.sqlite", "out.csv"}, dir_.path(), [] {
+            // Enough for the program to start, too few to open more.
+            close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+            const rlimit few{6, 6};
+            setrlimit(RLIMIT_NOFILE, &few);
+        });
+    EXPECT_EQ(files.status, 2);
+    EXPECT_TRUE(contains(files.err, "Too many open files")) << files.err;
+    chmod(path("noshm").toLocal8Bit().constData(), 0755);
+}
+
+// Table-valued pragmas that only describe the schema are reads.
+TEST_F(SqlSourceTest, DescribingPragmasAreReads) {
+    const ToolRun r = run({"--sql", "SELECT name, type FROM pragma_table_info('clientes')",
+                           "clientes.sqlite", "out.csv"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(read("out.csv"), "nif,TEXT\r\n")) << read("out.csv");
+    const ToolRun write =
+        run({"--sql", "SELECT * FROM pragma_journal_mode('wal')", "clientes.sqlite", "out2.csv"});
+    EXPECT_EQ(write.status, 2) << write.err;
+}
+
+// SIGINT or SIGTERM end the run with 130 or 143 and one line: the query is cancelled on the
+// server and the file a save was writing is removed.
+TEST_F(SqlSourceTest, SignalsStopTheRunCleanly) {
+    runSql(path("grande.sqlite"),
+           {"CREATE TABLE t (a INTEGER, b TEXT)",
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+            "INSERT INTO t SELECT i, 'texto ' || i FROM n"});
+    const QDir folder(dir_.path());
+    const auto saving = [&] {
+        return !folder.entryList({".~exceldatos-*"}, QDir::Files | QDir::Hidden).isEmpty();
+    };
+    const ToolRun r = runToolAndSignal({"--plain", "--table", "t", "grande.sqlite", "out.xlsx"},
+                                       dir_.path(), saving, SIGTERM);
+    EXPECT_EQ(r.status, 143) << r.err;
+    EXPECT_EQ(
+        r.err,
+        "exceldatos-export: stopped by SIGTERM before the export ended; nothing was saved.\n");
+    EXPECT_TRUE(
+        folder.entryList({".~exceldatos-*", "out.xlsx"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(SqlSourcePostgres, SignalCancelsTheQueryOnTheServer) {
+    test_support::PgCluster pg;
+    if (!pg.running()) GTEST_SKIP() << "PostgreSQL: " << pg.failure();
+    QTemporaryDir dir;
+    // The query runs when the transaction that declared its cursor commits.
+    const std::string active =
+        "SELECT count(*) FROM pg_stat_activity WHERE state = 'active' AND pid <> pg_backend_pid()"
+        " AND backend_type = 'client backend'";
+    const auto running = [&] { return pg.psql(active) != "0\n"; };
+    const ToolRun r = runToolAndSignal({"--sql", "SELECT pg_sleep(100) IS NULL AS x",
+                                        QString::fromStdString(pg.uri()), "out.xlsx"},
+                                       dir.path(), running, SIGINT);
+    EXPECT_EQ(r.status, 130) << r.err;
+    EXPECT_TRUE(contains(r.err, "stopped by SIGINT")) << r.err;
+    bool gone = false;
+    for (int i = 0; i < 100 && !gone; ++i) {
+        gone = pg.psql(active) == "0\n";
+        if (!gone) usleep(50000);
+    }
+    EXPECT_TRUE(gone);
+
+    const ToolRun timeout = runTool({"--timeout", "1", "--sql", "SELECT pg_sleep(100) IS NULL AS x",
+                                     QString::fromStdString(pg.uri()), "out.xlsx"},
+                                    dir.path());
+    EXPECT_EQ(timeout.status, 2);
+    EXPECT_TRUE(contains(timeout.err, "ran longer than its time limit of 1 second."))
+        << timeout.err;
 }
 
 // A server source end to end: a schema's table, a query, a password given in the URI (shown

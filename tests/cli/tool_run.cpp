@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QProcess>
+#include <csignal>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
@@ -17,6 +18,23 @@ ToolRun runTool(const QStringList& args, const QString& dir, std::function<void(
     p.setWorkingDirectory(dir);
     if (inChild) p.setChildProcessModifier(inChild);
     p.start(EXPORT_TOOL, args);
+    p.waitForFinished(60000);
+    ToolRun r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput().toStdString();
+    r.err = p.readAllStandardError().toStdString();
+    return r;
+}
+
+ToolRun runToolAndSignal(const QStringList& args, const QString& dir,
+                         const std::function<bool()>& ready, int signal) {
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    p.start(EXPORT_TOOL, args);
+    p.waitForStarted();
+    for (int i = 0; i < 3000 && p.state() == QProcess::Running && !ready(); ++i)
+        p.waitForFinished(10);
+    if (p.state() == QProcess::Running) ::kill(static_cast<pid_t>(p.processId()), signal);
     p.waitForFinished(60000);
     ToolRun r;
     r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;

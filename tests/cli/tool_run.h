@@ -17,6 +17,10 @@ struct ToolRun {
 // between fork and exec (limits, signal dispositions, redirections). A tool killed by a signal
 // has status -1.
 ToolRun runTool(const QStringList& args, const QString& dir, std::function<void()> inChild = {});
+// Runs the tool in dir and sends it signal as soon as ready() is true (asked every 10 ms, for at
+// most 30 s); the run as it ended.
+ToolRun runToolAndSignal(const QStringList& args, const QString& dir,
+                         const std::function<bool()>& ready, int signal);
 // Runs the tool in dir with standard error on a terminal; returns everything it printed there,
 // nothing when no pseudo-terminal can be had.
 std::optional<std::string> runToolOnTerminal(const QStringList& args, const QString& dir);

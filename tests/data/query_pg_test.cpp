@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "automation/dates.h"
+
 #include "data/query.h"
 #include "pg_cluster.h"
 #include "query_fixture.h"
@@ -55,7 +57,7 @@ TEST_F(PgQuery, PasswordComesFromTheEnvironmentOrTheUri) {
     ::unsetenv("PGPASSWORD");
 }
 
-// The rows come one at a time: First runs the query again in the same snapshot, so the rows and
+// The rows come one at a time: First reads them again from the held result, so the rows and
 // the count agree; closing in the middle of a large result leaves the connection usable.
 TEST_F(PgQuery, ReadsForwardOnlyInOneSnapshot) {
     pg().psql("CREATE TABLE t (a int); INSERT INTO t SELECT generate_series(1, 3);", "prueba");
@@ -79,6 +81,80 @@ TEST_F(PgQuery, ReadsForwardOnlyInOneSnapshot) {
     big->Close();
     ASSERT_EQ(openError(*big), "");
     EXPECT_TRUE(big->Fields(0).Value() == Variant(1));
+}
+
+// A database in SQL_ASCII gives its text's bytes as they were stored: those that are not UTF-8
+// become U+FFFD, with a warning naming the record and field.
+TEST_F(PgQuery, BytesThatAreNotUtf8AreReplaced) {
+    pg().psql("DROP DATABASE IF EXISTS ascii");
+    pg().psql(
+        "CREATE DATABASE ascii ENCODING 'SQL_ASCII' LC_COLLATE 'C' LC_CTYPE 'C' "
+        "TEMPLATE template0");
+    pg().psql(
+        "SET client_encoding TO SQL_ASCII; CREATE TABLE t (t text);"
+        "INSERT INTO t VALUES (E'a\\377b');",
+        "ascii");
+    auto q = query(pg().uri("ascii"), "SELECT t FROM t");
+    ASSERT_EQ(openError(*q), "");
+    EXPECT_TRUE(q->Fields(0).Value() == Variant("a\xEF\xBF\xBD"
+                                                "b"));
+    ASSERT_EQ(q->WarningCount(), 1);
+    EXPECT_EQ(
+        q->Warnings()[0].rfind("record 1, field t: the text holds bytes that are not UTF-8", 0), 0u)
+        << q->Warnings()[0];
+}
+
+// The query runs once on the server, however often its rows are counted and read: a function
+// that writes through a connection of its own (which the read-only session can't stop) is
+// called once per row.
+TEST_F(PgQuery, QueryRunsOnceOnTheServer) {
+    pg().psql(
+        "CREATE EXTENSION dblink; CREATE TABLE calls (n int);"
+        "CREATE FUNCTION logged(n int) RETURNS int VOLATILE LANGUAGE sql AS $$"
+        " SELECT dblink_exec('" +
+            pg().uri("prueba") +
+            "', 'INSERT INTO calls VALUES (' || n || ')');"
+            " SELECT n $$;",
+        "prueba");
+    auto q = query(pg().uri("prueba"), "SELECT logged(i) AS n FROM generate_series(1, 5) i");
+    ASSERT_EQ(openError(*q), "");
+    EXPECT_EQ(q->RecordCount(), 5);
+    for (int pass = 0; pass < 2; ++pass) {
+        int seen = 0;
+        for (q->First(); !q->Eof(); q->Next()) seen += q->Fields(0).Value().toInt();
+        EXPECT_EQ(seen, 15);
+    }
+    q->Close();
+    EXPECT_EQ(pg().psql("SELECT count(*), count(DISTINCT n) FROM calls", "prueba"), "5|5\n");
+}
+
+// Times at the ends of the day stay times: 24:00 is the end of day 0, and a fraction beyond the
+// millisecond is cut, never carried into the next day.
+TEST_F(PgQuery, TimesAtTheEndsOfTheDay) {
+    auto q = query(pg().uri("prueba"),
+                   "SELECT '00:00'::time AS a, '24:00'::time AS b, '23:59:59.999999'::time AS c,"
+                   " '2005-07-27 23:59:59.9999'::timestamp AS d");
+    ASSERT_EQ(openError(*q), "");
+    EXPECT_EQ(q->WarningCount(), 0);
+    EXPECT_TRUE(q->Fields(0).Value() == Variant::date(0));
+    EXPECT_TRUE(q->Fields(1).Value() == Variant::date(1));
+    const double lastMillisecond = 86399.999 / 86400;
+    EXPECT_NEAR(q->Fields(2).Value().asDate(), lastMillisecond, 1e-10);
+    EXPECT_NEAR(q->Fields(3).Value().asDate(),
+                automation::dateSerial(2005, 7, 27) + lastMillisecond, 1e-10);
+}
+
+// The session's statement_timeout stops a statement that runs too long; a ';' in a URI value,
+// which the connection would turn into a blank, is refused.
+TEST_F(PgQuery, TimeLimitAndUriValuesThatCannotPass) {
+    auto slow = query(pg().uri("prueba"), "SELECT pg_sleep(30) IS NULL AS x");
+    slow->SetTimeout(1);
+    EXPECT_EQ(query_testing::contains(openError(*slow), "time limit of 1 second."), "");
+
+    auto semicolon = query(pg().uri("prueba") + "?application_name=a;b", "SELECT 1");
+    EXPECT_EQ(
+        query_testing::contains(openError(*semicolon), "the URI's application_name holds a ';'"),
+        "");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <vector>
 
 #include "data/query.h"
 #include "query_fixture.h"
@@ -86,6 +87,81 @@ TEST_F(SqliteQuery, ValueThatDoesNotFitItsTypeIsTextWithAWarning) {
     ASSERT_FALSE(q->Warnings().empty());
     EXPECT_EQ(q->Warnings()[0],
               "record 2, field n: \"uno\" is not a whole number of 32 bits; exported as text.");
+}
+
+// A value that can't be written as it is stops nothing: it becomes text, with a warning naming
+// the record and the field.
+TEST_F(SqliteQuery, HostileValuesBecomeTextWithAWarning) {
+    struct Case {
+        const char* fault;
+        const char* sql;
+        Variant value;
+        const char* warning;
+    };
+    const std::string db = makeDb(
+        "CREATE TABLE t (r REAL, d NUMERIC(30,2), s TEXT);"
+        "INSERT INTO t VALUES (1e999, -1e999, CAST(x'61ff62' AS TEXT));");
+    const std::vector<Case> cases = {
+        {"infinite REAL", "SELECT r FROM t", Variant("Infinity"),
+         "record 1, field r: \"Infinity\" is not a finite number; exported as text."},
+        {"infinite NUMERIC", "SELECT d FROM t", Variant("-Infinity"), "is not a finite number"},
+        {"infinite expression", "SELECT 1e999 * -1 AS x", Variant("-Infinity"),
+         "is not a finite number"},
+        {"bytes that are not UTF-8", "SELECT s FROM t",
+         Variant("a\xEF\xBF\xBD"
+                 "b"),
+         "record 1, field s: the text holds bytes that are not UTF-8, exported as U+FFFD"},
+        {"bytes that are not UTF-8 in an expression", "SELECT CAST(x'c3' AS TEXT) || 'z' AS e",
+         Variant("\xEF\xBF\xBDz"), "field e: the text holds bytes that are not UTF-8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        auto q = query(db, c.sql);
+        ASSERT_EQ(openError(*q), "");
+        EXPECT_TRUE(q->Fields(0).Value() == c.value) << q->Fields(0).Value().toString();
+        ASSERT_EQ(q->WarningCount(), 1);
+        EXPECT_EQ(query_testing::contains(q->Warnings()[0], c.warning), "");
+    }
+}
+
+// The values of undeclared columns are scanned in groups: SQLite returns at most 2,000 columns.
+TEST_F(SqliteQuery, WideTablesOpen) {
+    struct Case {
+        const char* what;
+        int columns;
+        const char* type;
+        data::TFieldType expected;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"450 undeclared columns", 450, "", data::ftString},
+                           {"2,000 INTEGER columns", 2000, " INTEGER", data::ftInteger}}) {
+        SCOPED_TRACE(c.what);
+        std::string create = "CREATE TABLE w (", values = "INSERT INTO w VALUES (";
+        for (int i = 1; i <= c.columns; ++i) {
+            create += (i > 1 ? ", c" : "c") + std::to_string(i) + c.type;
+            values += (i > 1 ? ", '" : "'") + std::to_string(i) + "'";
+        }
+        const std::string name = std::to_string(c.columns) + ".db";
+        const std::string db = makeDb(create + ");" + values + ");", name.c_str());
+        auto q = query(db, "", "w");
+        ASSERT_EQ(openError(*q), "");
+        ASSERT_EQ(q->FieldCount(), c.columns);
+        EXPECT_EQ(q->RecordCount(), 1);
+        EXPECT_EQ(q->Fields(c.columns - 1).DataType(), c.expected);
+        EXPECT_EQ(q->Fields(c.columns - 1).Value().toString(), std::to_string(c.columns));
+    }
+}
+
+// A statement that runs longer than the time limit is stopped; so is one cancelled from another
+// thread.
+TEST_F(SqliteQuery, TimeLimitStopsALongQuery) {
+    const std::string db = makeDb("CREATE TABLE t (a INT);");
+    const char* endless =
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n";
+    auto q = query(db, endless);
+    q->SetTimeout(1);
+    EXPECT_EQ(query_testing::contains(openError(*q), "ran longer than its time limit of 1 second"),
+              "");
 }
 
 // The result is read forward only: First runs the query again, going back or reading a record by

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "automation/error.h"
 #include "component_fixture.h"
 
@@ -131,6 +133,39 @@ TEST_F(Connection, AttachedExcelSurvivesAModeChange) {
     ed->SetFormaAper(xoNewExcel);
     ed.reset();
     EXPECT_TRUE(excel.journal->empty());
+}
+
+// Started in xoNewExcel, then "Parámetros" switched to an attach mode: the mode at the time of
+// closing says the user keeps the application, so each way of closing leaves it running, asks it
+// nothing and lets go of it.
+TEST_F(Connection, StartedExcelIsLeftRunningOnceFormaAperAttaches) {
+    const struct {
+        const char* fault;
+        std::function<void(std::unique_ptr<TExceldatos>&)> close;
+    } cases[] = {
+        {"Desconectar quit it with DisplayAlerts off",
+         [](std::unique_ptr<TExceldatos>& ed) {
+             ed->SetConnected(false);
+             EXPECT_FALSE(ed->Connected());
+             EXPECT_TRUE(ed->ExcelApp().isNull());
+             ed.reset();
+         }},
+        {"closing the window quit it",
+         [](std::unique_ptr<TExceldatos>& ed) { EXPECT_TRUE(ed->CloseExcel()); }},
+        {"destruction quit it", [](std::unique_ptr<TExceldatos>& ed) { ed.reset(); }},
+    };
+    for (const auto& c : cases) {
+        for (TExcelOpen mode : {xoNewWorkBook, xoNewWorkSheet, xoActiveSheet}) {
+            SCOPED_TRACE(std::string(c.fault) + ", mode " + std::to_string(mode));
+            ed = std::make_unique<TExceldatos>();
+            ed->SetUi(std::make_unique<testing_support::RecordingUi>(ui));
+            connect(xoNewExcel);
+            ed->SetFormaAper(mode);
+            c.close(ed);
+            ed.reset();
+            EXPECT_TRUE(excel.journal->empty()) << excel.journal->front();
+        }
+    }
 }
 
 TEST_F(Connection, DestructionSurvivesAnExcelThatNoLongerAnswers) {

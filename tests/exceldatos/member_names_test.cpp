@@ -2,6 +2,7 @@
 
 #include "exceldatos/excel.h"
 #include "spreadsheet/application.h"
+#include "surface/members.h"
 
 namespace excel = exceldatos::excel;
 using automation::Variant;
@@ -9,12 +10,20 @@ using automation::Variant;
 namespace {
 
 // Every name of a members struct was declared through listed(), so the list is complete.
+bool declares(const surface::ObjectDecl& decl, std::string_view name) {
+    for (const surface::MemberDecl& m : decl.members)
+        if (automation::asciiUpper(m.name) == automation::asciiUpper(name)) return true;
+    return false;
+}
+
 template <class Members>
 bool listsAllItsNames(const Members& members) {
     const auto count = static_cast<size_t>(members.end() - members.begin());
     return sizeof(Members) == sizeof(excel::MemberNames) + count * sizeof(automation::Name);
 }
 
+// Every provider binds the surface's declarations: a name the surface declares for a kind of
+// object is a name every provider answers.
 TEST(ClientMemberNames, EachResolvesOnTheKindOfObjectItIsCalledOn) {
     spreadsheet::registerApplication();
     Variant app = excel::CreateApplication();
@@ -45,9 +54,14 @@ TEST(ClientMemberNames, EachResolvesOnTheKindOfObjectItIsCalledOn) {
         ASSERT_EQ(object.className(), k.className);
         EXPECT_TRUE(k.complete) << k.className << ": a name is not listed";
         EXPECT_NE(k.names.begin(), k.names.end()) << k.className;
-        for (std::string_view name : k.names)
+        const surface::ObjectDecl* decl = surface::objectNamed(k.className);
+        ASSERT_NE(decl, nullptr) << k.className;
+        for (std::string_view name : k.names) {
+            EXPECT_TRUE(declares(*decl, name))
+                << "the surface declares no member '" << name << "' of " << k.className;
             EXPECT_NE(object.memberId(name), automation::kUnknownMember)
                 << k.className << " has no member '" << name << "'";
+        }
     }
     app.put("DisplayAlerts", false);
     app.call("Quit");

@@ -219,7 +219,8 @@ TEST_F(ShowParams, EditsAreWrittenBackAndEmptyMeansActiveCell) {
     answerModal([&](QWidget&) {
         QTest::mouseClick(f.rbNewSheet, Qt::LeftButton);
         QTest::mouseClick(f.chCondition, Qt::LeftButton);
-        QTest::mouseClick(f.chTitle, Qt::LeftButton);
+        // On its caption: the rest of the control's rectangle does not toggle it.
+        QTest::mouseClick(f.chTitle, Qt::LeftButton, {}, QPoint(24, f.chTitle->height() / 2));
         f.sx->clear();
         f.sy->setText("-7");
         QTest::mouseClick(f.btnAceptar, Qt::LeftButton);

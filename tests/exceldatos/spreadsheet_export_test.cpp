@@ -168,37 +168,59 @@ TEST_F(WithSpreadsheet, DestructionClosesTheStartedApplicationOnly) {
     user.quit(false);
 }
 
-// Connecting again in an attach mode found the application the component had started and made
-// it forget that it had started it: neither "Desconectar" nor destruction closed it any more.
-TEST_F(WithSpreadsheet, StartedApplicationStaysClosableAfterAttaching) {
+// Whether "Desconectar" or destruction ends the spreadsheet the component started is decided by
+// FormaAper at that moment. One left running is no longer the component's, and still asks about
+// its unsaved workbook when the program ends.
+TEST_F(WithSpreadsheet, StartedApplicationClosesOnlyWhileFormaAperAsksForIt) {
     struct Case {
+        const char* fault;
+        bool attachAgain;  // connected again in xoActiveSheet, which finds the started one
         TExcelOpen modeAtClose;
         bool destroy;
+        bool closed;
     } cases[] = {
-        {xoNewExcel, false}, {xoActiveSheet, false}, {xoNewExcel, true}, {xoNewWorkBook, true}};
+        {"attaching again made Desconectar forget it", true, xoNewExcel, false, true},
+        {"attaching again made destruction forget it", true, xoNewExcel, true, true},
+        {"Desconectar after Nuevo Libro discarded the export", false, xoNewWorkBook, false, false},
+        {"Desconectar after attaching discarded the export", true, xoActiveSheet, false, false},
+        {"destruction after Nuevo Libro discarded the export", false, xoNewWorkBook, true, false},
+    };
+    int asked = 0;
+    spreadsheet::setSavePrompt([&asked](const std::string&) {
+        ++asked;
+        return spreadsheet::SaveAnswer::DontSave;
+    });
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.modeAtClose) + (c.destroy ? " destroy" : " disconnect"));
+        SCOPED_TRACE(c.fault);
         if (!ed) {
             ed = std::make_unique<TExceldatos>();
             ed->SetUi(std::make_unique<testing_support::RecordingUi>(ui));
+            ed->SetTable(&table);
         }
         ed->SetFormaAper(xoNewExcel);
-        ed->SetConnected(true);
+        ed->Export("");
+        ASSERT_TRUE(ed->LastError().empty()) << ed->LastError();
         automation::Ref<automation::Object> started = ed->ExcelApp().toObject();
-        ed->SetFormaAper(xoActiveSheet);
-        ed->SetConnected(true);
-        ASSERT_TRUE(ed->ExcelApp().toObject() == started);
+        if (c.attachAgain) {
+            ed->SetFormaAper(xoActiveSheet);
+            ed->SetConnected(true);
+            ASSERT_TRUE(ed->ExcelApp().toObject() == started);
+        }
         ed->SetFormaAper(c.modeAtClose);
         if (c.destroy)
             ed.reset();
         else
             ed->SetConnected(false);
-        EXPECT_FALSE(static_cast<spreadsheet::Application&>(*started).running());
+        auto& app = static_cast<spreadsheet::Application&>(*started);
+        EXPECT_EQ(app.running(), !c.closed);
+        if (ed) EXPECT_TRUE(ed->ExcelApp().isNull());
+        asked = 0;
+        EXPECT_TRUE(spreadsheet::quitAll());
+        EXPECT_EQ(asked, c.closed ? 0 : 1);
+        EXPECT_FALSE(app.running());
     }
 }
 
-// A memo over the spreadsheet's 32,767 characters stopped the run with a message that did not
-// say where.
 // A running spreadsheet with no workbook open answers ActiveWorkbook with an empty object, which
 // the refresh took for a workbook: the error said only "The value holds no automation object".
 TEST_F(WithSpreadsheet, AttachingToASpreadsheetWithNoWorkbookSaidNothingUseful) {
@@ -214,7 +236,9 @@ TEST_F(WithSpreadsheet, AttachingToASpreadsheetWithNoWorkbookSaidNothingUseful) 
     running.call("Quit");
 }
 
-TEST_F(WithSpreadsheet, OverlongMemoNamesItsRecordAndField) {
+// A memo over the 32,767 characters of an .xlsx or .xls cell stopped the export, also into a
+// .csv: the cell takes it whole, and only a file that can't hold it refuses it at save.
+TEST_F(WithSpreadsheet, OverlongMemoIsKeptWhole) {
     testing_support::MemoryDataSet memos(
         {{"NIF", data::ftString, 9, 0}, {"NOTAS", data::ftMemo, 10, 0}},
         {{Variant("1A"), Variant("corta")}, {Variant("2B"), Variant(std::string(40000, 'x'))}});
@@ -222,10 +246,9 @@ TEST_F(WithSpreadsheet, OverlongMemoNamesItsRecordAndField) {
     ed->SetTable(&memos);
     ed->LoadFields();
     ed->Export("");
-    EXPECT_EQ(ed->LastMessage(), "Error en comunicacion");
-    EXPECT_EQ(ed->LastError().rfind("Record 2, field NOTAS: ", 0), 0u) << ed->LastError();
-    EXPECT_NE(ed->LastError().find("32767"), std::string::npos) << ed->LastError();
+    EXPECT_EQ(ed->LastError(), "");
     EXPECT_EQ(ed->WorkSheet().get("Cells", 3, 2).get("Text").toString(), "corta");
+    EXPECT_EQ(ed->WorkSheet().get("Cells", 4, 2).get("Text").toString().size(), 40000u);
 }
 
 TEST_F(WithSpreadsheet, RefusedSheetNameIsReported) {

@@ -62,6 +62,33 @@ TEST(ValueText, DatesAndTimesLoseNothing) {
     });
 }
 
+// The field's type decides the form: a time field always gives a time, also at midnight and at
+// the day's end (PostgreSQL's 24:00); a date and time field always both, midnight included.
+TEST(ValueText, FieldTypeDecidesTheForm) {
+    struct Case {
+        const char* locale;
+        data::TFieldType type;
+        Variant value;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"es_ES", data::ftTime, Variant::date(0), "0:00:00"},
+        {"es_ES", data::ftTime, Variant::date(1), "24:00:00"},
+        {"en_US", data::ftTime, Variant::date(1), "24:00:00"},
+        {"de_DE", data::ftTime, Variant::date(1), "24:00:00"},
+        {"es_ES", data::ftTime, Variant::date(86399.999 / 86400), "23:59:59,999"},
+        {"es_ES", data::ftDateTime, Variant::date(automation::dateSerial(2005, 7, 27)),
+         "27/7/2005 0:00:00"},
+        {"es_ES", data::ftDateTime, DateTime(2005, 5, 24, 22, 53, 30), "24/5/2005 22:53:30"},
+        {"es_ES", data::ftDateTime, DateTime(1899, 12, 30, 8, 5, 3), "30/12/1899 8:05:03"},
+        {"es_ES", data::ftString, Variant::date(automation::dateSerial(2005, 7, 27)), "27/7/2005"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + data::fieldTypeName(c.type) + " " + c.text);
+        EXPECT_EQ(ValueText(c.value, QLocale(QString::fromLatin1(c.locale)), c.type), c.text);
+    }
+}
+
 TEST(ValueText, OtherValues) {
     ExpectTexts({
         {"es_ES", Variant::null(), ""},

@@ -4,7 +4,7 @@
 # the sample, both manual pages, the desktop entry, the completion of --spreadsheet. lintian, when
 # installed, must find no error.
 set -euo pipefail
-build=$1 source=$2
+build=$(realpath "$1") source=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

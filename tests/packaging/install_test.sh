@@ -3,7 +3,7 @@
 # builds examples/export_table alone against it (CMake package and pkg-config file), runs it on
 # the sample table and reads the workbook back.
 set -euo pipefail
-build=$1 source=$2
+build=$(realpath "$1") source=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix

@@ -143,8 +143,7 @@ TEST_F(ObjectModel, CellsStoreValuesByType) {
 TEST_F(ObjectModel, RefusedWritesChangeNothing) {
     Variant sheet = addBook();
     sheet.put("Cells", 1, 1, "antes");
-    const Variant bad[] = {Variant(std::string(32768, 'x')), Variant(app)};
-    for (const Variant& v : bad) EXPECT_THROW(sheet.put("Cells", 1, 1, v), AutomationError);
+    EXPECT_THROW(sheet.put("Cells", 1, 1, app), AutomationError);
     EXPECT_EQ(cell(1, 1).text, "antes");
     EXPECT_THROW(sheet.get("Cells", 0, 1), AutomationError);
     EXPECT_THROW(sheet.get("Cells", 1, 16385), AutomationError);

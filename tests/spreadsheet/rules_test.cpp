@@ -48,17 +48,6 @@ TEST(Rules, CellLimits) {
     EXPECT_THROW(checkCell(1, 16385), automation::AutomationError);
 }
 
-TEST(Rules, TextLengthIsCountedInUtf16Units) {
-    EXPECT_NO_THROW(checkText(std::string(32767, 'a')));
-    EXPECT_THROW(checkText(std::string(32768, 'a')), automation::AutomationError);
-    std::string accented;
-    for (int i = 0; i < 32767; ++i) accented += "ñ";  // two bytes, one unit
-    EXPECT_NO_THROW(checkText(accented));
-    // A character outside the basic plane takes two units.
-    EXPECT_THROW(checkText(std::string(32766, 'a') + "\xF0\x9F\x98\x80"),
-                 automation::AutomationError);
-}
-
 TEST(Rules, NamesAndAddresses) {
     EXPECT_TRUE(sameName("Hoja1", "HOJA1"));
     EXPECT_TRUE(sameName("Año", "AÑO"));

@@ -17,6 +17,7 @@
 #include "app_fixture.h"
 #include "viewer/cell_delegate.h"
 #include "viewer/grid_view.h"
+#include "viewer/window_place.h"
 
 using automation::Variant;
 
@@ -241,6 +242,34 @@ TEST_F(Viewer, ColumnWidthsAndRowHeightsComeFromTheSheetAndSurviveRefreshes) {
     EXPECT_EQ(grid()->rowHeight(2), 40);  // kept through later refreshes
 }
 
+// Each sheet shows its own row heights, whichever sheet was shown before it.
+TEST_F(Viewer, EachSheetShowsItsOwnRowHeights) {
+    Variant ws = addBook();
+    ws.get("Rows", 3).put("RowHeight", 30);
+    app.get("ActiveWorkbook").get("Worksheets", 2).get("Rows", 5).put("RowHeight", 45);
+    app.put("Visible", true);
+    settle();
+    const int normal = grid()->rowHeight(0);
+    const struct {
+        const char* fault;
+        int tab;
+        int row3;
+        int row5;
+    } cases[] = {
+        {"a sheet without heights kept the first sheet's tall row", 2, normal, normal},
+        {"the second sheet showed the first sheet's tall row", 1, normal, 60},
+        {"back on the first sheet, the second sheet's tall row stayed", 0, 40, normal},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        QTest::mouseClick(tabs(), Qt::LeftButton, {}, tabs()->tabRect(c.tab).center());
+        settle();
+        ASSERT_EQ(tabs()->currentIndex(), c.tab);
+        EXPECT_EQ(grid()->rowHeight(2), c.row3);
+        EXPECT_EQ(grid()->rowHeight(4), c.row5);
+    }
+}
+
 TEST_F(Viewer, DraggingAColumnEdgeSetsTheWidthAndADoubleClickFitsIt) {
     Variant ws = addBook();
     ws.put("Cells", 1, 1, "un texto que no cabe en la columna");
@@ -355,6 +384,43 @@ TEST_F(Viewer, FilterDropDownHidesRowsNotMatchingTheChosenValues) {
         EXPECT_TRUE(ws.get("AutoFilterMode").toBool());
         app.get("ActiveWorkbook").put("Saved", true);
         app.get("ActiveWorkbook").call("Close");
+    }
+}
+
+// The viewer opened over the main window, covering its buttons and lists.
+TEST(WindowPlace, NewWindowGoesBesideTheOthers) {
+    const QSize viewer(760, 480);
+    const QSize minimum(240, 160);
+    const QRect wide(0, 0, 1920, 1040), small(0, 0, 800, 600);
+    const struct {
+        const char* fault;
+        QRect others;
+        QRect screen;
+        QRect placed;
+    } cases[] = {
+        {"covered the window instead of going to its right",
+         {0, 0, 481, 403},
+         wide,
+         {489, 0, 760, 480}},
+        {"went off the screen right of a window at the right edge",
+         {1400, 100, 481, 403},
+         wide,
+         {632, 100, 760, 480}},
+        {"covered a window with no room beside it", {500, 0, 900, 403}, wide, {500, 411, 760, 480}},
+        {"covered the window on a small screen rather than shrinking",
+         {0, 0, 481, 403},
+         small,
+         {489, 0, 311, 480}},
+        {"left the screen when no room is large enough",
+         {100, 100, 600, 400},
+         small,
+         {40, 100, 760, 480}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const QRect placed = spreadsheet::placeBeside(viewer, c.others, c.screen, minimum);
+        EXPECT_EQ(placed, c.placed);
+        EXPECT_TRUE(c.screen.contains(placed));
     }
 }
 

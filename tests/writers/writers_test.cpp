@@ -441,15 +441,35 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{".xls", 1, 257, false}, LimitCase{".xlsx", 1048576, 16384, true},
                       LimitCase{".xlsx", 1048577, 1, false}, LimitCase{".xlsx", 1, 16385, false}));
 
+// The length is counted in UTF-16 units, as a spreadsheet counts: a character outside the basic
+// plane takes two. A .csv keeps the text whole.
 TEST(Limits, TextLongerThanACellHoldsIsRefused) {
-    for (const char* extension : {".xls", ".xlsx"}) {
+    struct Case {
+        const char* extension;
+        std::string text;
+        const char* message;  // empty: saved
+    };
+    const std::vector<Case> cases = {
+        {".xls", std::string(32768, 'x'),
+         "cell B3 of sheet 'Hoja1': the text has 32,768 characters, more than the 32,767 a cell "
+         "of this file holds."},
+        {".xlsx", std::string(32766, 'x') + "\xF0\x9F\x98\x80", "the text has 32,768 characters"},
+        {".csv", std::string(40000, 'x'), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extension);
         MemoryWorkbook book;
-        book.text(book.addSheet("Hoja1"), 1, 1, std::string(32768, 'x'));
+        book.text(book.addSheet("Hoja1"), 3, 2, c.text);
         TempFolder folder;
-        EXPECT_THROW(saveWorkbookFile(book, folder.path(std::string("largo") + extension)),
-                     WriteError)
-            << extension;
-        EXPECT_TRUE(folder.entries().isEmpty()) << extension;
+        const std::string path = folder.path(std::string("largo") + c.extension);
+        try {
+            saveWorkbookFile(book, path);
+            EXPECT_STREQ(c.message, "");
+        } catch (const WriteError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_TRUE(*c.message) << e.what();
+            EXPECT_TRUE(folder.entries().isEmpty());
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #include "objects/border_object.h"
 
 #include "spreadsheet/rules.h"
+#include "surface/binding.h"
+#include "surface/colors.h"
 
 namespace spreadsheet {
 
@@ -13,15 +15,15 @@ struct Code {
     int32_t code;
     uint8_t value;
 };
-constexpr Code kLineStyles[] = {{1, uint8_t(spreadsheet::LineStyle::Continuous)},
-                                {-4115, uint8_t(spreadsheet::LineStyle::Dash)},
-                                {-4118, uint8_t(spreadsheet::LineStyle::Dot)},
-                                {-4119, uint8_t(spreadsheet::LineStyle::Double)},
-                                {-4142, uint8_t(spreadsheet::LineStyle::None)}};
-constexpr Code kWeights[] = {{1, uint8_t(BorderWeight::Hairline)},
-                             {2, uint8_t(BorderWeight::Thin)},
-                             {-4138, uint8_t(BorderWeight::Medium)},
-                             {4, uint8_t(BorderWeight::Thick)}};
+constexpr Code kLineStyles[] = {{surface::kContinuous, uint8_t(spreadsheet::LineStyle::Continuous)},
+                                {surface::kDash, uint8_t(spreadsheet::LineStyle::Dash)},
+                                {surface::kDot, uint8_t(spreadsheet::LineStyle::Dot)},
+                                {surface::kDouble, uint8_t(spreadsheet::LineStyle::Double)},
+                                {surface::kNone, uint8_t(spreadsheet::LineStyle::None)}};
+constexpr Code kWeights[] = {{surface::kHairline, uint8_t(BorderWeight::Hairline)},
+                             {surface::kThin, uint8_t(BorderWeight::Thin)},
+                             {surface::kMedium, uint8_t(BorderWeight::Medium)},
+                             {surface::kThick, uint8_t(BorderWeight::Thick)}};
 
 template <size_t N>
 int findCode(const Code (&codes)[N], int32_t code) {
@@ -45,27 +47,17 @@ StyleProp edgeProp(StyleProp base, Edge edge) {
 
 const automation::MemberTable<BorderObject>& BorderObject::table() {
     using B = BorderObject;
-    static const automation::MemberTable<BorderObject> t{
+    constexpr surface::Method<BorderObject> methods[] = {
         {.name = "LineStyle", .get = &B::lineStyle, .put = &B::setLineStyle},
         {.name = "Weight", .get = &B::weight, .put = &B::setWeight},
     };
+    static_assert(surface::binds(surface::kBorder, methods));
+    static const automation::MemberTable<BorderObject> t = surface::bind(surface::kBorder, methods);
     return t;
 }
 
 Edge BorderObject::edgeOf(int32_t index) {
-    switch (index) {
-        case 7:
-            return Edge::Left;
-        case 8:
-            return Edge::Top;
-        case 9:
-            return Edge::Bottom;
-        case 10:
-            return Edge::Right;
-        default:
-            fail("Borders takes 7 (left), 8 (top), 9 (bottom) or 10 (right) for a cell, not " +
-                 std::to_string(index));
-    }
+    return static_cast<Edge>(surface::edgeOf(index));
 }
 
 Variant BorderObject::lineStyle(Args, std::string_view) {
@@ -74,8 +66,8 @@ Variant BorderObject::lineStyle(Args, std::string_view) {
 
 void BorderObject::setLineStyle(Args args, std::string_view member) {
     int32_t code = automation::intArg(args, 0, member);
+    surface::checkLineStyle(code);
     int i = findCode(kLineStyles, code);
-    if (i < 0) fail("LineStyle takes 1, -4115, -4118, -4119 or -4142, not " + std::to_string(code));
     cell_.set(edgeProp(StyleProp::LineStyle, edge_), kLineStyles[i].value);
 }
 
@@ -85,8 +77,8 @@ Variant BorderObject::weight(Args, std::string_view) {
 
 void BorderObject::setWeight(Args args, std::string_view member) {
     int32_t code = automation::intArg(args, 0, member);
+    surface::checkWeight(code);
     int i = findCode(kWeights, code);
-    if (i < 0) fail("Weight takes 1, 2, -4138 or 4, not " + std::to_string(code));
     // A weight makes an edge without a line visible, as a spreadsheet does.
     if (cell_.style().borders[size_t(edge_)].lineStyle == spreadsheet::LineStyle::None)
         cell_.set(edgeProp(StyleProp::LineStyle, edge_),

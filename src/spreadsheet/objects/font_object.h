@@ -15,10 +15,6 @@ class FontObject : public automation::TableObject<FontObject> {
     std::string className() const override { return "Font"; }
     void checkAvailable() const { cell_.check(); }
 
-    // The colour a Color value stands for; throws for a value that is none.
-    static uint32_t resolveColor(const automation::Variant& value);
-    static uint32_t colorCode(uint32_t v);
-
   private:
     static const automation::MemberTable<FontObject>& table();
     automation::Variant name(automation::Args, std::string_view);

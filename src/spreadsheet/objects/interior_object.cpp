@@ -1,6 +1,7 @@
 #include "objects/interior_object.h"
 
 #include "spreadsheet/rules.h"
+#include "surface/binding.h"
 
 namespace spreadsheet {
 
@@ -9,24 +10,23 @@ using automation::Variant;
 
 const automation::MemberTable<InteriorObject>& InteriorObject::table() {
     using I = InteriorObject;
-    static const automation::MemberTable<InteriorObject> t{
+    constexpr surface::Method<InteriorObject> methods[] = {
         {.name = "ColorIndex", .get = &I::colorIndex, .put = &I::setColorIndex},
         {.name = "Color", .get = &I::color},
     };
+    static_assert(surface::binds(surface::kInterior, methods));
+    static const automation::MemberTable<InteriorObject> t =
+        surface::bind(surface::kInterior, methods);
     return t;
 }
 
 Variant InteriorObject::colorIndex(Args, std::string_view) {
     int fill = cell_.style().fillColorIndex;
-    return Variant(fill ? fill : kNone);
+    return Variant(fill ? fill : surface::kNone);
 }
 
 void InteriorObject::setColorIndex(Args args, std::string_view member) {
-    int32_t index = automation::intArg(args, 0, member);
-    if (index == kNone || index == kAutomatic)
-        index = 0;
-    else if (index < 1 || index > 56)
-        fail("ColorIndex takes 1 to 56 or -4142 (none), not " + std::to_string(index));
+    int32_t index = surface::checkColorIndex(automation::intArg(args, 0, member));
     cell_.set(StyleProp::Fill, static_cast<uint32_t>(index));
 }
 

@@ -7,9 +7,6 @@ namespace spreadsheet {
 // The fill of one cell: ColorIndex 1..56 from the default palette, or none (-4142).
 class InteriorObject : public automation::TableObject<InteriorObject> {
   public:
-    static constexpr int32_t kNone = -4142;
-    static constexpr int32_t kAutomatic = -4105;
-
     explicit InteriorObject(const CellRef& cell) : TableObject(table()), cell_(cell) {}
     std::string className() const override { return "Interior"; }
     void checkAvailable() const { cell_.check(); }

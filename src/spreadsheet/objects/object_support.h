@@ -41,17 +41,8 @@ struct CellRef {
     CellRef edge(Edge edge) const;
 };
 
-// An object variant that holds no object ("Nothing").
-inline automation::Variant nothing() {
-    return automation::Variant(automation::ObjectRef());
-}
-inline bool isMissing(const automation::Variant& v) {
-    return v.isEmpty() || v.isNull();
-}
-
-// The 0-based position of the item that argument 0 names: a number counted from 1, or a name
-// that findByName looks up (-1 when none). Throws "Subscript out of range" otherwise.
-int itemIndex(const automation::Args& args, std::string_view member, int count,
-              const std::function<int(std::string_view)>& findByName, const char* what);
+using surface::isMissing;
+using surface::itemIndex;
+using surface::nothing;
 
 }  // namespace spreadsheet

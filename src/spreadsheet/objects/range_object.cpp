@@ -5,6 +5,7 @@
 #include "objects/border_object.h"
 #include "objects/interior_object.h"
 #include "spreadsheet/rules.h"
+#include "surface/binding.h"
 
 namespace spreadsheet {
 
@@ -14,20 +15,20 @@ using automation::Variant;
 
 const automation::MemberTable<RangeObject>& RangeObject::table() {
     using R = RangeObject;
-    static const automation::MemberTable<RangeObject> t{
+    constexpr surface::Method<RangeObject> methods[] = {
         {.name = "Value", .get = &R::value, .put = &R::setValue},
         {.name = "Row", .get = &R::row},
         {.name = "Column", .get = &R::column},
         {.name = "Font", .get = &R::font},
         {.name = "Interior", .get = &R::interior},
-        {.name = "Borders", .get = &R::borders, .getArgs = {1, 1}},
+        {.name = "Borders", .get = &R::borders},
         {.name = "Select", .call = &R::select},
         {.name = "Activate", .call = &R::select},
         {.name = "Address", .get = &R::address},
         {.name = "Text", .get = &R::text},
         {.name = "Count", .get = &R::count},
-        {.name = "Columns", .get = &R::columns, .getArgs = {0, 1}},
-        {.name = "Rows", .get = &R::rows, .getArgs = {0, 1}},
+        {.name = "Columns", .get = &R::columns},
+        {.name = "Rows", .get = &R::rows},
         {.name = "EntireColumn", .get = &R::entireColumn},
         {.name = "EntireRow", .get = &R::entireRow},
         {.name = "ColumnWidth", .get = &R::columnWidth, .put = &R::setColumnWidth},
@@ -35,6 +36,8 @@ const automation::MemberTable<RangeObject>& RangeObject::table() {
         {.name = "AutoFit", .call = &R::autoFit},
         {.name = "AutoFilter", .call = &R::autoFilter},
     };
+    static_assert(surface::binds(surface::kRange, methods));
+    static const automation::MemberTable<RangeObject> t = surface::bind(surface::kRange, methods);
     return t;
 }
 
@@ -67,9 +70,7 @@ Variant RangeObject::block(const CellRef& cell, int32_t row, int32_t col, int32_
 }
 
 Variant RangeObject::value(Args, std::string_view) {
-    if (!cell_.single())
-        fail("The value of " + std::to_string(int64_t(cell_.rows) * cell_.cols) +
-             " cells cannot be read at once: read it cell by cell");
+    if (!cell_.single()) surface::tooManyToRead(int64_t(cell_.rows) * cell_.cols);
     return valueOf(cell_.sheet->cells().view(cell_.row, cell_.col));
 }
 
@@ -148,7 +149,7 @@ Variant RangeObject::columns(Args args, std::string_view member) {
         return block(cell_, cell_.row, cell_.col, cell_.lastRow(), cell_.lastCol(), Kind::Columns);
     int32_t i = automation::intArg(args, 0, member);
     int32_t col = cell_.col + i - 1;
-    if (i < 1 || col > kMaxCols) fail("There is no column " + std::to_string(i) + " in the range");
+    if (i < 1 || col > kMaxCols) surface::noLine("column", i);
     return block(cell_, cell_.row, col, cell_.lastRow(), col, Kind::Columns);
 }
 
@@ -157,7 +158,7 @@ Variant RangeObject::rows(Args args, std::string_view member) {
         return block(cell_, cell_.row, cell_.col, cell_.lastRow(), cell_.lastCol(), Kind::Rows);
     int32_t i = automation::intArg(args, 0, member);
     int32_t row = cell_.row + i - 1;
-    if (i < 1 || row > kMaxRows) fail("There is no row " + std::to_string(i) + " in the range");
+    if (i < 1 || row > kMaxRows) surface::noLine("row", i);
     return block(cell_, row, cell_.col, row, cell_.lastCol(), Kind::Rows);
 }
 
@@ -181,8 +182,7 @@ Variant RangeObject::columnWidth(Args, std::string_view) {
 
 void RangeObject::setColumnWidth(Args args, std::string_view member) {
     double width = automation::doubleArg(args, 0, member);
-    if (!(width >= 0 && width <= kMaxColumnWidth))
-        fail("A column width must be between 0 and 255 characters, not " + args[0].toString());
+    surface::checkColumnWidth(width, args[0]);
     for (int32_t c = cell_.col; c <= cell_.lastCol(); ++c) cell_.sheet->setColumnWidth(c, width);
     cell_.book->markChanged();
 }
@@ -198,8 +198,7 @@ Variant RangeObject::rowHeight(Args, std::string_view) {
 
 void RangeObject::setRowHeight(Args args, std::string_view member) {
     double height = automation::doubleArg(args, 0, member);
-    if (!(height >= 0 && height <= kMaxRowHeight))
-        fail("A row height must be between 0 and 409 points, not " + args[0].toString());
+    surface::checkRowHeight(height, args[0]);
     for (int32_t r = cell_.row; r <= cell_.lastRow(); ++r) cell_.sheet->setRowHeight(r, height);
     cell_.book->markChanged();
 }
@@ -214,7 +213,7 @@ Variant RangeObject::autoFit(Args, std::string_view) {
     else if (kind_ == Kind::Rows || (kind_ == Kind::Cells && cell_.wholeRows()))
         autoFitRows(*cell_.sheet, area);
     else
-        fail("AutoFit needs whole columns or rows, or a range's Columns or Rows");
+        surface::autoFitNeedsLines();
     cell_.book->markChanged();
     return Variant(true);
 }

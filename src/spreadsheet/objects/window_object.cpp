@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "spreadsheet/rules.h"
+#include "surface/binding.h"
 
 namespace spreadsheet {
 
@@ -11,7 +12,7 @@ using automation::Variant;
 
 const automation::MemberTable<WindowObject>& WindowObject::table() {
     using W = WindowObject;
-    static const automation::MemberTable<WindowObject> t{
+    constexpr surface::Method<WindowObject> methods[] = {
         {.name = "Caption", .get = &W::caption},
         {.name = "Activate", .call = &W::activate},
         {.name = "ScrollRow", .get = &W::state<&WindowState::scrollRow>, .put = &W::setScrollRow},
@@ -24,6 +25,8 @@ const automation::MemberTable<WindowObject>& WindowObject::table() {
          .put = &W::setSplitColumn},
         {.name = "FreezePanes", .get = &W::freezePanes, .put = &W::setFreezePanes},
     };
+    static_assert(surface::binds(surface::kWindow, methods));
+    static const automation::MemberTable<WindowObject> t = surface::bind(surface::kWindow, methods);
     return t;
 }
 
@@ -49,9 +52,7 @@ void WindowObject::change(const WindowState& state) {
 
 namespace {
 int32_t checked(int32_t value, int32_t low, int32_t high, const char* what) {
-    if (value < low || value > high)
-        fail(std::string(what) + " must be between " + std::to_string(low) + " and " +
-             std::to_string(high) + ", not " + std::to_string(value));
+    surface::checkBetween(value, low, high, what);
     return value;
 }
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "objects/window_object.h"
 #include "spreadsheet/rules.h"
+#include "surface/binding.h"
 
 namespace spreadsheet {
 
@@ -10,11 +11,13 @@ using automation::Variant;
 
 const automation::MemberTable<WindowsObject>& WindowsObject::table() {
     using W = WindowsObject;
-    static const automation::MemberTable<WindowsObject> t{
-        // Item checks its argument itself: its messages name the Windows collection.
-        {.name = "Item", .get = &W::itemMember, .getArgs = automation::kAnyArgs},
+    constexpr surface::Method<WindowsObject> methods[] = {
+        {.name = "Item", .get = &W::itemMember},
         {.name = "Count", .get = &W::count},
     };
+    static_assert(surface::binds(surface::kWindows, methods));
+    static const automation::MemberTable<WindowsObject> t =
+        surface::bind(surface::kWindows, methods);
     return t;
 }
 

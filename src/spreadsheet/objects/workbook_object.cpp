@@ -2,6 +2,7 @@
 
 #include "objects/worksheets_object.h"
 #include "spreadsheet/rules.h"
+#include "surface/binding.h"
 
 namespace spreadsheet {
 
@@ -10,18 +11,20 @@ using automation::Variant;
 
 const automation::MemberTable<WorkbookObject>& WorkbookObject::table() {
     using W = WorkbookObject;
-    static const automation::MemberTable<WorkbookObject> t{
+    constexpr surface::Method<WorkbookObject> methods[] = {
         {.name = "Name", .get = &W::name},
         {.name = "ActiveSheet", .get = &W::activeSheet},
-        // Without an argument the collection, with one its item, which checks the argument.
-        {.name = "Worksheets", .get = &W::sheets, .getArgs = automation::kAnyArgs},
-        {.name = "Sheets", .get = &W::sheets, .getArgs = automation::kAnyArgs},
-        {.name = "SaveAs", .call = &W::saveAs, .callArgs = {1, 12}},
+        {.name = "Worksheets", .get = &W::sheets},
+        {.name = "Sheets", .get = &W::sheets},
+        {.name = "SaveAs", .call = &W::saveAs},
         {.name = "Saved", .get = &W::saved, .put = &W::setSaved},
-        {.name = "Close", .call = &W::close, .callArgs = {0, 3}},
+        {.name = "Close", .call = &W::close},
         {.name = "Activate", .call = &W::activate},
         {.name = "FullName", .get = &W::fullName},
     };
+    static_assert(surface::binds(surface::kWorkbook, methods));
+    static const automation::MemberTable<WorkbookObject> t =
+        surface::bind(surface::kWorkbook, methods);
     return t;
 }
 

@@ -2,6 +2,7 @@
 
 #include "objects/workbook_object.h"
 #include "spreadsheet/rules.h"
+#include "surface/binding.h"
 
 namespace spreadsheet {
 
@@ -10,15 +11,14 @@ using automation::Variant;
 
 const automation::MemberTable<WorkbooksObject>& WorkbooksObject::table() {
     using W = WorkbooksObject;
-    static const automation::MemberTable<WorkbooksObject> t{
-        {.name = "Item",
-         .get = &W::itemMember,
-         .getArgs = {1, 1},
-         .call = &W::itemMember,
-         .callArgs = {1, 1}},
+    constexpr surface::Method<WorkbooksObject> methods[] = {
+        {.name = "Item", .get = &W::itemMember, .call = &W::itemMember},
         {.name = "Count", .get = &W::count, .call = &W::count},
-        {.name = "Add", .call = &W::add, .callArgs = {0, 1}},
+        {.name = "Add", .call = &W::add},
     };
+    static_assert(surface::binds(surface::kWorkbooks, methods));
+    static const automation::MemberTable<WorkbooksObject> t =
+        surface::bind(surface::kWorkbooks, methods);
     return t;
 }
 

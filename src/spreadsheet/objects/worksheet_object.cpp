@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "spreadsheet/rules.h"
+#include "surface/binding.h"
 
 namespace spreadsheet {
 
@@ -11,21 +12,20 @@ using automation::Variant;
 
 const automation::MemberTable<WorksheetObject>& WorksheetObject::table() {
     using W = WorksheetObject;
-    static const automation::MemberTable<WorksheetObject> t{
+    constexpr surface::Method<WorksheetObject> methods[] = {
         {.name = "Name", .get = &W::name, .put = &W::rename},
-        {.name = "Cells",
-         .get = &W::cells,
-         .getArgs = {2, 2},
-         .put = &W::setCell,
-         .putArgs = {3, 3}},
-        {.name = "Activate", .call = &W::activate, .callArgs = {0, 1}},
-        {.name = "Select", .call = &W::activate, .callArgs = {0, 1}},
+        {.name = "Cells", .get = &W::cells, .put = &W::setCell},
+        {.name = "Activate", .call = &W::activate},
+        {.name = "Select", .call = &W::activate},
         {.name = "Index", .get = &W::index},
-        {.name = "Range", .get = &W::range, .getArgs = {1, 2}},
-        {.name = "Columns", .get = &W::columns, .getArgs = {0, 1}},
-        {.name = "Rows", .get = &W::rows, .getArgs = {0, 1}},
+        {.name = "Range", .get = &W::range},
+        {.name = "Columns", .get = &W::columns},
+        {.name = "Rows", .get = &W::rows},
         {.name = "AutoFilterMode", .get = &W::autoFilterMode, .put = &W::setAutoFilterMode},
     };
+    static_assert(surface::binds(surface::kWorksheet, methods));
+    static const automation::MemberTable<WorksheetObject> t =
+        surface::bind(surface::kWorksheet, methods);
     return t;
 }
 

@@ -2,6 +2,7 @@
 
 #include "objects/worksheet_object.h"
 #include "spreadsheet/rules.h"
+#include "surface/binding.h"
 
 namespace spreadsheet {
 
@@ -10,15 +11,14 @@ using automation::Variant;
 
 const automation::MemberTable<WorksheetsObject>& WorksheetsObject::table() {
     using W = WorksheetsObject;
-    static const automation::MemberTable<WorksheetsObject> t{
-        {.name = "Item",
-         .get = &W::itemMember,
-         .getArgs = {1, 1},
-         .call = &W::itemMember,
-         .callArgs = {1, 1}},
+    constexpr surface::Method<WorksheetsObject> methods[] = {
+        {.name = "Item", .get = &W::itemMember, .call = &W::itemMember},
         {.name = "Count", .get = &W::count, .call = &W::count},
-        {.name = "Add", .call = &W::add, .callArgs = {0, 2}},
+        {.name = "Add", .call = &W::add},
     };
+    static_assert(surface::binds(surface::kWorksheets, methods));
+    static const automation::MemberTable<WorksheetsObject> t =
+        surface::bind(surface::kWorksheets, methods);
     return t;
 }
 
@@ -39,9 +39,7 @@ Variant WorksheetsObject::add(Args args, std::string_view) {
     for (size_t i = 0; i < args.count; ++i) {
         if (isMissing(args[i])) continue;
         auto* other = dynamic_cast<WorksheetObject*>(args[i].toObject().get());
-        if (!other || &other->book() != &book_)
-            fail("Argument " + std::to_string(i + 1) +
-                 " of 'Add' must be a sheet of the workbook '" + book_.name() + "'");
+        if (!other || &other->book() != &book_) surface::notASheetOf(i + 1, book_.name());
         position = book_.indexOf(other->sheet()) + static_cast<int>(i);
         break;
     }

@@ -33,7 +33,7 @@ int pointsToPixels(double points) {
 }
 
 double digitOf(const Workbook& book) {
-    return TextMetrics::instance().digitWidth(book.style(0).font);
+    return TextMetrics::instance().digitWidth(measured(book.style(0).font));
 }
 
 }  // namespace
@@ -180,9 +180,10 @@ void BookWindow::applyLayout(bool newSheet) {
     const Sheet& sheet = book_->sheet(book_->activeSheet());
     const SheetLayout layout = sheet.layout(book_->styles());
     const double digit = digitOf(*book_);
+    // The grid's rows keep their heights through a change of sheet; only a new default size
+    // gives all of them the same height again.
     if (grid_->setDefaultSizes(int(columnPixels(layout.defaultColumnWidth, digit)),
-                               pointsToPixels(layout.defaultRowHeight)) ||
-        newSheet)
+                               pointsToPixels(layout.defaultRowHeight)))
         rowPixels_.clear();
     applyColumns(digit);
     applyRows(layout);

@@ -4,6 +4,7 @@
 
 #include "spreadsheet/application.h"
 #include "viewer/book_window.h"
+#include "viewer/window_place.h"
 
 namespace spreadsheet {
 
@@ -33,8 +34,13 @@ void Viewer::sync() {
     for (auto& w : windows_)
         if (w && (!w->book() || app_.indexOf(*w->book()) < 0)) dispose(w);
     std::erase_if(windows_, [](const QPointer<BookWindow>& w) { return !w || !w->book(); });
-    for (int i = 0; i < app_.workbookCount(); ++i)
-        if (!find(app_.workbook(i))) windows_.emplace_back(new BookWindow(app_, app_.workbook(i)));
+    for (int i = 0; i < app_.workbookCount(); ++i) {
+        if (find(app_.workbook(i))) continue;
+        auto* window = new BookWindow(app_, app_.workbook(i));
+        // Beside the program's own windows, so that their buttons and lists stay in reach.
+        placeBesideOtherWindows(*window);
+        windows_.emplace_back(window);
+    }
     for (auto& w : windows_) w->setVisible(app_.visible());
     if (app_.visible() && app_.activeWorkbook()) raise(*app_.activeWorkbook());
 }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "automation/variant.h"
@@ -45,7 +46,9 @@ template <class T>
 class MemberTable {
   public:
     MemberTable(std::initializer_list<Member<T>> members)
-        : members_(members), count_(static_cast<uint32_t>(members_.size())) {
+        : MemberTable(std::vector<Member<T>>(members)) {}
+    explicit MemberTable(std::vector<Member<T>> members)
+        : members_(std::move(members)), count_(static_cast<uint32_t>(members_.size())) {
         for (const Member<T>& m : members_) names_.add(m.name);
         fillSlots();
     }

@@ -17,9 +17,11 @@ class QueryConnection;
 // also "postgres://"); the password comes from PGPASSWORD or ~/.pgpass, or from the URI. SQL is
 // the query text; when it is empty, TableName ("name" or "schema.name") is read whole.
 //
-// First runs the query again; moving backwards or reading a record by number raises a
-// DatabaseError. The rows are fetched as they are visited, so a result of any size is read in
-// constant memory; RecordCount is counted in the same snapshot as the rows.
+// First goes back to the first record; moving backwards or reading a record by number raises a
+// DatabaseError. On PostgreSQL the query runs once, into a cursor the server keeps (WITH HOLD),
+// from which the rows are counted and then fetched in batches; on SQLite the rows are counted,
+// then read as they are visited, in the same snapshot. Either way a result of any size is read
+// in constant memory, and RecordCount agrees with the rows.
 class TQuery : public TDataSet {
     Q_OBJECT
     Q_PROPERTY(QString DatabaseName READ DatabaseName WRITE SetDatabaseName)
@@ -36,6 +38,11 @@ class TQuery : public TDataSet {
     void SetSQL(const QString& text);
     QString TableName() const { return tableName_; }
     void SetTableName(const QString& name);
+    // The seconds one statement may run in the database before it is stopped; 0, the default,
+    // for no limit. On PostgreSQL the server's statement_timeout; on SQLite the time spent
+    // counting the records or stepping to any one record.
+    int Timeout() const { return timeout_; }
+    void SetTimeout(int seconds);
 
     // The source as shown in messages: a password in the URI masked.
     std::string SourceName() const;
@@ -54,6 +61,8 @@ class TQuery : public TDataSet {
 
     // Whether a file starts with the SQLite header ("SQLite format 3\0").
     static bool IsSqliteFile(const std::string& path);
+    // The same; error is the system's error number when the file could not be read, else 0.
+    static bool IsSqliteFile(const std::string& path, int& error);
 
   protected:
     std::vector<TFieldDef> readStructure() override;
@@ -74,11 +83,12 @@ class TQuery : public TDataSet {
     std::string statement() const;
     std::unique_ptr<QueryConnection> connect() const;
     bool fetch();
-    void warn(int64_t recNo, int field, const std::string& text, const char* holds);
+    void warn(int64_t recNo, int field, const std::string& problem);
 
     QString databaseName_;
     QString sql_;
     QString tableName_;
+    int timeout_ = 0;
     // The connection prepared by readStructure and read by the cursor.
     std::unique_ptr<QueryConnection> connection_;
     std::vector<automation::Variant> row_;
@@ -88,5 +98,9 @@ class TQuery : public TDataSet {
     std::vector<std::string> warnings_;
     int64_t warningCount_ = 0;
 };
+
+// Asks every query running in this process, in any thread, to stop: the statement then fails.
+// Safe to call from any thread while other threads use the queries.
+void cancelRunningQueries();
 
 }  // namespace data

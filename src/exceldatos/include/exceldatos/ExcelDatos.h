@@ -166,8 +166,9 @@ class TExceldatos : public TFieldsType {
 
     // Connects (true) or disconnects (false) by the mode in FormaAper.
     void SetConnected(bool Value);
-    // Before the host ends: closes an application the component started, as destruction would,
-    // the spreadsheet asking the user about unsaved workbooks, and disconnects. Returns false
+    // Before the host ends: closes an application the component started, as destruction would
+    // (while FormaAper is xoNewExcel), the spreadsheet asking the user about unsaved workbooks,
+    // and disconnects. Returns false
     // when the user cancelled (or an export runs): the component stays connected. An error of
     // the spreadsheet other than having ended already reaches the caller.
     bool CloseExcel();
@@ -209,6 +210,7 @@ class TExceldatos : public TFieldsType {
     void ResolveStart(const automation::Variant& app);
     void ReleaseExcel();
     bool HoldsStartedExcel() const;
+    bool ClosingEndsExcel() const;
     void Fail(const std::string& message, const std::string& reason);
 
     void RunExport(data::TDataSet& table, const std::string& NewSheetName);

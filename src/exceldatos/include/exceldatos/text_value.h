@@ -4,6 +4,7 @@
 #include <string>
 
 #include "automation/variant.h"
+#include "data/dataset.h"
 
 namespace exceldatos {
 
@@ -16,6 +17,10 @@ namespace exceldatos {
 //   with seconds, and with milliseconds when there are any; a date with a time gives both,
 //   separated by a blank (a value of day 0 with a time is a time of day);
 // - a boolean gives "True" or "False".
-std::string ValueText(const automation::Variant& value, const QLocale& locale);
+// The field's type decides the form of a date value where it has one: a time field always
+// gives a time (midnight "0:00:00", the day's end, a value of 1, "24:00:00"), a date and time
+// field always both, also at midnight and on day 0.
+std::string ValueText(const automation::Variant& value, const QLocale& locale,
+                      data::TFieldType type = data::ftUnknown);
 
 }  // namespace exceldatos

@@ -54,4 +54,10 @@ class TFont : public QObject {
     TFontStyles style_;
 };
 
+// Maps the faces the designs name but this platform lacks to installed faces ("MS Sans Serif" to
+// Liberation Sans), which toQFont narrows to the design's widths, so that captions fit the
+// rectangles the designs give them rather than falling back to a much wider face. Every window
+// calls it before building its controls; the first call installs the mapping for the program.
+void UseDesignFaces();
+
 }  // namespace forms

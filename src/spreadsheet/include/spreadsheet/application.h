@@ -80,6 +80,8 @@ class Application : public automation::TableObject<Application> {
     void setVisibleMember(automation::Args args, std::string_view member);
     automation::Variant displayAlertsMember(automation::Args, std::string_view);
     void setDisplayAlertsMember(automation::Args args, std::string_view member);
+    automation::Variant sheetsInNewWorkbook(automation::Args, std::string_view);
+    void setSheetsInNewWorkbook(automation::Args args, std::string_view member);
     automation::Variant quitMember(automation::Args, std::string_view);
     automation::Variant workbooks(automation::Args args, std::string_view member);
     automation::Variant activeWorkbook(automation::Args, std::string_view);
@@ -98,6 +100,7 @@ class Application : public automation::TableObject<Application> {
     std::vector<std::unique_ptr<Workbook>> closedBooks_;  // kept for objects still referring
     Workbook* active_ = nullptr;
     int bookCounter_ = 0;
+    int sheetsInNewWorkbook_ = 3;
     bool visible_ = false;
     bool displayAlerts_ = true;
     bool csvFormulaGuard_ = true;

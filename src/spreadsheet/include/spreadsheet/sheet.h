@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "spreadsheet/cell_store.h"
+#include "surface/rules.h"
 
 namespace spreadsheet {
 
 class StyleTable;
 
 inline constexpr double kDefaultColumnWidth = 8.43;  // characters
-inline constexpr double kMaxColumnWidth = 255;       // characters
-inline constexpr double kMaxRowHeight = 409;         // points
+using surface::kMaxColumnWidth;
+using surface::kMaxRowHeight;
 
 // What the sheet's window keeps, as the classic model counts it: the first visible row and
 // column, the split (rows above it and columns left of it, counted from the first visible ones;

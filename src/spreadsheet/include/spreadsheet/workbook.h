@@ -24,8 +24,8 @@ class WorkbookObserver {
 // checked first and throws an AutomationError leaving the workbook unchanged.
 class Workbook : public WorkbookSource {
   public:
-    // A new workbook with the sheets "Hoja1" to "Hoja3", the first active.
-    explicit Workbook(std::string name);
+    // A new workbook with the sheets "Hoja1" to "Hoja<sheets>", the first active.
+    explicit Workbook(std::string name, int sheets = 3);
 
     const std::string& name() const { return name_; }
     const std::string& path() const { return path_; }

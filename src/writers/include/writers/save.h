@@ -27,4 +27,9 @@ std::string saveWorkbookFile(const WorkbookSource& book, const std::string& file
                              const SaveOptions& options = {},
                              std::vector<std::string>* warnings = nullptr);
 
+// Removes the temporary files of the saves under way in any thread and keeps every save from
+// finishing or starting after it, for a process that is about to end (on SIGINT or SIGTERM).
+// A workbook already renamed over its target stays.
+void abandonSaves();
+
 }  // namespace spreadsheet

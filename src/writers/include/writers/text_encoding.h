@@ -24,7 +24,10 @@ std::string printable(std::string_view text);
 // Number of UTF-16 code units the UTF-8 text takes (its length in a cell).
 size_t utf16Length(std::string_view text);
 
-// The most characters a cell holds.
+// The most characters (UTF-16 units) a cell of an .xlsx or .xls file holds.
 inline constexpr size_t kMaxCellTextLength = 32767;
+
+// A count as messages write it, in groups of three digits: 40000 as "40,000".
+std::string groupedCount(size_t n);
 
 }  // namespace spreadsheet

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "surface/colors.h"
+
 namespace spreadsheet {
 
 // Border line styles and weights as the classic spreadsheet constants.
@@ -41,24 +43,9 @@ struct CellStyle {
     bool operator==(const CellStyle&) const = default;
 };
 
-// The 56-colour default palette, entries 1..56 (in .xls files they are palette indices 8..63).
-inline constexpr uint32_t kDefaultPaletteRgb[56] = {
-    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
-    0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080,
-    0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF,
-    0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF,
-    0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
-    0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696,
-    0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333,
-};
-
-// Palette entry 1..56 as 0x00BBGGRR (the colour order of Color values); 0 for other indices.
-inline constexpr uint32_t paletteColor(int index) {
-    if (index < 1 || index > 56) return 0;
-    uint32_t rgb = kDefaultPaletteRgb[index - 1];
-    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
-}
-static_assert(paletteColor(15) == 0xC0C0C0 && paletteColor(3) == 0x0000FF);
+// The default palette, which ColorIndex values and fills name.
+using surface::kDefaultPaletteRgb;
+using surface::paletteColor;
 
 enum class CellKind : uint8_t { Empty, Number, Text, Boolean, Date };
 

@@ -1,4 +1,4 @@
-#include "text_metrics.h"
+#include "text_metrics/text_metrics.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -6,14 +6,11 @@
 
 #include <cmath>
 
-namespace spreadsheet {
+namespace text_metrics {
 
 namespace {
 
 constexpr double kPixelsPerPoint = 96.0 / 72.0;
-// The column's padding around its text, in pixels (the classic model's five: two on each side
-// and the grid line).
-constexpr double kColumnPadding = 5;
 
 // Decodes one UTF-8 character; invalid bytes read as U+FFFD.
 char32_t nextChar(std::string_view s, size_t& i) {
@@ -78,7 +75,7 @@ TextMetrics::~TextMetrics() {
     faces_.clear();
 }
 
-TextMetrics::Face& TextMetrics::face(const FontStyle& font) {
+TextMetrics::Face& TextMetrics::face(const FontDescription& font) {
     std::string key = font.name;
     key += font.bold ? "\1b" : "\1r";
     key += font.italic ? 'i' : 'n';
@@ -120,7 +117,7 @@ TextMetrics::Face& TextMetrics::face(const FontStyle& font) {
     return *slot;
 }
 
-TextMetrics::Font TextMetrics::font(const FontStyle& font) {
+TextMetrics::Font TextMetrics::font(const FontDescription& font) {
     return Font{&face(font), font.size * kPixelsPerPoint};
 }
 
@@ -139,23 +136,13 @@ double TextMetrics::textWidth(Font font, std::string_view text) {
     return ems * font.pixelsPerEm;
 }
 
-double TextMetrics::rowHeight(const FontStyle& font) {
+double TextMetrics::rowHeight(const FontDescription& font) {
     double pixels = std::round(face(font).lineHeight * font.size * kPixelsPerPoint) + 2;
     return pixels / kPixelsPerPoint;
 }
 
-double TextMetrics::digitWidth(const FontStyle& font) {
+double TextMetrics::digitWidth(const FontDescription& font) {
     return std::round(face(font).advance('0') * font.size * kPixelsPerPoint);
 }
 
-double columnPixels(double characters, double digit) {
-    if (characters <= 0) return 0;
-    return std::trunc(characters * digit + kColumnPadding);
-}
-
-double columnCharacters(double pixels, double digit) {
-    if (pixels <= kColumnPadding) return 0;
-    return std::ceil((pixels - kColumnPadding) / digit * 100) / 100;
-}
-
-}  // namespace spreadsheet
+}  // namespace text_metrics

@@ -1,14 +1,32 @@
-#include "automation/cell_address.h"
+#include "surface/cell_address.h"
 
 #include <algorithm>
 #include <cctype>
 
-namespace automation {
+namespace surface {
 
 std::string columnName(int32_t col) {
     std::string s;
     for (int32_t c = col; c > 0; c = (c - 1) / 26) s.insert(s.begin(), char('A' + (c - 1) % 26));
     return s;
+}
+
+namespace {
+
+// 65536 as "65,536".
+std::string withThousands(int64_t n) {
+    std::string digits = std::to_string(n);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, ",");
+    return digits;
+}
+
+}  // namespace
+
+std::string sheetOverflow(std::string_view sheet, int64_t lastRow, int64_t lastCol,
+                          const SheetSize& size) {
+    if (lastRow <= size.rows && lastCol <= size.cols) return {};
+    return "the sheet '" + std::string(sheet) + "' has more than " + withThousands(size.rows) +
+           " rows or " + withThousands(size.cols) + " columns, more than " + size.file + " holds.";
 }
 
 namespace {
@@ -64,4 +82,4 @@ bool parseArea(std::string_view text, int32_t& firstRow, int32_t& firstCol, int3
     return true;
 }
 
-}  // namespace automation
+}  // namespace surface

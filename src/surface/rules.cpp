@@ -1,0 +1,159 @@
+#include "surface/rules.h"
+
+#include <QString>
+
+#include "automation/error.h"
+#include "automation/variant.h"
+
+namespace surface {
+
+namespace {
+QString toQString(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::string_view trimmedName(std::string_view name) {
+    while (!name.empty() && static_cast<unsigned char>(name.front()) <= 32) name.remove_prefix(1);
+    while (!name.empty() && static_cast<unsigned char>(name.back()) <= 32) name.remove_suffix(1);
+    return name;
+}
+}  // namespace
+
+void fail(const std::string& message) {
+    throw automation::AutomationError(automation::ErrorCode::Failed, message);
+}
+
+void cellOutside(int32_t row, int32_t col) {
+    if (row < 1 || row > kMaxRows)
+        fail("Row " + std::to_string(row) + " is outside the worksheet (1 to 1048576)");
+    fail("Column " + std::to_string(col) + " is outside the worksheet (1 to 16384)");
+}
+
+std::string cellAddress(int32_t row, int32_t col, bool absolute) {
+    std::string d = absolute ? "$" : "";
+    return d + columnName(col) + d + std::to_string(row);
+}
+
+void notFinite(bool date) {
+    fail(date ? "A cell cannot hold an undefined date"
+              : "A cell cannot hold an infinite or undefined number");
+}
+
+void objectInCell() {
+    throw automation::AutomationError(automation::ErrorCode::TypeMismatch,
+                                      "A cell cannot hold an automation object");
+}
+
+void checkSheetName(std::string_view name) {
+    std::string quoted = "'" + std::string(name) + "'";
+    auto n = static_cast<size_t>(toQString(name).size());
+    if (n == 0) fail("A sheet name cannot be empty");
+    if (n > kMaxSheetNameLength)
+        fail("The sheet name " + quoted + " is longer than " + std::to_string(kMaxSheetNameLength) +
+             " characters");
+    if (name.find_first_of("[]:*?/\\") != std::string_view::npos)
+        fail("The sheet name " + quoted + " contains one of the characters [ ] : * ? / \\");
+    if (name.front() == '\'' || name.back() == '\'')
+        fail("The sheet name " + quoted + " cannot start or end with an apostrophe");
+}
+
+void sheetExists(std::string_view name, std::string_view workbook) {
+    fail("A sheet named '" + std::string(name) + "' already exists in the workbook '" +
+         std::string(workbook) + "'");
+}
+
+void notASheetOf(size_t argument, std::string_view workbook) {
+    fail("Argument " + std::to_string(argument) + " of 'Add' must be a sheet of the workbook '" +
+         std::string(workbook) + "'");
+}
+
+std::string sheetName(int n, std::string_view stem) {
+    return std::string(stem) + std::to_string(n);
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    a = trimmedName(a);
+    b = trimmedName(b);
+    if (a == b) return true;
+    return toQString(a).compare(toQString(b), Qt::CaseInsensitive) == 0;
+}
+
+int itemIndex(const automation::Args& args, std::string_view member, int count,
+              const std::function<int(std::string_view)>& findByName, const char* what) {
+    automation::expectArgs(args, 1, 1, member);
+    if (args[0].isString()) {
+        int i = findByName(args[0].asString());
+        if (i < 0)
+            fail("Subscript out of range: there is no " + std::string(what) + " named '" +
+                 args[0].asString() + "'");
+        return i;
+    }
+    int32_t n = automation::intArg(args, 0, member);
+    if (n < 1 || n > count)
+        fail("Subscript out of range: there is no " + std::string(what) + " " + std::to_string(n) +
+             " (there are " + std::to_string(count) + ")");
+    return n - 1;
+}
+
+void tooManyToRead(int64_t cells) {
+    fail("The value of " + std::to_string(cells) +
+         " cells cannot be read at once: read it cell by cell");
+}
+
+void noLine(const char* what, int32_t i) {
+    fail("There is no " + std::string(what) + " " + std::to_string(i) + " in the range");
+}
+
+void autoFitNeedsLines() {
+    fail("AutoFit needs whole columns or rows, or a range's Columns or Rows");
+}
+
+void checkColumnWidth(double width, const automation::Variant& given) {
+    if (!(width >= 0 && width <= kMaxColumnWidth))
+        fail("A column width must be between 0 and 255 characters, not " + given.toString());
+}
+
+void checkRowHeight(double height, const automation::Variant& given) {
+    if (!(height >= 0 && height <= kMaxRowHeight))
+        fail("A row height must be between 0 and 409 points, not " + given.toString());
+}
+
+void checkBetween(int32_t value, int32_t low, int32_t high, std::string_view member) {
+    if (value < low || value > high)
+        fail(std::string(member) + " must be between " + std::to_string(low) + " and " +
+             std::to_string(high) + ", not " + std::to_string(value));
+}
+
+int32_t checkSheetsInNewWorkbook(int32_t count) {
+    checkBetween(count, 1, kMaxSheetsInNewWorkbook, "SheetsInNewWorkbook");
+    return count;
+}
+
+void checkFontName(std::string_view name) {
+    if (name.empty() || name.size() > 255) [[unlikely]]
+        fail("'" + std::string(name) + "' is not a font name");
+}
+
+void checkFontSize(double size, const automation::Variant& given) {
+    if (!(size >= 1 && size <= 409))
+        fail("A font size must be between 1 and 409 points, not " + given.toString());
+}
+
+int edgeOf(int32_t index) {
+    if (index < 7 || index > 10)
+        fail("Borders takes 7 (left), 8 (top), 9 (bottom) or 10 (right) for a cell, not " +
+             std::to_string(index));
+    return index - 7;
+}
+
+void checkLineStyle(int32_t code) {
+    if (code != kContinuous && code != kDash && code != kDot && code != kDouble && code != -4142)
+        fail("LineStyle takes 1, -4115, -4118, -4119 or -4142, not " + std::to_string(code));
+}
+
+void checkWeight(int32_t code) {
+    if (code != kHairline && code != kThin && code != kMedium && code != kThick)
+        fail("Weight takes 1, 2, -4138 or 4, not " + std::to_string(code));
+}
+
+}  // namespace surface

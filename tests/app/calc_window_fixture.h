@@ -1,0 +1,81 @@
+#pragma once
+
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "app/Form1.h"
+#include "app/program.h"
+#include "forms/application.h"
+#include "forms/message.h"
+#include "providers/providers.h"
+#include "working_folder.h"
+
+namespace calc_window_test {
+
+// The command line (arguments separated by NUL) of a running process that mentions text on it;
+// empty when none does.
+inline std::string commandLineMentioning(const std::string& text) {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        const std::string line{std::istreambuf_iterator<char>(in), {}};
+        if (line.find(text) != std::string::npos) return line;
+    }
+    return {};
+}
+
+inline bool processMentions(const std::string& text) {
+    return !commandLineMentioning(text).empty();
+}
+
+inline app::TForm1* mainWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<app::TForm1*>(w)) return form;
+    return nullptr;
+}
+
+// The window with EXCELDATOS_SPREADSHEET=calc; a Calc it starts keeps its profile under a
+// TMPDIR of the test's own.
+class CalcWindowTest : public app_test::WorkingFolder {
+  protected:
+    void SetUp() override {
+        WorkingFolder::SetUp();
+        if (!providers::built(providers::kCalc)) GTEST_SKIP() << "this build has no Calc provider";
+        writeClientes(path("Clientes.dbf"));
+        ASSERT_TRUE(QDir(dir.path()).mkdir("tmp"));
+        tmp = path("tmp").toStdString();
+        setenv("TMPDIR", tmp.c_str(), 1);
+        setenv("EXCELDATOS_SPREADSHEET", "calc", 1);
+    }
+    void TearDown() override {
+        unsetenv("EXCELDATOS_SPREADSHEET");
+        unsetenv("EXCELDATOS_CALC_CONNECTION");
+        unsetenv("TMPDIR");
+        WorkingFolder::TearDown();
+    }
+    // Runs the program; `act` runs on the shown window, which is then closed.
+    int run(const std::function<void(app::TForm1&)>& act) {
+        QTimer::singleShot(0, [act] {
+            app::TForm1* form = mainWindow();
+            ASSERT_TRUE(form);
+            act(*form);
+            form->close();
+        });
+        forms::MessageRecorder messages;
+        const int status = app::Run(static_cast<forms::TApplication&>(*QApplication::instance()));
+        EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+        return status;
+    }
+
+    std::string tmp;
+};
+
+}  // namespace calc_window_test
