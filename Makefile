@@ -7,12 +7,14 @@ CMAKE_FLAGS ?=
 # Packages needed to build and run.
 DEPS := cmake g++ make pkg-config qt6-base-dev libgl-dev libxlsxwriter-dev libgsf-1-dev zlib1g-dev \
         libicu-dev libgtest-dev libgmock-dev libbenchmark-dev libfreetype-dev libfontconfig-dev \
+        help2man dpkg-dev \
         fonts-liberation2 libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libpq-dev libreoffice-dev
 # Packages only the tests use: independent readers of the files we write (openpyxl, xlrd, freexl,
 # LibreOffice headless), a real database server, a virtual display. A machine with the full
 # LibreOffice Calc keeps it: the headless one is installed only where neither is.
 TEST_DEPS := python3-openpyxl python3-xlrd libfreexl-dev unzip xvfb xauth valgrind clang-format \
-             postgresql libreoffice-calc-nogui python3-uno
+             postgresql libreoffice-calc-nogui python3-uno \
+             lintian desktop-file-utils bash-completion man-db
 # Packages only `make fuzz` uses: clang with libFuzzer and the sanitizer runtimes.
 FUZZ_DEPS := clang libclang-rt-14-dev
 # Seconds each fuzz target runs under `make fuzz`; random workbooks its round trip builds.
@@ -21,7 +23,7 @@ FUZZ_ROUNDTRIPS ?= 3000
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps deps-slow deps-fuzz build test test-slow test-asan fuzz run clean format format-check
+.PHONY: deps deps-slow deps-fuzz build test test-slow test-asan deb fuzz run clean format format-check
 
 deps:
 	@installed() { dpkg-query -W -f='$${Status}\n' $$1 2>/dev/null | grep -q '^install ok installed'; }; \
@@ -49,6 +51,12 @@ test: build
 test-slow: deps-slow build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -L slow
 
+# Debian packages of the build in $(BUILD)/packages: exceldatos, and exceldatos-calc with the
+# LibreOffice Calc provider.
+deb: build
+	cd $(BUILD) && cpack -B packages
+	@ls $(BUILD)/packages/*.deb
+
 # The unit tests built with AddressSanitizer and UndefinedBehaviorSanitizer, in their own folder.
 test-asan: deps
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DEXCELDATOS_BUILD_BENCH=OFF \
@@ -57,7 +65,7 @@ test-asan: deps
 	cd $(BUILD)-asan && QT_QPA_PLATFORM=offscreen \
 	    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
-	    ctest --output-on-failure -j $(JOBS) -LE slow
+	    ctest --output-on-failure -j $(JOBS) -LE 'slow|packaging'
 
 deps-fuzz: deps
 	@missing=$$(for p in $(FUZZ_DEPS); do \

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# install_test.sh BUILD SOURCE: installs the build into a temporary prefix, then configures and
+# builds examples/export_table alone against it (CMake package and pkg-config file), runs it on
+# the sample table and reads the workbook back.
+set -euo pipefail
+build=$(realpath "$1") source=$(realpath "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+# Only public headers are installed: no header of a layer's private folder.
+for header in $(cd "$prefix/include/exceldatos" && find . -name '*.h'); do
+    layer=${header#./}; layer=${layer%%/*}
+    [ -f "$source/src/$layer/include/$header" ] || { echo "not a public header: $header"; exit 1; }
+done
+
+cmake -S "$source/examples/export_table" -B "$work/example" -DCMAKE_PREFIX_PATH="$prefix" \
+      -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$work/example" >/dev/null
+if ldd "$work/example/export_table" | grep -q 'libexceldatos.so.0 => not found'; then
+    export LD_LIBRARY_PATH=$prefix/lib
+fi
+ldd "$work/example/export_table" | grep -q "$prefix/lib/libexceldatos.so.0" \
+    || { echo "the example does not use the installed library"; ldd "$work/example/export_table"; exit 1; }
+/usr/bin/python3 "$source/examples/export_table/check_example.py" "$work/example/export_table" \
+    "$source/samples/Clientes.dbf"
+
+# The pkg-config file gives what a program built without CMake needs.
+cat >"$work/uses_pc.cpp" <<'CPP'
+#include "exceldatos/ExcelDatos.h"
+extern "C" const char* exceldatos_version();
+int main() { return exceldatos_version()[0] >= '0' ? 0 : 1; }
+CPP
+g++ -std=c++20 -fPIC "$work/uses_pc.cpp" -o "$work/uses_pc" \
+    $(PKG_CONFIG_PATH=$prefix/lib/pkgconfig pkg-config --cflags --libs exceldatos)
+LD_LIBRARY_PATH=$prefix/lib "$work/uses_pc"
+echo "installed tree: the example and a pkg-config program built and run"
