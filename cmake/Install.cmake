@@ -75,30 +75,43 @@ foreach(size 16 24 32 48 64 128 256)
 endforeach()
 install(FILES ${packaging}/icons/exceldatos.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT main)
+# The Calc provider finds the libraries UNO loads in LibreOffice's own program folder.
+install(FILES ${packaging}/exceldatos-calc.lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME exceldatos-calc
+        COMPONENT calc)
 install(FILES ${packaging}/exceldatos-export.bash-completion
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
         RENAME exceldatos-export COMPONENT main)
 
-# The manual pages: the command line's from its own --help, the window's kept beside the others.
+# The manual pages, compressed as Debian wants them: the command line's made from its own --help,
+# the window's kept beside the other packaging files.
 find_program(HELP2MAN help2man)
 set(man_dir ${CMAKE_INSTALL_MANDIR}/man1)
+set(window_page ${CMAKE_CURRENT_BINARY_DIR}/exceldatos.1.gz)
+set(pages ${window_page})
+add_custom_command(
+    OUTPUT ${window_page}
+    COMMAND gzip -9nc ${packaging}/exceldatos.1 > ${window_page}
+    DEPENDS ${packaging}/exceldatos.1
+    VERBATIM)
 if(HELP2MAN)
     set(export_page ${CMAKE_CURRENT_BINARY_DIR}/exceldatos-export.1)
     add_custom_command(
-        OUTPUT ${export_page}
+        OUTPUT ${export_page}.gz
         COMMAND ${CMAKE_COMMAND} -E env LANG=C LC_ALL=C QT_QPA_PLATFORM=offscreen
                 ${HELP2MAN} --no-info --section=1 --source=exceldatos
                 "--name=export a database table or query into a spreadsheet workbook"
                 --output=${export_page} $<TARGET_FILE:exceldatos_export>
+        COMMAND gzip -9nf ${export_page}
         DEPENDS exceldatos_export
         COMMENT "Writing the manual page of exceldatos-export"
         VERBATIM)
-    add_custom_target(manual_pages ALL DEPENDS ${export_page})
-    install(FILES ${export_page} DESTINATION ${man_dir} COMPONENT main)
+    list(APPEND pages ${export_page}.gz)
 else()
     message(STATUS "help2man was not found: the manual page of exceldatos-export is not made")
 endif()
-install(FILES ${packaging}/exceldatos.1 DESTINATION ${man_dir} COMPONENT main)
+add_custom_target(manual_pages ALL DEPENDS ${pages})
+install(FILES ${pages} DESTINATION ${man_dir} COMPONENT main)
 
 # What Debian asks of every package's documentation folder.
 set(changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian.gz)
@@ -131,22 +144,24 @@ set(CPACK_COMPONENTS_ALL main calc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+# The library's ldconfig run as a trigger, as Debian asks.
+set(CPACK_DEBIAN_MAIN_PACKAGE_CONTROL_EXTRA ${packaging}/triggers)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_MAIN_PACKAGE_NAME exceldatos)
 set(CPACK_DEBIAN_MAIN_PACKAGE_SECTION misc)
 set(CPACK_COMPONENT_MAIN_DESCRIPTION
-    "export database tables into spreadsheet workbooks\n"
-    "exceldatos writes the records of a dBase table, or of a table or query of an SQLite or\n"
-    "PostgreSQL database, into a spreadsheet worksheet: a title line, a condition line, a\n"
-    "header row and one row per record with typed values. It holds a desktop window, the\n"
-    "command-line exceldatos-export (.xlsx, .xls and .csv without any spreadsheet program)\n"
-    "and libexceldatos, the export component for C++ programs.")
+    "exceldatos writes the records of a dBase table, or of a table or query of\n"
+    "an SQLite or PostgreSQL database, into a spreadsheet worksheet: a title\n"
+    "line, a condition line, a header row and one row per record. It holds a\n"
+    "desktop window, the command-line exceldatos-export (.xlsx, .xls and .csv\n"
+    "without any spreadsheet program) and libexceldatos, the export component\n"
+    "for C++ programs.")
 set(CPACK_DEBIAN_CALC_PACKAGE_NAME exceldatos-calc)
 set(CPACK_DEBIAN_CALC_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_CALC_PACKAGE_DEPENDS "libreoffice-calc | libreoffice-calc-nogui")
 set(CPACK_COMPONENT_CALC_DEPENDS main)
 set(CPACK_COMPONENT_CALC_DESCRIPTION
-    "LibreOffice Calc as the spreadsheet of exceldatos\n"
-    "The provider that lets exceldatos and exceldatos-export export into a running or newly\n"
-    "started LibreOffice Calc (--spreadsheet calc), loaded only when it is asked for.")
+    "The LibreOffice Calc provider of exceldatos: with it exceldatos and\n"
+    "exceldatos-export export into a running or newly started LibreOffice Calc\n"
+    "(--spreadsheet calc). It is loaded only when it is asked for.")
 include(CPack)
