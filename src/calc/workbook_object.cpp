@@ -122,8 +122,7 @@ Variant WorkbookObject::saveAs(Args args, std::string_view member) {
 }
 
 // Calc would cut what a format does not hold: the file is not written.
-void WorkbookObject::checkSheetsFit(const std::string& fileName,
-                                    const surface::SheetSize& size) {
+void WorkbookObject::checkSheetsFit(const std::string& fileName, const surface::SheetSize& size) {
     const std::string overflow = app_->session().run([&] {
         Reference<css::container::XIndexAccess> sheets(
             Reference<css::sheet::XSpreadsheetDocument>(model_, UNO_QUERY_THROW)->getSheets(),
@@ -138,7 +137,7 @@ void WorkbookObject::checkSheetsFit(const std::string& fileName,
             const std::string name =
                 fromUno(Reference<css::container::XNamed>(sheet, UNO_QUERY_THROW)->getName());
             std::string why = surface::sheetOverflow(name, int64_t(end.EndRow) + 1,
-                                                        int64_t(end.EndColumn) + 1, size);
+                                                     int64_t(end.EndColumn) + 1, size);
             if (!why.empty()) return why;
         }
         return std::string();

@@ -29,7 +29,8 @@ double columnCharacters(double pixels, double digit) {
 }
 
 double fittedCharacters(double widest, double digit) {
-    return std::min(surface::kMaxColumnWidth, columnCharacters(std::ceil(widest) + kTextMargin, digit));
+    return std::min(surface::kMaxColumnWidth,
+                    columnCharacters(std::ceil(widest) + kTextMargin, digit));
 }
 
 }  // namespace text_metrics

@@ -12,12 +12,12 @@
 #include <cstdio>
 #include <tuple>
 
-#include "surface/cell_address.h"
-#include "surface/rules.h"
 #include "automation/dates.h"
 #include "biff_records.h"
 #include "save_failure.h"
 #include "style_mapping.h"
+#include "surface/cell_address.h"
+#include "surface/rules.h"
 #include "temp_file.h"
 #include "text_check.h"
 #include "writers/text_encoding.h"
@@ -279,8 +279,8 @@ void XlsWriter::writeRows(biff::RecordStream& out, uint32_t endRow) {
         std::tie(record.firstCol, record.endCol) = info.rowCells[nextRow_];
         record.customHeight = row.heightSet;
         record.xf = row.style ? styles_.xfIndex(row.style, false) : 0;
-        record.heightTwips =
-            static_cast<uint16_t>(std::lround(std::clamp(row.height, 0.0, surface::kMaxRowHeight) * 20));
+        record.heightTwips = static_cast<uint16_t>(
+            std::lround(std::clamp(row.height, 0.0, surface::kMaxRowHeight) * 20));
         biff::writeRow(out, record);
     }
 }
@@ -318,7 +318,7 @@ void XlsWriter::writePanes(biff::RecordStream& out, const SheetLayout& layout) {
 void XlsWriter::writeCell(biff::RecordStream& out, const CellView& cell) {
     if (cell.row < 1 || cell.col < 1 || cell.row > kMaxRows || cell.col > kMaxCols) {
         fail(surface::sheetOverflow(book_.sheetName(sheet_), cell.row, cell.col,
-                                       surface::kXlsSheet));
+                                    surface::kXlsSheet));
     }
     const auto row = static_cast<uint16_t>(cell.row - 1);
     const auto col = static_cast<uint16_t>(cell.col - 1);

@@ -5,10 +5,10 @@
 #include <ctime>
 #include <set>
 
-#include "surface/cell_address.h"
 #include "automation/dates.h"
 #include "save_failure.h"
 #include "style_mapping.h"
+#include "surface/cell_address.h"
 #include "temp_file.h"
 #include "text_check.h"
 #include "writers/text_encoding.h"
@@ -83,7 +83,7 @@ void XlsxWriter::checkLimits() const {
     for (int sheet = 0; sheet < book_.sheetCount(); ++sheet) {
         const std::string overflow =
             surface::sheetOverflow(book_.sheetName(sheet), book_.lastRow(sheet),
-                                      book_.lastCol(sheet), surface::kXlsxSheet);
+                                   book_.lastCol(sheet), surface::kXlsxSheet);
         if (!overflow.empty()) throwSaveFailure(path_, overflow);
     }
 }
