@@ -149,6 +149,9 @@ set(CPACK_DEBIAN_MAIN_PACKAGE_CONTROL_EXTRA ${packaging}/triggers)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_MAIN_PACKAGE_NAME exceldatos)
 set(CPACK_DEBIAN_MAIN_PACKAGE_SECTION misc)
+# What the programs load by name, which the libraries' own dependencies do not show: Qt's SQL
+# drivers and the fonts the columns are fitted with.
+set(CPACK_DEBIAN_MAIN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql, fonts-liberation2")
 set(CPACK_COMPONENT_MAIN_DESCRIPTION
     "exceldatos writes the records of a dBase table, or of a table or query of\n"
     "an SQLite or PostgreSQL database, into a spreadsheet worksheet: a title\n"
@@ -160,6 +163,7 @@ set(CPACK_DEBIAN_CALC_PACKAGE_NAME exceldatos-calc)
 set(CPACK_DEBIAN_CALC_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_CALC_PACKAGE_DEPENDS "libreoffice-calc | libreoffice-calc-nogui")
 set(CPACK_COMPONENT_CALC_DEPENDS main)
+set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 set(CPACK_COMPONENT_CALC_DESCRIPTION
     "The LibreOffice Calc provider of exceldatos: with it exceldatos and\n"
     "exceldatos-export export into a running or newly started LibreOffice Calc\n"

@@ -435,6 +435,7 @@ TEST_F(SqlSourceTest, DatabasesThatCannotBeOpenedSayWhy) {
         EXPECT_EQ(r.status, 2);
         EXPECT_TRUE(contains(r.err, c.message)) << r.err;
     }
+#ifndef __SANITIZE_ADDRESS__  // the sanitizers' runtime needs descriptors of its own
     const ToolRun files =
         runTool({"--table", "clientes", "clientes.sqlite", "out.csv"}, dir_.path(), [] {
             // Enough for the program to start, too few to open more.
@@ -444,6 +445,7 @@ TEST_F(SqlSourceTest, DatabasesThatCannotBeOpenedSayWhy) {
         });
     EXPECT_EQ(files.status, 2);
     EXPECT_TRUE(contains(files.err, "Too many open files")) << files.err;
+#endif
     chmod(path("noshm").toLocal8Bit().constData(), 0755);
 }
 
