@@ -37,6 +37,9 @@ set_target_properties(exceldatos_library PROPERTIES
     OUTPUT_NAME exceldatos VERSION ${PROJECT_VERSION} SOVERSION 0 EXPORT_NAME component)
 target_link_options(exceldatos_library PRIVATE
     "LINKER:--whole-archive" ${library_archives} "LINKER:--no-whole-archive")
+# Linked again whenever one of the archives changes, also the one not linked as a target.
+add_dependencies(exceldatos_library providers)
+set_property(TARGET exceldatos_library APPEND PROPERTY LINK_DEPENDS ${library_archives})
 target_link_libraries(exceldatos_library
     PRIVATE ${library_layers} ${CMAKE_DL_LIBS}
     PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql)

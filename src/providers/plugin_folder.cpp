@@ -1,3 +1,5 @@
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +24,16 @@ bool inBuildFolder(const fs::path& exe) {
     return end == build.end();
 }
 
+// The shared library this code is part of, when it is not linked into the program: a program
+// embedding libexceldatos finds the plugin in the folder beside the library.
+fs::path library() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&pluginFolder), &info) == 0 || !info.dli_fname) return {};
+    std::error_code ec;
+    const fs::path path = fs::canonical(info.dli_fname, ec);
+    return path == program() ? fs::path() : path;
+}
+
 }  // namespace
 
 std::string pluginFolder() {
@@ -32,6 +44,9 @@ std::string pluginFolder() {
     std::error_code ec;
     const fs::path beside = (exe.parent_path() / EXCELDATOS_PLUGIN_FROM_BIN).lexically_normal();
     if (!exe.empty() && fs::is_directory(beside, ec)) return beside.string();
+    const fs::path lib = library();
+    if (!lib.empty() && fs::is_directory(lib.parent_path() / "exceldatos", ec))
+        return (lib.parent_path() / "exceldatos").string();
     return EXCELDATOS_PLUGIN_INSTALL_DIR;
 }
 

@@ -28,12 +28,19 @@ ldd "$work/example/export_table" | grep -q "$prefix/lib/libexceldatos.so.0" \
     "$source/samples/Clientes.dbf"
 
 # The pkg-config file gives what a program built without CMake needs.
+# It also finds the Calc plugin beside the installed library, wherever the program is.
 cat >"$work/uses_pc.cpp" <<'CPP'
+#include <cstdio>
 #include "exceldatos/ExcelDatos.h"
+#include "providers/providers.h"
 extern "C" const char* exceldatos_version();
-int main() { return exceldatos_version()[0] >= '0' ? 0 : 1; }
+int main() {
+    std::puts(providers::pluginFolder().c_str());
+    return exceldatos_version()[0] >= '0' ? 0 : 1;
+}
 CPP
 g++ -std=c++20 -fPIC "$work/uses_pc.cpp" -o "$work/uses_pc" \
     $(PKG_CONFIG_PATH=$prefix/lib/pkgconfig pkg-config --cflags --libs exceldatos)
-LD_LIBRARY_PATH=$prefix/lib "$work/uses_pc"
+folder=$(LD_LIBRARY_PATH=$prefix/lib "$work/uses_pc")
+[ "$folder" = "$prefix/lib/exceldatos" ] || { echo "the plugin is looked for in $folder"; exit 1; }
 echo "installed tree: the example and a pkg-config program built and run"
