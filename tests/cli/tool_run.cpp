@@ -13,17 +13,26 @@
 
 #include "file_readers.h"
 
+namespace {
+
+// The status (-1 when the tool did not exit normally) and the output of a finished run.
+ToolRun resultOf(QProcess& p) {
+    ToolRun r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput().toStdString();
+    r.err = p.readAllStandardError().toStdString();
+    return r;
+}
+
+}  // namespace
+
 ToolRun runTool(const QStringList& args, const QString& dir, std::function<void()> inChild) {
     QProcess p;
     p.setWorkingDirectory(dir);
     if (inChild) p.setChildProcessModifier(inChild);
     p.start(EXPORT_TOOL, args);
     p.waitForFinished(60000);
-    ToolRun r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput().toStdString();
-    r.err = p.readAllStandardError().toStdString();
-    return r;
+    return resultOf(p);
 }
 
 ToolRun runToolAndSignal(const QStringList& args, const QString& dir,
@@ -36,11 +45,7 @@ ToolRun runToolAndSignal(const QStringList& args, const QString& dir,
         p.waitForFinished(10);
     if (p.state() == QProcess::Running) ::kill(static_cast<pid_t>(p.processId()), signal);
     p.waitForFinished(60000);
-    ToolRun r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput().toStdString();
-    r.err = p.readAllStandardError().toStdString();
-    return r;
+    return resultOf(p);
 }
 
 std::optional<std::string> runToolOnTerminal(const QStringList& args, const QString& dir) {
