@@ -33,6 +33,12 @@
 
 namespace calc {
 
+namespace {
+// How long a started Calc whose connection broke is given to be done dying (its pipe closes
+// before it can be reaped; under load that takes a while).
+constexpr int kLostGraceMs = 5000;
+}  // namespace
+
 using automation::makeRef;
 using css::uno::Any;
 
@@ -69,7 +75,10 @@ Application::Application(std::shared_ptr<Session> session, std::unique_ptr<Start
     // reaped and what it left removed as soon as a call hears of it.
     if (started_) {
         session_->setLostHandler([this] {
-            if (started_) started_->alive();
+            if (!started_) return;
+            const bool dying = session_->closedByCalc() && !dyingWaited_;
+            dyingWaited_ = dyingWaited_ || dying;
+            started_->alive(dying ? kLostGraceMs : 0);
         });
         automation::registerActiveObject(kProgId, this);
         registered_ = true;

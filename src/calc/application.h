@@ -73,6 +73,7 @@ class Application : public automation::TableObject<Application> {
     bool visible_ = false;
     bool displayAlerts_ = true;
     bool registered_ = false;
+    bool dyingWaited_ = false;
     int32_t sheetsInNewWorkbook_ = 0;  // 0: as Calc's options say
 };
 

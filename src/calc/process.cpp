@@ -166,10 +166,13 @@ void StartedCalc::notePipes() {
     }
 }
 
-bool StartedCalc::alive() {
+bool StartedCalc::alive(int graceMs) {
     if (pid_ <= 0) return false;
     int status = 0;
-    if (!exited(&status)) return true;
+    for (int waited = 0; !exited(&status); waited += 50) {
+        if (waited >= graceMs) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     pid_ = -1;
     end(0);
     return false;

@@ -32,8 +32,10 @@ class StartedCalc {
     const std::string& connection() const { return connection_; }
     // Whether it can show windows (it was not started headless).
     bool canShow() const { return !headless_; }
-    // Whether the process still runs; a dead one is reaped and what it left removed.
-    bool alive();
+    // Whether the process still runs; a dead one is reaped and what it left removed. `graceMs`
+    // gives a process whose connection was lost time to finish dying: its pipe closes before
+    // the kernel lets it be reaped.
+    bool alive(int graceMs = 0);
     // Forgets a live process and its folder: a Calc the user sees is the user's to close. A dead
     // one is cleaned up instead. Returns whether it was left running.
     bool leaveRunning();

@@ -97,7 +97,7 @@ std::shared_ptr<Session> Session::connect(const std::string& connection) {
         s->bridge_.set(bridge, UNO_QUERY_THROW);
         Session* raw = s.get();
         s->bridge_->addEventListener(new BridgeListener(
-            [raw] { raw->bridgeGone("LibreOffice Calc closed the connection"); }));
+            [raw] { raw->calcClosed("LibreOffice Calc closed the connection"); }));
         s->watchdog_ = std::thread([raw] { raw->watch(); });
         s->remoteContext_.set(bridge->getInstance("StarOffice.ComponentContext"), UNO_QUERY_THROW);
         s->desktop_ = css::frame::Desktop::create(s->remoteContext_);
@@ -150,6 +150,13 @@ void Session::bridgeGone(const std::string& reason) {
     std::lock_guard lock(mutex_);
     if (lostReason_.empty()) lostReason_ = reason;
     lost_ = true;
+}
+
+// Our own disposal of the bridge (release, the watchdog) also reaches the listener: by then the
+// connection already counts as lost.
+void Session::calcClosed(const std::string& reason) {
+    if (!lost_) closedByCalc_ = true;
+    bridgeGone(reason);
 }
 
 void Session::release(const std::string& reason) {
@@ -241,7 +248,7 @@ void Session::translate(std::exception_ptr error) {
         if (lostHandler_) lostHandler_();
         // The bridge says so itself when Calc went away: its listener may hear of it later.
         if (e.Context.is() && bridge_.is() && e.Context == bridge_)
-            bridgeGone("LibreOffice Calc closed the connection (" + fromUno(e.Message) + ")");
+            calcClosed("LibreOffice Calc closed the connection (" + fromUno(e.Message) + ")");
         if (lost_) throwDisconnected();
         throw AutomationError(ErrorCode::Disconnected,
                               "The object invoked has disconnected from its clients: the document "

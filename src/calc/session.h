@@ -67,6 +67,8 @@ class Session {
     // the background since the last call, once).
     void checkConnected();
     bool lost() const { return lost_.load(); }
+    // Whether Calc's side closed the connection (it ended or died), not our watchdog or release.
+    bool closedByCalc() const { return closedByCalc_.load(); }
     // Runs on the caller's thread whenever a call is refused as Disconnected.
     void setLostHandler(std::function<void()> handler) { lostHandler_ = std::move(handler); }
     // Lets go of the connection; later calls are Disconnected with `reason`.
@@ -102,6 +104,7 @@ class Session {
     void endCall();
     void watch();
     void bridgeGone(const std::string& reason);
+    void calcClosed(const std::string& reason);
     void flushInBackground();
 
     std::string connection_;
@@ -110,6 +113,7 @@ class Session {
     Reference<css::lang::XComponent> bridge_;
 
     std::atomic<bool> lost_{false};
+    std::atomic<bool> closedByCalc_{false};
     mutable std::mutex mutex_;
     std::string lostReason_;
     std::function<void()> lostHandler_;
