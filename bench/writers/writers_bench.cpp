@@ -18,19 +18,19 @@
 
 namespace {
 
-using spreadsheet::CellKind;
-using spreadsheet::CellStyle;
-using spreadsheet::CellView;
+using writers::CellKind;
+using writers::CellStyle;
+using writers::CellView;
 
 // The worksheet an export leaves, served from the table in memory.
-class ExportWorkbook : public spreadsheet::WorkbookSource {
+class ExportWorkbook : public writers::WorkbookSource {
   public:
     explicit ExportWorkbook(const ExportTable& table) : table_(table) {
         styles_[kTitle].font = {"Arial", 18, true, false, false, false, 255};
         styles_[kHeader].font.bold = true;
         styles_[kHeader].fillColorIndex = 15;
-        styles_[kHeader].borders[int(spreadsheet::Edge::Bottom)] = {
-            spreadsheet::LineStyle::Continuous, spreadsheet::BorderWeight::Thick};
+        styles_[kHeader].borders[int(writers::Edge::Bottom)] = {writers::LineStyle::Continuous,
+                                                                writers::BorderWeight::Thick};
         styles_[kDate].dateFormat = true;
     }
     int sheetCount() const override { return 1; }
@@ -88,7 +88,7 @@ int saveOnce(size_t rows, const std::string& path) {
     const ExportTable table = makeExportTable(rows);
     const ExportWorkbook book(table);
     const auto start = std::chrono::steady_clock::now();
-    spreadsheet::saveWorkbookFile(book, path);
+    writers::saveWorkbookFile(book, path);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     std::printf("  save alone: %.2f s (%.0f rows/s)\n", took.count(), rows / took.count());
     return 0;

@@ -147,8 +147,8 @@ void Zip(benchmark::State& state) {
     const size_t block = static_cast<size_t>(state.range(3)) << 10;
     for (auto _ : state) {
         const double cpu = processCpuMs();
-        spreadsheet::TempFile temp(std::string(benchFolder()) + "/part.zip");
-        spreadsheet::ZipWriter zip(temp, level, workers, block);
+        writers::TempFile temp(std::string(benchFolder()) + "/part.zip");
+        writers::ZipWriter zip(temp, level, workers, block);
         zip.beginPart("xl/worksheets/sheet1.xml");
         const size_t size = produce(state.range(0), [&](const std::string& s) { zip.write(s); });
         zip.endPart();
@@ -189,7 +189,7 @@ void ZlibOneStream(benchmark::State& state) {
     }
 }
 
-constexpr int kDefaultBlockKiB = spreadsheet::ZipWriter::kDefaultBlockSize >> 10;
+constexpr int kDefaultBlockKiB = writers::ZipWriter::kDefaultBlockSize >> 10;
 
 void levels(benchmark::internal::Benchmark* b) {
     for (int level = 1; level <= 6; ++level) {
@@ -200,8 +200,7 @@ void levels(benchmark::internal::Benchmark* b) {
 
 void blockSizes(benchmark::internal::Benchmark* b) {
     for (int kib : {64, 128, 256, 512, 1024}) {
-        b->Args({0, spreadsheet::ZipWriter::kDefaultLevel, spreadsheet::ZipWriter::kDefaultWorkers,
-                 kib});
+        b->Args({0, writers::ZipWriter::kDefaultLevel, writers::ZipWriter::kDefaultWorkers, kib});
     }
 }
 

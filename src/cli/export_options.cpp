@@ -300,8 +300,7 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
         {"encoding", "Read the table's text in this code page (e.g. cp850).", "CP"},
         {"truncate-text",
          QString::fromStdString(
-             "Cut texts longer than the " +
-             spreadsheet::groupedCount(spreadsheet::kMaxCellTextLength) +
+             "Cut texts longer than the " + writers::groupedCount(writers::kMaxCellTextLength) +
              " characters a cell of .xlsx and .xls holds, with a warning for each field cut "
              "(without it such a text stops the save; a .csv keeps it whole).")},
         {"timeout",

@@ -33,7 +33,7 @@ void watch() {
                  "%sexceldatos-export: stopped by %s before the export ended; nothing was saved.\n",
                  isatty(STDERR_FILENO) ? "\n" : "", signal == SIGINT ? "SIGINT" : "SIGTERM");
     std::fflush(stderr);
-    spreadsheet::abandonSaves();
+    writers::abandonSaves();
     data::cancelRunningQueries();
     ::_exit(128 + signal);
 }

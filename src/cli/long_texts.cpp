@@ -7,8 +7,8 @@ namespace cli {
 
 namespace {
 
-using spreadsheet::groupedCount;
-using spreadsheet::kMaxCellTextLength;
+using writers::groupedCount;
+using writers::kMaxCellTextLength;
 
 // The UTF-16 units a character starting with this byte takes (0 for a continuation byte).
 size_t units(unsigned char lead) {
@@ -31,7 +31,7 @@ std::string cellPrefix(const std::string& text) {
 
 void LongTexts::check(const std::string& field, automation::Variant& value) {
     if (!value.isString() || value.asString().size() <= kMaxCellTextLength) return;
-    const size_t length = spreadsheet::utf16Length(value.asString());
+    const size_t length = writers::utf16Length(value.asString());
     if (length <= kMaxCellTextLength) return;
     if (cut_) {
         value = automation::Variant(cellPrefix(value.asString()));

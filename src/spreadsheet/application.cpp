@@ -135,12 +135,12 @@ void Application::saveAs(Workbook& book, const std::string& fileName) {
             fail("Cannot save the workbook '" + book.name() + "' as '" + fileName +
                  "': a workbook named '" + other->name() +
                  "' is already open. Close it or choose another name.");
-    SaveOptions options;
+    writers::SaveOptions options;
     options.csvFormulaGuard = csvFormulaGuard_;
     std::vector<std::string> warnings;
     try {
-        book.savedAs(saveWorkbookFile(book, fileName, options, &warnings));
-    } catch (const WriteError& e) {
+        book.savedAs(writers::saveWorkbookFile(book, fileName, options, &warnings));
+    } catch (const writers::WriteError& e) {
         fail(e.what());
     }
     for (const std::string& warning : warnings) reportSaveWarning(warning);

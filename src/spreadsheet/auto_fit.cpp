@@ -20,9 +20,9 @@ namespace {
 class ValueWidths {
   public:
     explicit ValueWidths(const StyleTable& styles) : styles_(styles), values_(1 << 14) {}
-    double of(const CellView& cell) {
+    double of(const writers::CellView& cell) {
         const TextMetrics::Font font = fontOf(cell.style);
-        if (cell.kind == CellKind::Text) return TextMetrics::textWidth(font, cell.text);
+        if (cell.kind == writers::CellKind::Text) return TextMetrics::textWidth(font, cell.text);
         const uint64_t bits = std::bit_cast<uint64_t>(cell.number) ^ uint64_t(cell.kind) << 61 ^
                               uint64_t(cell.boolean) << 60;
         Slot& slot = values_[((bits ^ bits >> 29) * 0x9E3779B97F4A7C15ull) >> 50];
@@ -53,7 +53,7 @@ class ValueWidths {
 
 bool filled(const CellStore& cells, int64_t row, int64_t col) {
     if (row < 1 || col < 1 || row > kMaxRows || col > kMaxCols) return false;
-    return cells.view(uint32_t(row), uint32_t(col)).kind != CellKind::Empty;
+    return cells.view(uint32_t(row), uint32_t(col)).kind != writers::CellKind::Empty;
 }
 
 bool anyFilledInRow(const CellStore& cells, int64_t row, int64_t c1, int64_t c2) {
@@ -69,7 +69,7 @@ bool anyFilledInCol(const CellStore& cells, int64_t col, int64_t r1, int64_t r2)
 }
 
 // The block of filled cells around a cell, reaching over diagonals as the classic model does.
-CellArea currentRegion(const CellStore& cells, CellArea a) {
+writers::CellArea currentRegion(const CellStore& cells, writers::CellArea a) {
     int64_t r1 = a.firstRow, c1 = a.firstCol, r2 = a.lastRow, c2 = a.lastCol;
     for (bool grown = true; grown;) {
         grown = false;
@@ -78,18 +78,19 @@ CellArea currentRegion(const CellStore& cells, CellArea a) {
         if (anyFilledInCol(cells, c1 - 1, r1 - 1, r2 + 1)) --c1, grown = true;
         if (anyFilledInCol(cells, c2 + 1, r1 - 1, r2 + 1)) ++c2, grown = true;
     }
-    return CellArea{uint32_t(r1), uint32_t(c1), uint32_t(r2), uint32_t(c2)};
+    return writers::CellArea{uint32_t(r1), uint32_t(c1), uint32_t(r2), uint32_t(c2)};
 }
 
 // Whether the cell is a header cell of the autofilter, which carries its drop-down button.
-bool carriesFilterButton(const std::optional<CellArea>& filter, const CellView& cell) {
+bool carriesFilterButton(const std::optional<writers::CellArea>& filter,
+                         const writers::CellView& cell) {
     return filter && cell.row == filter->firstRow && cell.col >= filter->firstCol &&
            cell.col <= filter->lastCol;
 }
 
 }  // namespace
 
-void autoFitColumns(Workbook& book, Sheet& sheet, const CellArea& area) {
+void autoFitColumns(Workbook& book, Sheet& sheet, const writers::CellArea& area) {
     const StyleTable& styles = book.styles();
     const CellStore& cells = sheet.cells();
     const uint32_t lastCol = std::min<uint32_t>(area.lastCol, cells.colHighWater());
@@ -99,8 +100,8 @@ void autoFitColumns(Workbook& book, Sheet& sheet, const CellArea& area) {
     const double digit = TextMetrics::instance().digitWidth(measured(styles.at(0).font));
     const double button = kFilterButtonCharacters * digit;
     for (uint32_t r = area.firstRow; r <= lastRow; ++r)
-        cells.forEachInRow(r, area.firstCol, lastCol, [&](const CellView& cell) {
-            if (cell.kind == CellKind::Empty) return;
+        cells.forEachInRow(r, area.firstCol, lastCol, [&](const writers::CellView& cell) {
+            if (cell.kind == writers::CellKind::Empty) return;
             double& w = widest[cell.col - area.firstCol];
             const double extra = carriesFilterButton(sheet.autoFilter(), cell) ? button : 0;
             w = std::max(w, widths.of(cell) + extra);
@@ -114,14 +115,14 @@ void autoFitColumns(Workbook& book, Sheet& sheet, const CellArea& area) {
     }
 }
 
-void autoFitRows(Sheet& sheet, const CellArea& area) {
+void autoFitRows(Sheet& sheet, const writers::CellArea& area) {
     for (uint32_t r = area.firstRow; r <= area.lastRow; ++r) {
         if (!sheet.rowHeightSet(int32_t(r))) continue;
         sheet.resetRowHeight(int32_t(r));
     }
 }
 
-CellArea filterArea(const Sheet& sheet, CellArea area) {
+writers::CellArea filterArea(const Sheet& sheet, writers::CellArea area) {
     const CellStore& cells = sheet.cells();
     if (area.firstRow == area.lastRow && area.firstCol == area.lastCol) {
         area = currentRegion(cells, area);

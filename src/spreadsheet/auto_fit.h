@@ -11,11 +11,11 @@ using text_metrics::kFilterButtonPixels;
 // Fits the widths of the area's columns to the widest value of the area in each, as it shows:
 // its text in its own font, number and date formats applied, and beside a header cell of the
 // autofilter its drop-down button. A column without values gets the default width.
-void autoFitColumns(Workbook& book, Sheet& sheet, const CellArea& area);
+void autoFitColumns(Workbook& book, Sheet& sheet, const writers::CellArea& area);
 // The area's rows follow their largest font again.
-void autoFitRows(Sheet& sheet, const CellArea& area);
+void autoFitRows(Sheet& sheet, const writers::CellArea& area);
 // The area an autofilter over `area` covers: the block of filled cells around a single cell,
 // whole columns and rows cut to the used part. Throws for a single cell with no data around it.
-CellArea filterArea(const Sheet& sheet, CellArea area);
+writers::CellArea filterArea(const Sheet& sheet, writers::CellArea area);
 
 }  // namespace spreadsheet

@@ -37,17 +37,17 @@ std::string formatNumber(double v) {
 
 }  // namespace
 
-std::string formatCell(const CellView& cell, const CellStyle& style) {
+std::string formatCell(const writers::CellView& cell, const writers::CellStyle& style) {
     switch (cell.kind) {
-        case CellKind::Number:
+        case writers::CellKind::Number:
             return style.dateFormat ? formatDate(cell.number) : formatNumber(cell.number);
-        case CellKind::Date:
+        case writers::CellKind::Date:
             return formatDate(cell.number);
-        case CellKind::Boolean:
+        case writers::CellKind::Boolean:
             return cell.boolean ? "VERDADERO" : "FALSO";
-        case CellKind::Text:
+        case writers::CellKind::Text:
             return std::string(cell.text);
-        case CellKind::Empty:
+        case writers::CellKind::Empty:
             break;
     }
     return {};

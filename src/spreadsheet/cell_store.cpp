@@ -64,18 +64,19 @@ CellStore::Entry& CellStore::findOrInsert(uint32_t row, uint32_t col) {
         // Rows of a table have the same width: size a new row like the one above it.
         if (cells.empty() && row >= 2) cells.reserve(rows_[row - 2].size());
         ++count_;
-        return cells.emplace_back(Entry{c, CellKind::Empty, 0, 0, 0});
+        return cells.emplace_back(Entry{c, writers::CellKind::Empty, 0, 0, 0});
     }
     auto it = lowerBound(cells, col);
     if (it != cells.end() && it->col == col) return *it;
     ++count_;
-    return *cells.insert(it, Entry{c, CellKind::Empty, 0, 0, 0});
+    return *cells.insert(it, Entry{c, writers::CellKind::Empty, 0, 0, 0});
 }
 
 void CellStore::dropIfBlank(uint32_t row, uint32_t col) {
     auto& cells = rows_[row - 1];
     auto it = lowerBound(cells, col);
-    if (it == cells.end() || it->col != col || it->kind != CellKind::Empty || it->style != 0)
+    if (it == cells.end() || it->col != col || it->kind != writers::CellKind::Empty ||
+        it->style != 0)
         return;
     cells.erase(it);
     --count_;
@@ -83,7 +84,7 @@ void CellStore::dropIfBlank(uint32_t row, uint32_t col) {
 }
 
 void CellStore::releaseText(const Entry& e) {
-    if (e.kind == CellKind::Text) text_.release(e.payload);
+    if (e.kind == writers::CellKind::Text) text_.release(e.payload);
 }
 
 void CellStore::changeStyle(uint32_t row, uint32_t col, uint32_t* slot, uint32_t style) {
@@ -99,7 +100,7 @@ void CellStore::setStyle(uint32_t row, uint32_t col, uint32_t style) {
     if (style == 0) dropIfBlank(row, col);
 }
 
-void CellStore::setNumber(uint32_t row, uint32_t col, double value, CellKind kind) {
+void CellStore::setNumber(uint32_t row, uint32_t col, double value, writers::CellKind kind) {
     Entry& e = findOrInsert(row, col);
     releaseText(e);
     e.kind = kind;
@@ -109,7 +110,7 @@ void CellStore::setNumber(uint32_t row, uint32_t col, double value, CellKind kin
 void CellStore::setBoolean(uint32_t row, uint32_t col, bool value) {
     Entry& e = findOrInsert(row, col);
     releaseText(e);
-    e.kind = CellKind::Boolean;
+    e.kind = writers::CellKind::Boolean;
     e.flag = value;
     e.payload = 0;
 }
@@ -117,7 +118,7 @@ void CellStore::setBoolean(uint32_t row, uint32_t col, bool value) {
 void CellStore::setText(uint32_t row, uint32_t col, std::string_view text) {
     Entry& e = findOrInsert(row, col);
     releaseText(e);
-    e.kind = CellKind::Text;
+    e.kind = writers::CellKind::Text;
     e.payload = text_.add(text);
     if (text_.garbage() > (size_t(8) << 20) && text_.garbage() * 2 > text_.bytes()) compactText();
 }
@@ -126,7 +127,7 @@ void CellStore::clearValue(uint32_t row, uint32_t col) {
     if (!find(row, col)) return;
     Entry& e = findOrInsert(row, col);
     releaseText(e);
-    e.kind = CellKind::Empty;
+    e.kind = writers::CellKind::Empty;
     e.payload = 0;
     dropIfBlank(row, col);
 }
@@ -135,28 +136,28 @@ void CellStore::compactText() {
     TextArena fresh;
     for (auto& cells : rows_)
         for (Entry& e : cells)
-            if (e.kind == CellKind::Text) e.payload = fresh.add(text_.get(e.payload));
+            if (e.kind == writers::CellKind::Text) e.payload = fresh.add(text_.get(e.payload));
     text_ = std::move(fresh);
 }
 
-CellView CellStore::viewOf(uint32_t row, const Entry& e) const {
-    CellView v;
+writers::CellView CellStore::viewOf(uint32_t row, const Entry& e) const {
+    writers::CellView v;
     v.row = row;
     v.col = e.col;
     v.kind = e.kind;
     v.style = e.style;
-    if (e.kind == CellKind::Number || e.kind == CellKind::Date)
+    if (e.kind == writers::CellKind::Number || e.kind == writers::CellKind::Date)
         v.number = std::bit_cast<double>(e.payload);
-    else if (e.kind == CellKind::Boolean)
+    else if (e.kind == writers::CellKind::Boolean)
         v.boolean = e.flag;
-    else if (e.kind == CellKind::Text)
+    else if (e.kind == writers::CellKind::Text)
         v.text = text_.get(e.payload);
     return v;
 }
 
-CellView CellStore::view(uint32_t row, uint32_t col) const {
+writers::CellView CellStore::view(uint32_t row, uint32_t col) const {
     if (const Entry* e = find(row, col)) return viewOf(row, *e);
-    CellView v;
+    writers::CellView v;
     v.row = row;
     v.col = col;
     return v;
@@ -181,7 +182,7 @@ size_t CellStore::cellBytes() const {
     return bytes;
 }
 
-void CellStore::forEach(const std::function<void(const CellView&)>& visit) const {
+void CellStore::forEach(const std::function<void(const writers::CellView&)>& visit) const {
     for (size_t r = 0; r < rows_.size(); ++r)
         for (const Entry& e : rows_[r]) visit(viewOf(static_cast<uint32_t>(r + 1), e));
 }

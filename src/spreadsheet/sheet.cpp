@@ -86,18 +86,18 @@ double Sheet::rowHeight(const StyleTable& styles, int32_t row) const {
     return fontRowHeight(*this, heights, row);
 }
 
-SheetLayout Sheet::layout(const StyleTable& styles) const {
-    SheetLayout out;
+writers::SheetLayout Sheet::layout(const StyleTable& styles) const {
+    writers::SheetLayout out;
     FontHeights heights(styles);
     out.defaultRowHeight = heights.of(0);
     size_t cols = std::max(colWidths_.size(), colStyles_.size());
     for (size_t c = 1; c <= cols; ++c) {
         auto col = static_cast<int32_t>(c);
-        ColumnLayout entry{static_cast<uint32_t>(c), static_cast<uint32_t>(c), columnWidth(col),
-                           columnWidthSet(col), columnStyle(col)};
+        writers::ColumnLayout entry{static_cast<uint32_t>(c), static_cast<uint32_t>(c),
+                                    columnWidth(col), columnWidthSet(col), columnStyle(col)};
         if (!entry.widthSet && entry.style == 0) continue;
         if (!out.columns.empty()) {
-            ColumnLayout& last = out.columns.back();
+            writers::ColumnLayout& last = out.columns.back();
             if (last.last + 1 == entry.first && last.width == entry.width &&
                 last.widthSet == entry.widthSet && last.style == entry.style) {
                 last.last = entry.last;
@@ -113,7 +113,8 @@ SheetLayout Sheet::layout(const StyleTable& styles) const {
         double height = set ? *set : fontRowHeight(*this, heights, row);
         uint32_t style = rowStyle(row);
         if (!set && style == 0 && height == out.defaultRowHeight) continue;
-        out.rows.push_back(RowLayout{static_cast<uint32_t>(r), height, set.has_value(), style});
+        out.rows.push_back(
+            writers::RowLayout{static_cast<uint32_t>(r), height, set.has_value(), style});
     }
     out.topRow = static_cast<uint32_t>(window_.scrollRow);
     out.leftCol = static_cast<uint32_t>(window_.scrollCol);

@@ -13,7 +13,7 @@ StyleTable::StyleTable() {
     fontNames_.push_back(styles_.front().font.name);
 }
 
-size_t StyleTable::StyleHash::operator()(const CellStyle& s) const {
+size_t StyleTable::StyleHash::operator()(const writers::CellStyle& s) const {
     size_t h = std::hash<std::string>()(s.font.name);
     auto mix = [&h](uint64_t v) { h = (h ^ v) * 0x100000001B3ull; };
     mix(std::bit_cast<uint64_t>(s.font.size));
@@ -21,7 +21,8 @@ size_t StyleTable::StyleHash::operator()(const CellStyle& s) const {
         s.dateFormat << 4);
     mix(s.font.color);
     mix(static_cast<uint64_t>(s.fillColorIndex));
-    for (const BorderStyle& b : s.borders) mix(uint64_t(b.lineStyle) << 8 | uint64_t(b.weight));
+    for (const writers::BorderStyle& b : s.borders)
+        mix(uint64_t(b.lineStyle) << 8 | uint64_t(b.weight));
     return h;
 }
 
@@ -36,7 +37,7 @@ uint32_t StyleTable::findFontName(std::string_view name) {
     return lastFontName_ = static_cast<uint32_t>(fontNames_.size() - 1);
 }
 
-void StyleTable::apply(CellStyle& s, StyleProp prop, uint32_t value) const {
+void StyleTable::apply(writers::CellStyle& s, StyleProp prop, uint32_t value) const {
     auto p = static_cast<uint8_t>(prop);
     switch (prop) {
         case StyleProp::FontName:
@@ -72,12 +73,12 @@ void StyleTable::apply(CellStyle& s, StyleProp prop, uint32_t value) const {
     auto line = static_cast<uint8_t>(StyleProp::LineStyle);
     auto weight = static_cast<uint8_t>(StyleProp::Weight);
     if (p >= line && p < weight)
-        s.borders[p - line].lineStyle = static_cast<LineStyle>(value);
+        s.borders[p - line].lineStyle = static_cast<writers::LineStyle>(value);
     else
-        s.borders[p - weight].weight = static_cast<BorderWeight>(value);
+        s.borders[p - weight].weight = static_cast<writers::BorderWeight>(value);
 }
 
-uint32_t StyleTable::intern(const CellStyle& style) {
+uint32_t StyleTable::intern(const writers::CellStyle& style) {
     auto it = index_.find(style);
     if (it != index_.end()) return it->second;
     if (styles_.size() >= kMaxStyles)
@@ -93,7 +94,7 @@ uint32_t StyleTable::withSlow(uint32_t style, StyleProp prop, uint32_t value) {
     uint64_t h = key * 0x9E3779B97F4A7C15ull;
     Slot& slot = cache_[h >> 52];
     if (slot.key != key) {
-        CellStyle changed = styles_[style];
+        writers::CellStyle changed = styles_[style];
         apply(changed, prop, value);
         slot = Slot{key, intern(changed)};
     }

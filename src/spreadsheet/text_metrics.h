@@ -11,7 +11,7 @@ using text_metrics::columnPixels;
 using text_metrics::TextMetrics;
 
 // What of a cell's font its measure takes.
-inline text_metrics::FontDescription measured(const FontStyle& font) {
+inline text_metrics::FontDescription measured(const writers::FontStyle& font) {
     return {font.name, font.size, font.bold, font.italic};
 }
 

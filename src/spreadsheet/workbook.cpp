@@ -81,7 +81,7 @@ void Workbook::setValue(Sheet& sheet, int32_t row, int32_t col, const Variant& v
         case VarType::Date:
             if (!std::isfinite(value.asDate())) surface::notFinite(true);
             setStyleProp(sheet, row, col, StyleProp::DateFormat, 1);
-            cells.setNumber(row, col, value.asDate(), CellKind::Date);
+            cells.setNumber(row, col, value.asDate(), writers::CellKind::Date);
             break;
         case VarType::Boolean:
             cells.setBoolean(row, col, value.asBool());
@@ -105,7 +105,8 @@ void Workbook::setStylePropSlow(Sheet& sheet, int32_t row, int32_t col, StylePro
     markChanged();
 }
 
-void Workbook::setAreaStyleProp(Sheet& sheet, const CellArea& a, StyleProp prop, uint32_t value) {
+void Workbook::setAreaStyleProp(Sheet& sheet, const writers::CellArea& a, StyleProp prop,
+                                uint32_t value) {
     const bool wholeCols = a.firstRow == 1 && a.lastRow == uint32_t(kMaxRows);
     const bool wholeRows = a.firstCol == 1 && a.lastCol == uint32_t(kMaxCols);
     CellStore& cells = sheet.cells();
@@ -144,7 +145,8 @@ void Workbook::close() {
     observer_ = nullptr;
 }
 
-void Workbook::forEachCell(int sheet, const std::function<void(const CellView&)>& visit) const {
+void Workbook::forEachCell(int sheet,
+                           const std::function<void(const writers::CellView&)>& visit) const {
     sheets_[sheet]->cells().forEach(visit);
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace spreadsheet::biff {
+namespace writers::biff {
 
 namespace {
 
@@ -446,4 +446,4 @@ bool encodeRk(double value, uint32_t& rk) {
     return false;
 }
 
-}  // namespace spreadsheet::biff
+}  // namespace writers::biff

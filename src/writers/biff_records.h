@@ -10,7 +10,7 @@
 
 // The BIFF8 records the .xls writer uses: one function per record. docs/xls-format.md
 // describes each layout; the comments here give the data part byte by byte.
-namespace spreadsheet::biff {
+namespace writers::biff {
 
 namespace record {
 inline constexpr uint16_t kBof = 0x0809;
@@ -143,4 +143,4 @@ void writeBoolErr(RecordStream& out, uint16_t row, uint16_t col, uint16_t xf, bo
 // The RK form of a number when it represents the value exactly.
 bool encodeRk(double value, uint32_t& rk);
 
-}  // namespace spreadsheet::biff
+}  // namespace writers::biff

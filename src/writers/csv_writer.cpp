@@ -8,7 +8,7 @@
 #include "temp_file.h"
 #include "text_check.h"
 
-namespace spreadsheet {
+namespace writers {
 
 namespace {
 
@@ -147,4 +147,4 @@ void CsvWriter::appendValue(const CellView& cell) {
     }
 }
 
-}  // namespace spreadsheet
+}  // namespace writers

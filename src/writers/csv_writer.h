@@ -4,7 +4,7 @@
 
 #include "writers/workbook_source.h"
 
-namespace spreadsheet {
+namespace writers {
 
 class TempFile;
 
@@ -34,4 +34,4 @@ class CsvWriter {
     uint32_t written_ = 0;  // fields written in that row
 };
 
-}  // namespace spreadsheet
+}  // namespace writers

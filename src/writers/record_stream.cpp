@@ -3,7 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace spreadsheet::biff {
+namespace writers::biff {
 
 namespace {
 constexpr size_t kFlushSize = 1 << 16;
@@ -57,4 +57,4 @@ void RecordStream::flush() {
     recordStart_ = 0;
 }
 
-}  // namespace spreadsheet::biff
+}  // namespace writers::biff

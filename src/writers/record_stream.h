@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace spreadsheet::biff {
+namespace writers::biff {
 
 // Largest data part of one record; longer data goes on in CONTINUE records.
 inline constexpr size_t kMaxRecordData = 8224;
@@ -47,4 +47,4 @@ class RecordStream {
     size_t recordStart_ = 0;
 };
 
-}  // namespace spreadsheet::biff
+}  // namespace writers::biff

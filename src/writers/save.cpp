@@ -12,7 +12,7 @@
 #include "xls_writer.h"
 #include "xlsx_writer.h"
 
-namespace spreadsheet {
+namespace writers {
 
 namespace {
 
@@ -90,4 +90,4 @@ std::string saveWorkbookFile(const WorkbookSource& book, const std::string& file
     return path;
 }
 
-}  // namespace spreadsheet
+}  // namespace writers

@@ -5,7 +5,7 @@
 
 #include "writers/write_error.h"
 
-namespace spreadsheet {
+namespace writers {
 
 void throwSaveFailure(const std::string& fileName, const std::string& reason) {
     throw WriteError("Cannot save the workbook as '" + fileName + "': " + reason);
@@ -29,4 +29,4 @@ std::string systemReason(int error) {
     }
 }
 
-}  // namespace spreadsheet
+}  // namespace writers

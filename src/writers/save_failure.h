@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace spreadsheet {
+namespace writers {
 
 // Throws the WriteError for a save of fileName that failed for reason (a sentence).
 [[noreturn]] void throwSaveFailure(const std::string& fileName, const std::string& reason);
@@ -10,4 +10,4 @@ namespace spreadsheet {
 // A sentence for a system error number (errno).
 std::string systemReason(int error);
 
-}  // namespace spreadsheet
+}  // namespace writers

@@ -6,7 +6,7 @@
 #include "biff_records.h"
 #include "writers/text_encoding.h"
 
-namespace spreadsheet::biff {
+namespace writers::biff {
 
 namespace {
 constexpr size_t kStringHeader = 3;  // u16 length, u8 flags
@@ -93,4 +93,4 @@ void SharedStrings::write(RecordStream& out) const {
     out.end();
 }
 
-}  // namespace spreadsheet::biff
+}  // namespace writers::biff

@@ -8,7 +8,7 @@
 
 #include "record_stream.h"
 
-namespace spreadsheet::biff {
+namespace writers::biff {
 
 // The workbook's shared string table: every text cell refers to its string by index.
 class SharedStrings {
@@ -34,4 +34,4 @@ class SharedStrings {
     uint32_t uses_ = 0;
 };
 
-}  // namespace spreadsheet::biff
+}  // namespace writers::biff

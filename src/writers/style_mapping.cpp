@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace spreadsheet {
+namespace writers {
 
 namespace {
 constexpr double kDigitPixels = 7;
@@ -56,4 +56,4 @@ std::string earlyDatesWarning(const std::string& path, const std::string& sheetN
            "text (yyyy-mm-dd).";
 }
 
-}  // namespace spreadsheet
+}  // namespace writers

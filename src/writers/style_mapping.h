@@ -5,7 +5,7 @@
 
 #include "writers/workbook_source.h"
 
-namespace spreadsheet {
+namespace writers {
 
 // Border line kinds as both file formats number them (BIFF8 XF records and the xlsx writer's
 // border constants share this numbering).
@@ -57,4 +57,4 @@ void fitWindow(SheetLayout& layout, uint32_t maxRows, uint32_t maxCols);
 // The warning of a save that wrote a sheet's early dates as text.
 std::string earlyDatesWarning(const std::string& path, const std::string& sheetName);
 
-}  // namespace spreadsheet
+}  // namespace writers

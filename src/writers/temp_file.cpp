@@ -13,7 +13,7 @@
 
 #include "save_failure.h"
 
-namespace spreadsheet {
+namespace writers {
 
 namespace {
 
@@ -188,4 +188,4 @@ void TempFile::fail(int error) const {
     throwSaveFailure(target_, systemReason(error));
 }
 
-}  // namespace spreadsheet
+}  // namespace writers

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace spreadsheet {
+namespace writers {
 
 // The file a save writes: beside its target, under a name of ours (".~exceldatos-" and six
 // letters or digits), locked for as long as it is open. A file of that name that no process
@@ -43,4 +43,4 @@ class TempFile {
 // True for a name a TempFile may take.
 bool isTempFileName(std::string_view name);
 
-}  // namespace spreadsheet
+}  // namespace writers

@@ -3,7 +3,7 @@
 #include "save_failure.h"
 #include "writers/text_encoding.h"
 
-namespace spreadsheet {
+namespace writers {
 
 namespace {
 
@@ -71,4 +71,4 @@ void failCell(const CellView& cell, const std::string& sheetName, const std::str
                                printable(sheetName) + "': " + reason);
 }
 
-}  // namespace spreadsheet
+}  // namespace writers

@@ -4,7 +4,7 @@
 
 #include "writers/workbook_source.h"
 
-namespace spreadsheet {
+namespace writers {
 
 // Which characters a file format carries besides those of a cell text's UTF-8.
 enum class TextLimit {
@@ -32,4 +32,4 @@ std::string cellName(uint32_t row, uint32_t col);
 [[noreturn]] void failCell(const CellView& cell, const std::string& sheetName,
                            const std::string& path, const std::string& reason);
 
-}  // namespace spreadsheet
+}  // namespace writers

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace spreadsheet {
+namespace writers {
 
 namespace {
 
@@ -108,4 +108,4 @@ std::string groupedCount(size_t n) {
     return digits;
 }
 
-}  // namespace spreadsheet
+}  // namespace writers

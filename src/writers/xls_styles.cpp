@@ -5,7 +5,7 @@
 
 #include "writers/text_encoding.h"
 
-namespace spreadsheet::biff {
+namespace writers::biff {
 
 namespace {
 
@@ -180,4 +180,4 @@ void XlsStyles::write(RecordStream& out) const {
     if (palette.changed) writePalette(out, palette.rgb);
 }
 
-}  // namespace spreadsheet::biff
+}  // namespace writers::biff

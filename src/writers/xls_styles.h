@@ -7,7 +7,7 @@
 #include "biff_records.h"
 #include "writers/workbook_source.h"
 
-namespace spreadsheet::biff {
+namespace writers::biff {
 
 // The formatting records of a workbook: fonts, XF records for the cell styles in use, and a
 // palette when a font colour is not in the default one.
@@ -44,4 +44,4 @@ class XlsStyles {
     std::vector<UsedXf> used_;   // XF 16 onwards
 };
 
-}  // namespace spreadsheet::biff
+}  // namespace writers::biff

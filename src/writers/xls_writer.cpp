@@ -22,7 +22,7 @@
 #include "text_check.h"
 #include "writers/text_encoding.h"
 
-namespace spreadsheet {
+namespace writers {
 
 namespace {
 
@@ -391,4 +391,4 @@ void XlsWriter::fail(const std::string& reason) const {
     throwSaveFailure(path_, reason);
 }
 
-}  // namespace spreadsheet
+}  // namespace writers

@@ -9,7 +9,7 @@
 #include "writers/workbook_source.h"
 #include "xls_styles.h"
 
-namespace spreadsheet {
+namespace writers {
 
 // Writes a workbook as BIFF8 records in the "Workbook" stream of a compound file (the
 // container comes from libgsf). The records are produced twice: a first pass collects the
@@ -65,4 +65,4 @@ class XlsWriter {
     std::vector<std::string> warnings_;
 };
 
-}  // namespace spreadsheet
+}  // namespace writers

@@ -3,7 +3,7 @@
 #include "text_check.h"
 #include "xml_out.h"
 
-namespace spreadsheet {
+namespace writers {
 
 namespace {
 
@@ -165,4 +165,4 @@ std::string rangeRef(const CellArea& range) {
     return first + ":" + cellName(range.lastRow, range.lastCol);
 }
 
-}  // namespace spreadsheet
+}  // namespace writers

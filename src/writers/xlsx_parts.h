@@ -6,7 +6,7 @@
 
 #include "writers/workbook_source.h"
 
-namespace spreadsheet {
+namespace writers {
 
 // The small parts of an .xlsx package, each as the whole text of its part.
 struct PackageSheet {
@@ -29,4 +29,4 @@ std::string absoluteRange(const CellArea& range);
 // "A1:C9", "A1" for a single cell.
 std::string rangeRef(const CellArea& range);
 
-}  // namespace spreadsheet
+}  // namespace writers

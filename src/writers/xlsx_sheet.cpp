@@ -9,7 +9,7 @@
 #include "xlsx_parts.h"
 #include "xml_out.h"
 
-namespace spreadsheet {
+namespace writers {
 
 namespace {
 
@@ -264,4 +264,4 @@ void SheetXml::empty(uint32_t row, uint32_t col, uint32_t format) {
     out_.raw("/>");
 }
 
-}  // namespace spreadsheet
+}  // namespace writers

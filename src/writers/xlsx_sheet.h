@@ -7,7 +7,7 @@
 
 #include "writers/workbook_source.h"
 
-namespace spreadsheet {
+namespace writers {
 
 class XmlOut;
 
@@ -61,4 +61,4 @@ class SheetXml {
     size_t nextHeight_ = 0;  // the first row height not written yet
 };
 
-}  // namespace spreadsheet
+}  // namespace writers

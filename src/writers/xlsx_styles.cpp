@@ -5,7 +5,7 @@
 
 #include "xml_out.h"
 
-namespace spreadsheet {
+namespace writers {
 
 namespace {
 
@@ -179,4 +179,4 @@ void XlsxStyles::writeFormats(XmlOut& out) const {
     out.raw("</cellXfs>");
 }
 
-}  // namespace spreadsheet
+}  // namespace writers

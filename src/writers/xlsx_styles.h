@@ -7,7 +7,7 @@
 #include "style_mapping.h"
 #include "writers/workbook_source.h"
 
-namespace spreadsheet {
+namespace writers {
 
 class XmlOut;
 
@@ -48,4 +48,4 @@ class XlsxStyles {
     std::vector<Format> formats_;
 };
 
-}  // namespace spreadsheet
+}  // namespace writers

@@ -17,7 +17,7 @@
 #include "xml_out.h"
 #include "zip_writer.h"
 
-namespace spreadsheet {
+namespace writers {
 
 namespace {
 
@@ -119,7 +119,7 @@ void XlsxWriter::writeSheet(ZipWriter& zip, int sheet, const SheetLayout& layout
 }
 
 void XlsxWriter::failCell(const CellView& cell, const std::string& reason) const {
-    spreadsheet::failCell(cell, sheetName_, path_, reason);
+    writers::failCell(cell, sheetName_, path_, reason);
 }
 
 void XlsxWriter::writeCell(SheetXml& xml, const CellView& cell) {
@@ -162,4 +162,4 @@ void XlsxWriter::writeEarlyDate(SheetXml& xml, const CellView& cell) {
              automation::isoDateText(cell.number));
 }
 
-}  // namespace spreadsheet
+}  // namespace writers

@@ -7,7 +7,7 @@
 #include "xlsx_parts.h"
 #include "xlsx_styles.h"
 
-namespace spreadsheet {
+namespace writers {
 
 class SheetXml;
 class ZipWriter;
@@ -40,4 +40,4 @@ class XlsxWriter {
     std::vector<std::string> warnings_;
 };
 
-}  // namespace spreadsheet
+}  // namespace writers

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace spreadsheet {
+namespace writers {
 
 namespace {
 
@@ -157,4 +157,4 @@ std::string escapeCellText(std::string_view text) {
     return result;
 }
 
-}  // namespace spreadsheet
+}  // namespace writers

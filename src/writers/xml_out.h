@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace spreadsheet {
+namespace writers {
 
 // An XML part written into a plain buffer that goes to its sink in large chunks. The writers of
 // the .xlsx parts append markup, numbers and escaped text here without per-cell allocations.
@@ -61,4 +61,4 @@ bool needsPreserve(std::string_view text);
 // Encodes the text of a cell for the file (what cellText writes), for tests and small parts.
 std::string escapeCellText(std::string_view text);
 
-}  // namespace spreadsheet
+}  // namespace writers

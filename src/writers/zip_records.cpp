@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace spreadsheet::zip {
+namespace writers::zip {
 
 namespace {
 
@@ -135,4 +135,4 @@ std::string endRecords(uint64_t count, uint64_t directorySize, uint64_t director
     return r.text();
 }
 
-}  // namespace spreadsheet::zip
+}  // namespace writers::zip

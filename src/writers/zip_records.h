@@ -5,7 +5,7 @@
 #include <string>
 
 // The records of a zip archive, as the zip format lays them out (little-endian).
-namespace spreadsheet::zip {
+namespace writers::zip {
 
 constexpr size_t kLocalHeaderSize = 30;             // before the name
 constexpr size_t kLocalZip64ExtraSize = 4 + 8 + 8;  // both sizes, always, in a local header
@@ -33,4 +33,4 @@ std::string centralHeader(const Entry& entry);
 // locator when the count, size or offset of the directory do not fit the end record.
 std::string endRecords(uint64_t count, uint64_t directorySize, uint64_t directoryOffset);
 
-}  // namespace spreadsheet::zip
+}  // namespace writers::zip

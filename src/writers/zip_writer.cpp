@@ -16,7 +16,7 @@
 #include "temp_file.h"
 #include "zip_records.h"
 
-namespace spreadsheet {
+namespace writers {
 
 namespace {
 
@@ -390,4 +390,4 @@ void ZipWriter::finish() {
     offset_ += end.size();
 }
 
-}  // namespace spreadsheet
+}  // namespace writers

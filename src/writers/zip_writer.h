@@ -8,7 +8,7 @@
 
 #include "zip_records.h"
 
-namespace spreadsheet {
+namespace writers {
 
 class TempFile;
 
@@ -64,4 +64,4 @@ class ZipWriter {
     std::unique_ptr<Pipeline> pipeline_;
 };
 
-}  // namespace spreadsheet
+}  // namespace writers

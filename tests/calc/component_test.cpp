@@ -49,7 +49,7 @@ DemoResult runDemo(TExcelOpen mode, const std::string& sheet, const std::string&
         result.widths.push_back(
             run.ed.WorkSheet().get("Columns", col).get("ColumnWidth").toDouble());
     run.ed.WorkBook().call("SaveAs", saveAs);
-    for (const auto& c : spreadsheet::testing::readWithPython(saveAs)["sheets"]
+    for (const auto& c : writers::testing::readWithPython(saveAs)["sheets"]
                              .toArray()[0]
                              .toObject()["cells"]
                              .toArray())

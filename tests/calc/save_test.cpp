@@ -49,7 +49,7 @@ TEST_F(SaveAs, EachExtensionIsWrittenWithItsFormatAndNamesTheWorkbook) {
     for (const char* name : {"libro.xlsx", "libro.xls"}) {
         book.call("SaveAs", path(name));
         EXPECT_EQ(book.get("Name").toString(), name);
-        const QJsonObject read = spreadsheet::testing::readWithPython(path(name));
+        const QJsonObject read = writers::testing::readWithPython(path(name));
         const QJsonObject a1 = cellAt(read, 1, 1);
         EXPECT_EQ(a1["t"].toString(), "s") << name;
         EXPECT_EQ(a1["v"].toString(), "007") << name;
@@ -63,9 +63,9 @@ TEST_F(SaveAs, EachExtensionIsWrittenWithItsFormatAndNamesTheWorkbook) {
         EXPECT_EQ(cellAt(read, 1, 3)["v"].toDouble(), 45000) << name;
     }
     book.call("SaveAs", path("libro.csv"));
-    EXPECT_EQ(spreadsheet::testing::readFile(path("libro.csv")).substr(0, 10), "\"007\",2.5,");
+    EXPECT_EQ(writers::testing::readFile(path("libro.csv")).substr(0, 10), "\"007\",2.5,");
     book.call("SaveAs", path("libro.ods"));
-    EXPECT_EQ(spreadsheet::testing::zipMember(path("libro.ods"), "mimetype"),
+    EXPECT_EQ(writers::testing::zipMember(path("libro.ods"), "mimetype"),
               "application/vnd.oasis.opendocument.spreadsheet");
     book.call("SaveAs", path("sin_extension"));
     EXPECT_EQ(book.get("Name").toString(), "sin_extension.xlsx");
@@ -120,11 +120,11 @@ TEST_F(SaveAs, WhatAFileCannotHoldOrALockInTheWayIsReported) {
         try {
             other.call("SaveAs", file);
             EXPECT_FALSE(c.expected) << "saved";
-            EXPECT_NE(spreadsheet::testing::readFile(file), "old");
+            EXPECT_NE(writers::testing::readFile(file), "old");
         } catch (const automation::AutomationError& e) {
             ASSERT_TRUE(c.expected) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
-            EXPECT_EQ(spreadsheet::testing::readFile(file), "old");
+            EXPECT_EQ(writers::testing::readFile(file), "old");
         }
         other.call("Close", false);
         if (!c.expected) EXPECT_FALSE(std::filesystem::exists(lock));

@@ -78,7 +78,7 @@ std::optional<std::string> runToolOnTerminal(const QStringList& args, const QStr
 }
 
 std::string readWorkbook(const QString& path) {
-    return spreadsheet::testing::readWorkbookLines(path.toStdString());
+    return writers::testing::readWorkbookLines(path.toStdString());
 }
 
 std::vector<std::string> lines(const std::string& text) {

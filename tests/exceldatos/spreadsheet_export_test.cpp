@@ -72,9 +72,9 @@ TEST_F(WithSpreadsheet, ExportWritesCellsAndStyles) {
     const auto& header = book.cellStyle(sheet, 4, 3);
     EXPECT_TRUE(header.font.bold);
     EXPECT_EQ(header.fillColorIndex, 15);
-    const auto& bottom = header.borders[static_cast<int>(spreadsheet::Edge::Bottom)];
-    EXPECT_EQ(bottom.lineStyle, spreadsheet::LineStyle::Continuous);
-    EXPECT_EQ(bottom.weight, spreadsheet::BorderWeight::Thick);
+    const auto& bottom = header.borders[static_cast<int>(writers::Edge::Bottom)];
+    EXPECT_EQ(bottom.lineStyle, writers::LineStyle::Continuous);
+    EXPECT_EQ(bottom.weight, writers::BorderWeight::Thick);
 
     // An empty number or date is an empty cell in the data font.
     for (int col : {3, 4}) {

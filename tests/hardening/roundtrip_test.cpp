@@ -25,7 +25,7 @@ using automation::Variant;
 using hardening::ExpectedBook;
 using hardening::ExpectedCell;
 using hardening::ExpectedSheet;
-using spreadsheet::testing::readFile;
+using writers::testing::readFile;
 
 uint64_t fromEnvironment(const char* name, uint64_t fallback) {
     const char* value = std::getenv(name);
@@ -34,7 +34,7 @@ uint64_t fromEnvironment(const char* name, uint64_t fallback) {
 
 // Reads every path in one Python process; returns the JSON object keyed by path.
 QJsonObject readAll(const std::vector<std::string>& paths) {
-    return spreadsheet::testing::readWorkbooksWithPython(paths);
+    return writers::testing::readWorkbooksWithPython(paths);
 }
 
 // Days since 1899-12-30 of a CSV date "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS".

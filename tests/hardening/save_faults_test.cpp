@@ -113,18 +113,18 @@ class SharedFolder {
 // ---- Workbook saves ----
 
 // A workbook of some size: text, numbers, dates and a second sheet.
-class Book : public spreadsheet::WorkbookSource {
+class Book : public writers::WorkbookSource {
   public:
     int sheetCount() const override { return 2; }
     std::string sheetName(int sheet) const override { return sheet ? "Otra" : "Datos"; }
     int activeSheet() const override { return 0; }
     uint32_t styleCount() const override { return 1; }
-    const spreadsheet::CellStyle& style(uint32_t) const override { return style_; }
+    const writers::CellStyle& style(uint32_t) const override { return style_; }
     uint32_t lastRow(int sheet) const override { return sheet ? 1 : kRows; }
     uint32_t lastCol(int) const override { return 3; }
-    void forEachCell(
-        int sheet, const std::function<void(const spreadsheet::CellView&)>& visit) const override {
-        using spreadsheet::CellKind;
+    void forEachCell(int sheet,
+                     const std::function<void(const writers::CellView&)>& visit) const override {
+        using writers::CellKind;
         for (uint32_t r = 1; r <= (sheet ? 1 : kRows); ++r) {
             const std::string text = "fila " + std::to_string(r) + " ñandú";
             visit({r, 1, CellKind::Text, 0, false, text, 0});
@@ -135,7 +135,7 @@ class Book : public spreadsheet::WorkbookSource {
 
   private:
     static constexpr uint32_t kRows = 3000;
-    spreadsheet::CellStyle style_;
+    writers::CellStyle style_;
 };
 
 struct SaveCase {
@@ -158,7 +158,7 @@ TEST_P(SaveFaults, LeaveTheOldFileAsItWas) {
     const std::string path = folder.file(QString("libro") + c.extension);
     // The old file is a good save of the same workbook, so a limit relative to its size fails
     // near the end of the new one.
-    spreadsheet::saveWorkbookFile(book, path);
+    writers::saveWorkbookFile(book, path);
     const std::string old = readFile(path);
     if (c.fault.dropPrivileges) ::chmod(QFile::encodeName(folder.path()).constData(), 0555);
 
@@ -167,7 +167,7 @@ TEST_P(SaveFaults, LeaveTheOldFileAsItWas) {
     // by up to two bytes: a limit near the end leaves room for that.
     if (c.fault.fromEnd != kNone && std::string(c.extension) == ".xlsx") limit -= kXlsxSizeJitter;
     const std::string error = inChild(c.fault.dropPrivileges, limit, [&] {
-        spreadsheet::saveWorkbookFile(book, path);
+        writers::saveWorkbookFile(book, path);
         return std::string();
     });
     if (error.starts_with("skip: ")) GTEST_SKIP() << error.substr(6);

@@ -34,7 +34,7 @@ struct Column {
 class FittedWidths : public testing_support::AppFixture {};
 
 TEST_F(FittedWidths, AreAtLeastLibreOfficesOptimalWidthAndNotMuchMore) {
-    if (!spreadsheet::testing::sofficeAvailable()) GTEST_SKIP() << "soffice is not installed";
+    if (!writers::testing::sofficeAvailable()) GTEST_SKIP() << "soffice is not installed";
     const Column columns[] = {
         {"Arial", 10, false, {{"text", "Ejemplo"}}},
         {"Arial", 10, true, {{"text", "APELLIDOS"}, {"text", "Gómez Fernández"}}},

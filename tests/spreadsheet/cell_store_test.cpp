@@ -6,11 +6,11 @@
 #include "spreadsheet/cell_store.h"
 #include "spreadsheet/style_table.h"
 
-using spreadsheet::CellKind;
 using spreadsheet::CellStore;
-using spreadsheet::CellView;
 using spreadsheet::StyleProp;
 using spreadsheet::StyleTable;
+using writers::CellKind;
+using writers::CellView;
 
 namespace {
 
@@ -86,11 +86,10 @@ TEST(StyleTable, SameChangesGiveTheSameStyleAndDifferentOnesDoNot) {
     EXPECT_EQ(t.with(bold, StyleProp::Bold, 0), 0u);
     // Borders are per edge.
     uint32_t bottom =
-        t.with(0, StyleProp(int(StyleProp::LineStyle) + int(spreadsheet::Edge::Bottom)), 1);
-    EXPECT_EQ(t.at(bottom).borders[int(spreadsheet::Edge::Bottom)].lineStyle,
-              spreadsheet::LineStyle::Continuous);
-    EXPECT_EQ(t.at(bottom).borders[int(spreadsheet::Edge::Top)].lineStyle,
-              spreadsheet::LineStyle::None);
+        t.with(0, StyleProp(int(StyleProp::LineStyle) + int(writers::Edge::Bottom)), 1);
+    EXPECT_EQ(t.at(bottom).borders[int(writers::Edge::Bottom)].lineStyle,
+              writers::LineStyle::Continuous);
+    EXPECT_EQ(t.at(bottom).borders[int(writers::Edge::Top)].lineStyle, writers::LineStyle::None);
 }
 
 }  // namespace

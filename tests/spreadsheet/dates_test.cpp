@@ -41,7 +41,7 @@ TEST_F(Dates, JustBeforeMidnightIsTheNextDayInEveryTextAndExactInTheFiles) {
         SCOPED_TRACE(name);
         const QString path = dir.filePath(name);
         book.call("SaveAs", path.toStdString());
-        const QJsonObject cell = spreadsheet::testing::readWithPython(path.toStdString(), "serial");
+        const QJsonObject cell = writers::testing::readWithPython(path.toStdString(), "serial");
         EXPECT_TRUE(cell["date"].toBool());
         EXPECT_EQ(cell["v"].toDouble(), serial);
     }

@@ -7,19 +7,19 @@ using automation::AutomationError;
 using automation::byRef;
 using automation::ErrorCode;
 using automation::Variant;
-using spreadsheet::CellKind;
-using spreadsheet::Edge;
-using spreadsheet::LineStyle;
+using writers::CellKind;
+using writers::Edge;
+using writers::LineStyle;
 
 namespace {
 
 class ObjectModel : public testing_support::AppFixture {
   protected:
     spreadsheet::Workbook& book(int i = 0) { return model().workbook(i); }
-    spreadsheet::CellView cell(int r, int c, int sheet = 0, int b = 0) {
+    writers::CellView cell(int r, int c, int sheet = 0, int b = 0) {
         return book(b).sheet(sheet).cells().view(r, c);
     }
-    const spreadsheet::CellStyle& styleAt(int r, int c) { return book().style(cell(r, c).style); }
+    const writers::CellStyle& styleAt(int r, int c) { return book().style(cell(r, c).style); }
 };
 
 TEST_F(ObjectModel, NewWorkbooksAreNumberedPerInstanceWithThreeSheetsAndBecomeActive) {
@@ -174,10 +174,10 @@ TEST_F(ObjectModel, HeaderAndDataCellChainsFormatTheCell) {
     ws.get("Cells", 2, 3).get("Font").put("Bold", true);
     const auto& header = styleAt(2, 3);
     EXPECT_EQ(header.borders[int(Edge::Bottom)].lineStyle, LineStyle::Continuous);
-    EXPECT_EQ(header.borders[int(Edge::Bottom)].weight, spreadsheet::BorderWeight::Thick);
+    EXPECT_EQ(header.borders[int(Edge::Bottom)].weight, writers::BorderWeight::Thick);
     EXPECT_EQ(header.borders[int(Edge::Top)].lineStyle, LineStyle::None);
     EXPECT_EQ(header.fillColorIndex, 15);
-    EXPECT_EQ(spreadsheet::paletteColor(header.fillColorIndex), 0xC0C0C0u);
+    EXPECT_EQ(surface::paletteColor(header.fillColorIndex), 0xC0C0C0u);
     EXPECT_TRUE(header.font.bold);
     EXPECT_EQ(ws.get("Cells", 2, 3).get("Borders", 9).get("Weight").toInt(), 4);
     EXPECT_EQ(ws.get("Cells", 2, 3).get("Interior").get("ColorIndex").toInt(), 15);

@@ -7,9 +7,9 @@
 
 using automation::AutomationError;
 using automation::Variant;
-using spreadsheet::CellArea;
-using spreadsheet::Edge;
-using spreadsheet::LineStyle;
+using writers::CellArea;
+using writers::Edge;
+using writers::LineStyle;
 
 namespace {
 
@@ -21,8 +21,8 @@ class SheetLayout : public testing_support::AppFixture {
     }
     spreadsheet::Workbook& book() { return model().workbook(0); }
     spreadsheet::Sheet& sheet() { return book().sheet(0); }
-    const spreadsheet::CellStyle& styleAt(int r, int c) { return book().cellStyle(sheet(), r, c); }
-    spreadsheet::SheetLayout layout() { return book().layout(0); }
+    const writers::CellStyle& styleAt(int r, int c) { return book().cellStyle(sheet(), r, c); }
+    writers::SheetLayout layout() { return book().layout(0); }
     Variant range(const char* address) { return ws.get("Range", address); }
     Variant window() { return app.get("ActiveWindow"); }
     double fittedWidth(const char* column) {

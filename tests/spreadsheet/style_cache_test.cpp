@@ -11,12 +11,12 @@
 
 namespace {
 
-using spreadsheet::CellStyle;
-using spreadsheet::LineStyle;
 using spreadsheet::StyleProp;
 using spreadsheet::StyleTable;
+using writers::CellStyle;
+using writers::LineStyle;
 
-const StyleProp kBottomLine = StyleProp(int(StyleProp::LineStyle) + int(spreadsheet::Edge::Bottom));
+const StyleProp kBottomLine = StyleProp(int(StyleProp::LineStyle) + int(writers::Edge::Bottom));
 
 // One formatting call: the cell (row, column), the property and its value; the font name is
 // given as text, the size in points.
@@ -54,7 +54,7 @@ void applyByHand(CellStyle& s, const Change& c) {
             s.fillColorIndex = static_cast<int>(c.value);
             break;
         default:
-            s.borders[int(spreadsheet::Edge::Bottom)].lineStyle = static_cast<LineStyle>(c.value);
+            s.borders[int(writers::Edge::Bottom)].lineStyle = static_cast<LineStyle>(c.value);
             break;
     }
 }

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace spreadsheet::testing {
+namespace writers::testing {
 
 namespace {
 
@@ -202,4 +202,4 @@ std::string readFile(const std::string& path) {
     return out.str();
 }
 
-}  // namespace spreadsheet::testing
+}  // namespace writers::testing

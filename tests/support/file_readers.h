@@ -7,7 +7,7 @@
 #include <vector>
 
 // Readers of the written files that share no code with the writers.
-namespace spreadsheet::testing {
+namespace writers::testing {
 
 // Runs read_workbook.py (beside this file) with the system Python in one of its modes, "cells"
 // or "summary", and returns the JSON it printed; fails the test when the script fails. The
@@ -45,4 +45,4 @@ std::vector<std::string> zipMembers(const std::string& path);
 std::string zipMember(const std::string& path, const std::string& member);
 bool unzipTest(const std::string& path);
 
-}  // namespace spreadsheet::testing
+}  // namespace writers::testing

@@ -4,7 +4,7 @@
 
 #include <csignal>
 
-namespace spreadsheet::testing {
+namespace writers::testing {
 
 // Lowers the file size limit for its lifetime, with SIGXFSZ ignored, so that writes past it fail
 // as on a full disk.
@@ -29,4 +29,4 @@ class FileSizeLimit {
     void (*previous_)(int) = nullptr;
 };
 
-}  // namespace spreadsheet::testing
+}  // namespace writers::testing

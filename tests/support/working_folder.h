@@ -63,7 +63,7 @@ class WorkingFolder : public ::testing::Test {
 
 // The cells of the sheet "Hoja1" of an .xls file as xlrd reads them, by "C10"-style address.
 inline QJsonObject readXlsCells(const QString& file) {
-    const QJsonObject doc = spreadsheet::testing::readWithPython(file.toStdString());
+    const QJsonObject doc = writers::testing::readWithPython(file.toStdString());
     QJsonObject cells;
     for (const QJsonValue& sheet : doc.value("sheets").toArray()) {
         if (sheet.toObject().value("name") != "Hoja1") continue;

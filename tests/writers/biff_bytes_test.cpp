@@ -14,7 +14,7 @@
 #include "record_stream.h"
 #include "shared_strings.h"
 
-namespace spreadsheet::biff {
+namespace writers::biff {
 namespace {
 
 // Bytes from hexadecimal pairs; spaces and '|' only separate fields for the reader.
@@ -252,4 +252,4 @@ TEST(BiffRecordBytes, SharedStringsContinueAtTheRecordLimit) {
 }
 
 }  // namespace
-}  // namespace spreadsheet::biff
+}  // namespace writers::biff

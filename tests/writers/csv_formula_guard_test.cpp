@@ -6,7 +6,7 @@
 #include "memory_workbook.h"
 #include "writers/save.h"
 
-namespace spreadsheet::testing {
+namespace writers::testing {
 namespace {
 
 struct GuardCase {
@@ -61,4 +61,4 @@ TEST(CsvFile, TextThatRunsAsAFormulaWasWrittenUnguarded) {
 }
 
 }  // namespace
-}  // namespace spreadsheet::testing
+}  // namespace writers::testing

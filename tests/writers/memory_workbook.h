@@ -7,7 +7,7 @@
 
 #include "writers/workbook_source.h"
 
-namespace spreadsheet::testing {
+namespace writers::testing {
 
 // A workbook held in vectors, as the writers see it.
 class MemoryWorkbook : public WorkbookSource {
@@ -103,4 +103,4 @@ class MemoryWorkbook : public WorkbookSource {
     mutable bool sorted_ = true;
 };
 
-}  // namespace spreadsheet::testing
+}  // namespace writers::testing

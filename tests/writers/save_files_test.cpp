@@ -19,7 +19,7 @@
 #include "memory_workbook.h"
 #include "writers/save.h"
 
-namespace spreadsheet::testing {
+namespace writers::testing {
 namespace {
 
 const char* const kExtensions[] = {".xlsx", ".xls", ".csv"};
@@ -200,4 +200,4 @@ TEST(ReadOnlyFile, ReadOnlyFileIsNotReplaced) {
 }
 
 }  // namespace
-}  // namespace spreadsheet::testing
+}  // namespace writers::testing

@@ -10,7 +10,7 @@
 #include "memory_workbook.h"
 #include "writers/save.h"
 
-namespace spreadsheet::testing {
+namespace writers::testing {
 namespace {
 
 TEST(LibreOffice, ConvertsEachFormatToTheSameCsv) {
@@ -120,4 +120,4 @@ TEST(LibreOffice, OpensAScrolledSheetWithItsFrozenRowsInPlace) {
 }
 
 }  // namespace
-}  // namespace spreadsheet::testing
+}  // namespace writers::testing

@@ -19,7 +19,7 @@
 #include "memory_workbook.h"
 #include "writers/save.h"
 
-namespace spreadsheet::testing {
+namespace writers::testing {
 namespace {
 
 // ---- Expected formatting, as another spreadsheet program reports it ----
@@ -953,4 +953,4 @@ TEST(XlsFile, LayoutBeyondTheSheetEndsAtItsLastRowAndColumn) {
 }
 
 }  // namespace
-}  // namespace spreadsheet::testing
+}  // namespace writers::testing

@@ -16,7 +16,7 @@
 #include "memory_workbook.h"
 #include "writers/save.h"
 
-namespace spreadsheet::testing {
+namespace writers::testing {
 namespace {
 
 struct Record {
@@ -239,4 +239,4 @@ TEST_F(XlsRecords, LayoutRecordsComeInTheFormatsOrder) {
 }
 
 }  // namespace
-}  // namespace spreadsheet::testing
+}  // namespace writers::testing

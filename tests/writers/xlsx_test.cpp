@@ -20,7 +20,7 @@
 #include "xlsxwriter_reference.h"
 #include "xml_out.h"
 
-namespace spreadsheet::testing {
+namespace writers::testing {
 namespace {
 
 class Folder {
@@ -455,4 +455,4 @@ TEST(XlsxFile, SheetNamesAFileCannotHoldAreRefused) {
 }
 
 }  // namespace
-}  // namespace spreadsheet::testing
+}  // namespace writers::testing

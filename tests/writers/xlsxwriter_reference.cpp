@@ -7,7 +7,7 @@
 #include "automation/dates.h"
 #include "style_mapping.h"
 
-namespace spreadsheet::testing {
+namespace writers::testing {
 
 namespace {
 
@@ -132,4 +132,4 @@ bool writeWithLibxlsxwriter(const WorkbookSource& book, const std::string& path)
     return workbook_close(workbook) == LXW_NO_ERROR;
 }
 
-}  // namespace spreadsheet::testing
+}  // namespace writers::testing

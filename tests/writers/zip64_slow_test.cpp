@@ -11,7 +11,7 @@
 #include "temp_file.h"
 #include "zip_writer.h"
 
-namespace spreadsheet::testing {
+namespace writers::testing {
 namespace {
 
 constexpr uint64_t kBigSize = (uint64_t{1} << 32) + 12345;
@@ -86,4 +86,4 @@ TEST(Zip64, MemberOver4GiBIsReadBackByPythonAndUnzip) {
 }
 
 }  // namespace
-}  // namespace spreadsheet::testing
+}  // namespace writers::testing

@@ -19,7 +19,7 @@
 #include "writers/write_error.h"
 #include "zip_records.h"
 
-namespace spreadsheet::testing {
+namespace writers::testing {
 namespace {
 
 struct Part {
@@ -337,4 +337,4 @@ TEST_F(ZipWriterTest, ArchiveAbandonedInAStreamedPartLeavesTheTarget) {
 }
 
 }  // namespace
-}  // namespace spreadsheet::testing
+}  // namespace writers::testing

@@ -15,15 +15,15 @@ struct Code {
     int32_t code;
     uint8_t value;
 };
-constexpr Code kLineStyles[] = {{surface::kContinuous, uint8_t(spreadsheet::LineStyle::Continuous)},
-                                {surface::kDash, uint8_t(spreadsheet::LineStyle::Dash)},
-                                {surface::kDot, uint8_t(spreadsheet::LineStyle::Dot)},
-                                {surface::kDouble, uint8_t(spreadsheet::LineStyle::Double)},
-                                {surface::kNone, uint8_t(spreadsheet::LineStyle::None)}};
-constexpr Code kWeights[] = {{surface::kHairline, uint8_t(BorderWeight::Hairline)},
-                             {surface::kThin, uint8_t(BorderWeight::Thin)},
-                             {surface::kMedium, uint8_t(BorderWeight::Medium)},
-                             {surface::kThick, uint8_t(BorderWeight::Thick)}};
+constexpr Code kLineStyles[] = {{surface::kContinuous, uint8_t(writers::LineStyle::Continuous)},
+                                {surface::kDash, uint8_t(writers::LineStyle::Dash)},
+                                {surface::kDot, uint8_t(writers::LineStyle::Dot)},
+                                {surface::kDouble, uint8_t(writers::LineStyle::Double)},
+                                {surface::kNone, uint8_t(writers::LineStyle::None)}};
+constexpr Code kWeights[] = {{surface::kHairline, uint8_t(writers::BorderWeight::Hairline)},
+                             {surface::kThin, uint8_t(writers::BorderWeight::Thin)},
+                             {surface::kMedium, uint8_t(writers::BorderWeight::Medium)},
+                             {surface::kThick, uint8_t(writers::BorderWeight::Thick)}};
 
 template <size_t N>
 int findCode(const Code (&codes)[N], int32_t code) {
@@ -39,7 +39,7 @@ int32_t codeOf(const Code (&codes)[N], uint8_t value) {
     return codes[0].code;
 }
 
-StyleProp edgeProp(StyleProp base, Edge edge) {
+StyleProp edgeProp(StyleProp base, writers::Edge edge) {
     return static_cast<StyleProp>(static_cast<uint8_t>(base) + static_cast<uint8_t>(edge));
 }
 
@@ -56,8 +56,8 @@ const automation::MemberTable<BorderObject>& BorderObject::table() {
     return t;
 }
 
-Edge BorderObject::edgeOf(int32_t index) {
-    return static_cast<Edge>(surface::edgeOf(index));
+writers::Edge BorderObject::edgeOf(int32_t index) {
+    return static_cast<writers::Edge>(surface::edgeOf(index));
 }
 
 Variant BorderObject::lineStyle(Args, std::string_view) {
@@ -80,9 +80,8 @@ void BorderObject::setWeight(Args args, std::string_view member) {
     surface::checkWeight(code);
     int i = findCode(kWeights, code);
     // A weight makes an edge without a line visible, as a spreadsheet does.
-    if (cell_.style().borders[size_t(edge_)].lineStyle == spreadsheet::LineStyle::None)
-        cell_.set(edgeProp(StyleProp::LineStyle, edge_),
-                  uint8_t(spreadsheet::LineStyle::Continuous));
+    if (cell_.style().borders[size_t(edge_)].lineStyle == writers::LineStyle::None)
+        cell_.set(edgeProp(StyleProp::LineStyle, edge_), uint8_t(writers::LineStyle::Continuous));
     cell_.set(edgeProp(StyleProp::Weight, edge_), kWeights[i].value);
 }
 

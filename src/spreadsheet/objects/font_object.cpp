@@ -13,15 +13,17 @@ const automation::MemberTable<FontObject>& FontObject::table() {
     constexpr surface::Method<FontObject> methods[] = {
         {.name = "Name", .get = &F::name, .put = &F::setName},
         {.name = "Size", .get = &F::size, .put = &F::setSize},
-        {.name = "Bold", .get = &F::flag<&FontStyle::bold>, .put = &F::setFlag<StyleProp::Bold>},
+        {.name = "Bold",
+         .get = &F::flag<&writers::FontStyle::bold>,
+         .put = &F::setFlag<StyleProp::Bold>},
         {.name = "Italic",
-         .get = &F::flag<&FontStyle::italic>,
+         .get = &F::flag<&writers::FontStyle::italic>,
          .put = &F::setFlag<StyleProp::Italic>},
         {.name = "Underline",
-         .get = &F::flag<&FontStyle::underline>,
+         .get = &F::flag<&writers::FontStyle::underline>,
          .put = &F::setFlag<StyleProp::Underline>},
         {.name = "Strikethrough",
-         .get = &F::flag<&FontStyle::strikeOut>,
+         .get = &F::flag<&writers::FontStyle::strikeOut>,
          .put = &F::setFlag<StyleProp::StrikeOut>},
         {.name = "Color", .get = &F::color, .put = &F::setColor},
     };
@@ -56,7 +58,7 @@ void FontObject::setSize(Args args, std::string_view member) {
     cell_.set(StyleProp::FontSize, StyleTable::sizeCode(size));
 }
 
-template <bool FontStyle::*field>
+template <bool writers::FontStyle::*field>
 Variant FontObject::flag(Args, std::string_view) {
     return Variant(cell_.style().font.*field);
 }

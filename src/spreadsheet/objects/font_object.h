@@ -22,7 +22,7 @@ class FontObject : public automation::TableObject<FontObject> {
     void setFace(const std::string& name);
     automation::Variant size(automation::Args, std::string_view);
     void setSize(automation::Args args, std::string_view member);
-    template <bool FontStyle::*field>
+    template <bool writers::FontStyle::*field>
     automation::Variant flag(automation::Args, std::string_view);
     template <StyleProp prop>
     void setFlag(automation::Args args, std::string_view member);

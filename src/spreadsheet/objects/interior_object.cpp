@@ -32,7 +32,7 @@ void InteriorObject::setColorIndex(Args args, std::string_view member) {
 
 Variant InteriorObject::color(Args, std::string_view) {
     int fill = cell_.style().fillColorIndex;
-    return Variant(static_cast<int32_t>(fill ? paletteColor(fill) : 0xFFFFFF));
+    return Variant(static_cast<int32_t>(fill ? surface::paletteColor(fill) : 0xFFFFFF));
 }
 
 }  // namespace spreadsheet

@@ -8,24 +8,25 @@ using automation::Args;
 
 void CellRef::setArea(StyleProp prop, uint32_t value) const {
     book->setAreaStyleProp(
-        *sheet, CellArea{uint32_t(row), uint32_t(col), uint32_t(lastRow()), uint32_t(lastCol())},
+        *sheet,
+        writers::CellArea{uint32_t(row), uint32_t(col), uint32_t(lastRow()), uint32_t(lastCol())},
         prop, value);
 }
 
-CellRef CellRef::edge(Edge edge) const {
+CellRef CellRef::edge(writers::Edge edge) const {
     CellRef strip = *this;
     switch (edge) {
-        case Edge::Left:
+        case writers::Edge::Left:
             strip.cols = 1;
             break;
-        case Edge::Right:
+        case writers::Edge::Right:
             strip.col = lastCol();
             strip.cols = 1;
             break;
-        case Edge::Top:
+        case writers::Edge::Top:
             strip.rows = 1;
             break;
-        case Edge::Bottom:
+        case writers::Edge::Bottom:
             strip.row = lastRow();
             strip.rows = 1;
             break;

@@ -36,9 +36,9 @@ struct CellRef {
     }
     void setArea(StyleProp prop, uint32_t value) const;
     // The style of the first cell.
-    const CellStyle& style() const { return book->cellStyle(*sheet, row, col); }
+    const writers::CellStyle& style() const { return book->cellStyle(*sheet, row, col); }
     // The cells along one outer edge of the block.
-    CellRef edge(Edge edge) const;
+    CellRef edge(writers::Edge edge) const;
 };
 
 using surface::isMissing;

@@ -41,17 +41,17 @@ const automation::MemberTable<RangeObject>& RangeObject::table() {
     return t;
 }
 
-Variant RangeObject::valueOf(const CellView& cell) {
+Variant RangeObject::valueOf(const writers::CellView& cell) {
     switch (cell.kind) {
-        case CellKind::Number:
+        case writers::CellKind::Number:
             return Variant(cell.number);
-        case CellKind::Date:
+        case writers::CellKind::Date:
             return Variant::date(cell.number);
-        case CellKind::Boolean:
+        case writers::CellKind::Boolean:
             return Variant(cell.boolean);
-        case CellKind::Text:
+        case writers::CellKind::Text:
             return Variant(std::string(cell.text));
-        case CellKind::Empty:
+        case writers::CellKind::Empty:
             break;
     }
     return Variant();
@@ -110,7 +110,7 @@ Variant RangeObject::interior(Args, std::string_view) {
 
 // Borders(edge) of a block is that outer edge of it.
 Variant RangeObject::borders(Args args, std::string_view member) {
-    Edge edge = BorderObject::edgeOf(automation::intArg(args, 0, member));
+    writers::Edge edge = BorderObject::edgeOf(automation::intArg(args, 0, member));
     return Variant(makeRef<BorderObject>(cell_.edge(edge), edge));
 }
 
@@ -206,8 +206,8 @@ void RangeObject::setRowHeight(Args args, std::string_view member) {
 // AutoFit of columns fits their widths to the cells of the range in them; of rows, their
 // heights to their fonts.
 Variant RangeObject::autoFit(Args, std::string_view) {
-    CellArea area{uint32_t(cell_.row), uint32_t(cell_.col), uint32_t(cell_.lastRow()),
-                  uint32_t(cell_.lastCol())};
+    writers::CellArea area{uint32_t(cell_.row), uint32_t(cell_.col), uint32_t(cell_.lastRow()),
+                           uint32_t(cell_.lastCol())};
     if (kind_ == Kind::Columns || (kind_ == Kind::Cells && cell_.wholeColumns()))
         autoFitColumns(*cell_.book, *cell_.sheet, area);
     else if (kind_ == Kind::Rows || (kind_ == Kind::Cells && cell_.wholeRows()))
@@ -224,8 +224,8 @@ Variant RangeObject::autoFilter(Args, std::string_view) {
     if (sheet.autoFilter()) {
         sheet.setAutoFilter(std::nullopt);
     } else {
-        CellArea area{uint32_t(cell_.row), uint32_t(cell_.col), uint32_t(cell_.lastRow()),
-                      uint32_t(cell_.lastCol())};
+        writers::CellArea area{uint32_t(cell_.row), uint32_t(cell_.col), uint32_t(cell_.lastRow()),
+                               uint32_t(cell_.lastCol())};
         sheet.setAutoFilter(filterArea(sheet, area));
     }
     cell_.book->markChanged();

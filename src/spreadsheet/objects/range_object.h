@@ -23,7 +23,7 @@ class RangeObject : public automation::TableObject<RangeObject> {
     const CellRef& cell() const { return cell_; }
 
     // The value of a stored cell as an automation value.
-    static automation::Variant valueOf(const CellView& cell);
+    static automation::Variant valueOf(const writers::CellView& cell);
     // A range object for a block of a sheet.
     static automation::Variant block(const CellRef& cell, int32_t row, int32_t col, int32_t lastRow,
                                      int32_t lastCol, Kind kind = Kind::Cells);

@@ -178,7 +178,7 @@ void BookWindow::watchViews() {
 
 void BookWindow::applyLayout(bool newSheet) {
     const Sheet& sheet = book_->sheet(book_->activeSheet());
-    const SheetLayout layout = sheet.layout(book_->styles());
+    const writers::SheetLayout layout = sheet.layout(book_->styles());
     const double digit = digitOf(*book_);
     // The grid's rows keep their heights through a change of sheet; only a new default size
     // gives all of them the same height again.
@@ -202,9 +202,9 @@ void BookWindow::applyColumns(double digit) {
 }
 
 // Only rows whose height changed are resized: a sheet of a million rows has a million sections.
-void BookWindow::applyRows(const SheetLayout& layout) {
+void BookWindow::applyRows(const writers::SheetLayout& layout) {
     std::vector<int> wanted(size_t(model_->rowCount()), 0);
-    for (const RowLayout& row : layout.rows)
+    for (const writers::RowLayout& row : layout.rows)
         if (row.row <= wanted.size()) wanted[row.row - 1] = pointsToPixels(row.height);
     const int byDefault = pointsToPixels(layout.defaultRowHeight);
     rowPixels_.resize(wanted.size(), 0);
@@ -217,7 +217,7 @@ void BookWindow::applyRows(const SheetLayout& layout) {
 
 // Rows and columns above and left of frozen panes are out of reach, as in the classic model;
 // rows the filter chose away are hidden in this view only.
-void BookWindow::applyHidden(const SheetLayout& layout) {
+void BookWindow::applyHidden(const writers::SheetLayout& layout) {
     const bool frozen = layout.frozenRows || layout.frozenCols;
     const int top = frozen ? int(layout.topRow) - 1 : 0;
     const int left = frozen ? int(layout.leftCol) - 1 : 0;
@@ -250,7 +250,7 @@ void BookWindow::fitColumn(int column) {
     if (!book_) return;
     Sheet& sheet = book_->sheet(book_->activeSheet());
     autoFitColumns(*book_, sheet,
-                   CellArea{1, uint32_t(column + 1), kMaxRows, uint32_t(column + 1)});
+                   writers::CellArea{1, uint32_t(column + 1), kMaxRows, uint32_t(column + 1)});
     book_->markChanged();
     refresh();
 }

@@ -56,8 +56,8 @@ class BookWindow : public QMainWindow, public WorkbookObserver {
     void watchViews();
     void applyLayout(bool newSheet);
     void applyColumns(double digit);
-    void applyRows(const SheetLayout& layout);
-    void applyHidden(const SheetLayout& layout);
+    void applyRows(const writers::SheetLayout& layout);
+    void applyHidden(const writers::SheetLayout& layout);
     void columnResized(int column, int width);
     void fitColumn(int column);
     bool openFilter(QTableView* view, const QPoint& pos);

@@ -13,8 +13,8 @@ namespace {
 constexpr int kMargin = 2;  // pixels between a cell's text and its grid lines
 const QColor kGridColor(0xD4, 0xD4, 0xD4);
 
-CellKind kindOf(const QModelIndex& index) {
-    return static_cast<CellKind>(index.data(SheetModel::KindRole).toInt());
+writers::CellKind kindOf(const QModelIndex& index) {
+    return static_cast<writers::CellKind>(index.data(SheetModel::KindRole).toInt());
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ int CellDelegate::right(int column) const {
 }
 
 bool CellDelegate::empty(const QModelIndex& index) const {
-    return kindOf(index) == CellKind::Empty;
+    return kindOf(index) == writers::CellKind::Empty;
 }
 
 QRect CellDelegate::buttonRect(const QRect& cell) {
@@ -50,14 +50,14 @@ CellDelegate::Shown CellDelegate::own(const QModelIndex& index) const {
     const int height = view_->rowHeight(index.row());
     const QFontMetrics metrics(s.font);
     const int width = metrics.horizontalAdvance(s.text) + 2 * kMargin;
-    const CellKind kind = kindOf(index);
+    const writers::CellKind kind = kindOf(index);
     int end = right(col);
-    if (kind == CellKind::Text) {
+    if (kind == writers::CellKind::Text) {
         s.align = Qt::AlignLeft;
         const int columns = index.model()->columnCount();
         for (int c = col; left(col) + width > end && c + 1 < columns; end = right(++c))
             if (!empty(index.siblingAtColumn(c + 1))) break;
-    } else if (kind == CellKind::Number || kind == CellKind::Date) {
+    } else if (kind == writers::CellKind::Number || kind == writers::CellKind::Date) {
         s.align = Qt::AlignRight;
         const int room = view_->columnWidth(col) - 2 * kMargin;
         if (width - 2 * kMargin > room)
@@ -74,7 +74,7 @@ CellDelegate::Shown CellDelegate::shown(const QModelIndex& index) const {
     if (!empty(index)) return own(index);
     QModelIndex from = index;
     while (from.column() > 0 && empty(from)) from = from.siblingAtColumn(from.column() - 1);
-    if (empty(from) || kindOf(from) != CellKind::Text) return {};
+    if (empty(from) || kindOf(from) != writers::CellKind::Text) return {};
     Shown s = own(from);
     if (s.area.right() + kMargin + 1 <= left(index.column())) return {};
     s.runsOn = s.area.right() + kMargin + 1 > right(index.column());
@@ -121,13 +121,15 @@ void CellDelegate::paintBorders(QPainter* painter, const QRect& r, uint32_t pack
     for (int e = 0; e < 4; ++e) {
         uint32_t code = packed >> (8 * e) & 0xFF;
         if (!code) continue;
-        auto line = static_cast<LineStyle>(code & 0xF);
-        auto weight = static_cast<BorderWeight>(code >> 4);
+        auto line = static_cast<writers::LineStyle>(code & 0xF);
+        auto weight = static_cast<writers::BorderWeight>(code >> 4);
         QPen pen(Qt::black);
-        pen.setWidth(weight == BorderWeight::Thick ? 3 : weight == BorderWeight::Medium ? 2 : 1);
-        pen.setStyle(line == LineStyle::Dash  ? Qt::DashLine
-                     : line == LineStyle::Dot ? Qt::DotLine
-                                              : Qt::SolidLine);
+        pen.setWidth(weight == writers::BorderWeight::Thick    ? 3
+                     : weight == writers::BorderWeight::Medium ? 2
+                                                               : 1);
+        pen.setStyle(line == writers::LineStyle::Dash  ? Qt::DashLine
+                     : line == writers::LineStyle::Dot ? Qt::DotLine
+                                                       : Qt::SolidLine);
         painter->setPen(pen);
         painter->drawLine(edges[e]);
     }

@@ -15,7 +15,7 @@ QColor fromBgr(uint32_t bgr) {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
-QFont qtFont(const FontStyle& f) {
+QFont qtFont(const writers::FontStyle& f) {
     QFont font(QString::fromStdString(f.name));
     font.setPointSizeF(f.size);
     font.setBold(f.bold);
@@ -85,9 +85,9 @@ int SheetModel::columnCount(const QModelIndex& parent) const {
 
 QString SheetModel::text(int row, int column) const {
     const Sheet& sheet = sheetRef();
-    CellView cell = sheet.cells().view(row + 1, column + 1);
-    if (cell.kind == CellKind::Empty) return {};
-    if (cell.kind == CellKind::Text)
+    writers::CellView cell = sheet.cells().view(row + 1, column + 1);
+    if (cell.kind == writers::CellKind::Empty) return {};
+    if (cell.kind == writers::CellKind::Text)
         return QString::fromUtf8(cell.text.data(), qsizetype(cell.text.size()));
     return QString::fromStdString(formatCell(cell, book_->cellStyle(sheet, row + 1, column + 1)));
 }
@@ -97,9 +97,9 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
     const int row = index.row() + 1;
     const int col = index.column() + 1;
     const Sheet& sheet = sheetRef();
-    CellView cell = sheet.cells().view(row, col);
+    writers::CellView cell = sheet.cells().view(row, col);
     if (role == KindRole) return int(cell.kind);
-    const CellStyle& style = book_->cellStyle(sheet, row, col);
+    const writers::CellStyle& style = book_->cellStyle(sheet, row, col);
     switch (role) {
         case Qt::DisplayRole:
             return QString::fromStdString(formatCell(cell, style));
@@ -108,20 +108,21 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
         case Qt::ForegroundRole:
             return fromBgr(style.font.color);
         case Qt::BackgroundRole:
-            if (style.fillColorIndex) return fromBgr(paletteColor(style.fillColorIndex));
+            if (style.fillColorIndex) return fromBgr(surface::paletteColor(style.fillColorIndex));
             return {};
         case Qt::TextAlignmentRole: {
-            bool right = cell.kind == CellKind::Number || cell.kind == CellKind::Date;
-            Qt::Alignment h = right                            ? Qt::AlignRight
-                              : cell.kind == CellKind::Boolean ? Qt::AlignHCenter
-                                                               : Qt::AlignLeft;
+            bool right =
+                cell.kind == writers::CellKind::Number || cell.kind == writers::CellKind::Date;
+            Qt::Alignment h = right                                     ? Qt::AlignRight
+                              : cell.kind == writers::CellKind::Boolean ? Qt::AlignHCenter
+                                                                        : Qt::AlignLeft;
             return QVariant::fromValue(h | Qt::AlignVCenter);
         }
         case BordersRole: {
             uint32_t packed = 0;
             for (int e = 0; e < 4; ++e) {
-                const BorderStyle& b = style.borders[e];
-                if (b.lineStyle != LineStyle::None)
+                const writers::BorderStyle& b = style.borders[e];
+                if (b.lineStyle != writers::LineStyle::None)
                     packed |= (uint32_t(b.lineStyle) | uint32_t(b.weight) << 4) << (8 * e);
             }
             return packed;

@@ -40,7 +40,7 @@ class SheetModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     // The sheet's autofilter area; values chosen away are forgotten when it changes.
-    const std::optional<CellArea>& filterArea() const { return filter_; }
+    const std::optional<writers::CellArea>& filterArea() const { return filter_; }
     // Hides the rows whose text in `column` (0-based) is one of `values`.
     void setHiddenValues(int column, QSet<QString> values);
     const QSet<QString>& hiddenValues(int column) const;
@@ -61,7 +61,7 @@ class SheetModel : public QAbstractTableModel {
     int sheet_ = 0;
     int rows_ = 0;
     int cols_ = 0;
-    std::optional<CellArea> filter_;
+    std::optional<writers::CellArea> filter_;
     std::map<int, QSet<QString>> hidden_;  // by 0-based column
 };
 

@@ -42,13 +42,14 @@ class CellStore {
     // setStyle() for a cell whose styleSlot() was just read.
     void changeStyle(uint32_t row, uint32_t col, uint32_t* slot, uint32_t style);
 
-    void setNumber(uint32_t row, uint32_t col, double value, CellKind kind = CellKind::Number);
+    void setNumber(uint32_t row, uint32_t col, double value,
+                   writers::CellKind kind = writers::CellKind::Number);
     void setBoolean(uint32_t row, uint32_t col, bool value);
     void setText(uint32_t row, uint32_t col, std::string_view text);
     void clearValue(uint32_t row, uint32_t col);
 
     // The cell as it is stored; an Empty view with style 0 where there is none.
-    CellView view(uint32_t row, uint32_t col) const;
+    writers::CellView view(uint32_t row, uint32_t col) const;
     uint32_t lastRow() const;
     uint32_t lastCol() const;
     // The highest column ever stored: a cheap upper bound of lastCol().
@@ -58,7 +59,7 @@ class CellStore {
     size_t cellBytes() const;
     size_t textBytes() const { return text_.bytes(); }
 
-    void forEach(const std::function<void(const CellView&)>& visit) const;
+    void forEach(const std::function<void(const writers::CellView&)>& visit) const;
     // Calls visit(column, style) for each stored cell of a row, columns ascending.
     template <class Visit>
     void forEachStyleInRow(uint32_t row, Visit visit) const {
@@ -86,7 +87,7 @@ class CellStore {
   private:
     struct Entry {
         uint16_t col;
-        CellKind kind;
+        writers::CellKind kind;
         uint8_t flag;  // the boolean value
         uint32_t style;
         uint64_t payload;
@@ -152,7 +153,7 @@ class CellStore {
     void dropIfBlank(uint32_t row, uint32_t col);
     void releaseText(const Entry& e);
     void compactText();
-    CellView viewOf(uint32_t row, const Entry& e) const;
+    writers::CellView viewOf(uint32_t row, const Entry& e) const;
 
     // Before the rows, which give their storage back to it.
     std::unique_ptr<RowPool> pool_ = std::make_unique<RowPool>();

@@ -79,11 +79,11 @@ class Sheet {
     WindowState& window() { return window_; }
     const WindowState& window() const { return window_; }
 
-    const std::optional<CellArea>& autoFilter() const { return autoFilter_; }
-    void setAutoFilter(std::optional<CellArea> area) { autoFilter_ = area; }
+    const std::optional<writers::CellArea>& autoFilter() const { return autoFilter_; }
+    void setAutoFilter(std::optional<writers::CellArea> area) { autoFilter_ = area; }
 
     // The layout the file writers store; row heights that follow fonts need the styles.
-    SheetLayout layout(const StyleTable& styles) const;
+    writers::SheetLayout layout(const StyleTable& styles) const;
 
   private:
     static uint32_t at(const std::vector<uint32_t>& v, int32_t i) {
@@ -100,7 +100,7 @@ class Sheet {
     std::vector<uint32_t> colStyles_;
     std::vector<uint32_t> rowStyles_;
     WindowState window_;
-    std::optional<CellArea> autoFilter_;
+    std::optional<writers::CellArea> autoFilter_;
 };
 
 }  // namespace spreadsheet

@@ -38,7 +38,7 @@ class StyleTable {
     StyleTable();
 
     uint32_t size() const { return static_cast<uint32_t>(styles_.size()); }
-    const CellStyle& at(uint32_t index) const { return styles_[index]; }
+    const writers::CellStyle& at(uint32_t index) const { return styles_[index]; }
 
     // The index of the style equal to `style` with one property changed; adds it when new.
     uint32_t with(uint32_t style, StyleProp prop, uint32_t value) {
@@ -52,7 +52,7 @@ class StyleTable {
         const Transition& last = last_[static_cast<size_t>(prop)];
         return last.from == style && last.value == value ? last.to : 0;
     }
-    uint32_t intern(const CellStyle& style);
+    uint32_t intern(const writers::CellStyle& style);
 
     uint32_t fontNameId(std::string_view name) {
         if (fontNames_[lastFontName_] == name) return lastFontName_;  // cell after cell
@@ -72,14 +72,14 @@ class StyleTable {
         uint32_t result = 0;
     };
     struct StyleHash {
-        size_t operator()(const CellStyle& s) const;
+        size_t operator()(const writers::CellStyle& s) const;
     };
     uint32_t findFontName(std::string_view name);
     uint32_t withSlow(uint32_t style, StyleProp prop, uint32_t value);
-    void apply(CellStyle& style, StyleProp prop, uint32_t value) const;
+    void apply(writers::CellStyle& style, StyleProp prop, uint32_t value) const;
 
-    std::vector<CellStyle> styles_;
-    std::unordered_map<CellStyle, uint32_t, StyleHash> index_;
+    std::vector<writers::CellStyle> styles_;
+    std::unordered_map<writers::CellStyle, uint32_t, StyleHash> index_;
     std::vector<std::string> fontNames_;
     uint32_t lastFontName_ = 0;
     std::array<Slot, 4096> cache_{};

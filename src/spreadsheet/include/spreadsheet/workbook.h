@@ -22,7 +22,7 @@ class WorkbookObserver {
 
 // The model of one workbook: its sheets, its interned styles and its cells. Every change is
 // checked first and throws an AutomationError leaving the workbook unchanged.
-class Workbook : public WorkbookSource {
+class Workbook : public writers::WorkbookSource {
   public:
     // A new workbook with the sheets "Hoja1" to "Hoja<sheets>", the first active.
     explicit Workbook(std::string name, int sheets = 3);
@@ -58,9 +58,10 @@ class Workbook : public WorkbookSource {
     }
     // setStyleProp() on every cell of a block. Whole columns and whole rows keep the format as
     // theirs and change only the cells stored in them.
-    void setAreaStyleProp(Sheet& sheet, const CellArea& area, StyleProp prop, uint32_t value);
+    void setAreaStyleProp(Sheet& sheet, const writers::CellArea& area, StyleProp prop,
+                          uint32_t value);
     // The style a cell shows: its own, else its row's or column's format.
-    const CellStyle& cellStyle(const Sheet& sheet, int32_t row, int32_t col) const {
+    const writers::CellStyle& cellStyle(const Sheet& sheet, int32_t row, int32_t col) const {
         const uint32_t* slot = const_cast<CellStore&>(sheet.cells()).styleSlot(row, col);
         return styles_.at(slot ? *slot : sheet.lineStyle(row, col));
     }
@@ -92,11 +93,14 @@ class Workbook : public WorkbookSource {
     std::string sheetName(int sheet) const override { return sheets_[sheet]->name(); }
     int activeSheet() const override { return active_; }
     uint32_t styleCount() const override { return styles_.size(); }
-    const CellStyle& style(uint32_t index) const override { return styles_.at(index); }
+    const writers::CellStyle& style(uint32_t index) const override { return styles_.at(index); }
     uint32_t lastRow(int sheet) const override { return sheets_[sheet]->cells().lastRow(); }
     uint32_t lastCol(int sheet) const override { return sheets_[sheet]->cells().lastCol(); }
-    void forEachCell(int sheet, const std::function<void(const CellView&)>& visit) const override;
-    SheetLayout layout(int sheet) const override { return sheets_[sheet]->layout(styles_); }
+    void forEachCell(int sheet,
+                     const std::function<void(const writers::CellView&)>& visit) const override;
+    writers::SheetLayout layout(int sheet) const override {
+        return sheets_[sheet]->layout(styles_);
+    }
 
   private:
     [[gnu::noinline]] void setStylePropSlow(Sheet& sheet, int32_t row, int32_t col, StyleProp prop,

@@ -6,7 +6,7 @@
 #include "writers/workbook_source.h"
 #include "writers/write_error.h"
 
-namespace spreadsheet {
+namespace writers {
 
 struct SaveOptions {
     // In .csv, text cells that a spreadsheet would run as formulas get a leading apostrophe.
@@ -32,4 +32,4 @@ std::string saveWorkbookFile(const WorkbookSource& book, const std::string& file
 // A workbook already renamed over its target stays.
 void abandonSaves();
 
-}  // namespace spreadsheet
+}  // namespace writers

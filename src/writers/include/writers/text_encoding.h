@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace spreadsheet {
+namespace writers {
 
 // UTF-8 to UTF-16; malformed sequences become U+FFFD (writers check their text first).
 std::u16string utf8ToUtf16(std::string_view text);
@@ -30,4 +30,4 @@ inline constexpr size_t kMaxCellTextLength = 32767;
 // A count as messages write it, in groups of three digits: 40000 as "40,000".
 std::string groupedCount(size_t n);
 
-}  // namespace spreadsheet
+}  // namespace writers

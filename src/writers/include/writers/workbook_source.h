@@ -9,7 +9,7 @@
 
 #include "surface/colors.h"
 
-namespace spreadsheet {
+namespace writers {
 
 // Border line styles and weights as the classic spreadsheet constants.
 enum class LineStyle : uint8_t { None = 0, Continuous = 1, Dash = 2, Dot = 3, Double = 4 };
@@ -123,4 +123,4 @@ class WorkbookSource {
     virtual SheetLayout layout(int /*sheet*/) const { return {}; }
 };
 
-}  // namespace spreadsheet
+}  // namespace writers

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace spreadsheet {
+namespace writers {
 
 // The one exception type of the file writers. Its message names the file and the reason and can be
 // shown to a user as it is.
@@ -11,4 +11,4 @@ class WriteError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-}  // namespace spreadsheet
+}  // namespace writers
