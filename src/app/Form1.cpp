@@ -96,9 +96,9 @@ void TForm1::createComponents() {
 }
 
 void TForm1::createControls() {
-    DBNavigator1 = place(new data::TDBNavigator(this), "DBNavigator1", 16, 1, 240, 25);
+    DBNavigator1 = place(new data_controls::TDBNavigator(this), "DBNavigator1", 16, 1, 240, 25);
     DBNavigator1->setFocusPolicy(Qt::TabFocus);
-    DBGrid1 = place(new data::TDBGrid(this), "DBGrid1", 16, 31, 449, 137);
+    DBGrid1 = place(new data_controls::TDBGrid(this), "DBGrid1", 16, 31, 449, 137);
     Label1 = whiteLabel(this, "Label1", "Libros de la conex. actual", 16, 171, 121);
     Label2 = whiteLabel(this, "Label2", "Hojas de la conex. actual", 144, 171, 120);
     lb = place(new QListWidget(this), "lb", 16, 186, 121, 122);

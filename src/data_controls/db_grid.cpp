@@ -3,7 +3,7 @@
 #include <QHeaderView>
 #include <QMessageBox>
 
-namespace data {
+namespace data_controls {
 
 TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent) {
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -12,16 +12,17 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
-void TDBGrid::SetDataSource(TDataSource* source) {
+void TDBGrid::SetDataSource(data::TDataSource* source) {
     source_ = source;
-    GridModel* old = model_;
-    model_ = source ? new GridModel(source, this) : nullptr;
+    data::GridModel* old = model_;
+    model_ = source ? new data::GridModel(source, this) : nullptr;
     setModel(model_);
     delete old;
     if (!model_) return;
-    connect(model_, &GridModel::currentRowChanged, this, &TDBGrid::showCurrent);
-    connect(model_, &GridModel::modelReset, this, [this] { showCurrent(model_->currentRow()); });
-    connect(model_, &GridModel::errorOccurred, this,
+    connect(model_, &data::GridModel::currentRowChanged, this, &TDBGrid::showCurrent);
+    connect(model_, &data::GridModel::modelReset, this,
+            [this] { showCurrent(model_->currentRow()); });
+    connect(model_, &data::GridModel::errorOccurred, this,
             [this](const QString& message) { QMessageBox::warning(this, QString(), message); });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { rowClicked(current); });
@@ -37,7 +38,7 @@ void TDBGrid::showCurrent(int row) {
 }
 
 void TDBGrid::rowClicked(const QModelIndex& current) {
-    TDataSet* ds = source_ ? source_->DataSet() : nullptr;
+    data::TDataSet* ds = source_ ? source_->DataSet() : nullptr;
     if (following_ || !current.isValid() || !ds || !ds->Active() || ds->ControlsDisabled()) return;
     if (ds->RecNo() == current.row() + 1) return;
     try {
@@ -47,4 +48,4 @@ void TDBGrid::rowClicked(const QModelIndex& current) {
     }
 }
 
-}  // namespace data
+}  // namespace data_controls

@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <QToolButton>
 
-namespace data {
+namespace data_controls {
 
 namespace {
 
@@ -49,25 +49,25 @@ void TDBNavigator::SetShowHint(bool on) {
         buttons_[i]->setToolTip(on ? QString::fromUtf8(kButtons[i].hint) : QString());
 }
 
-TDataSet* TDBNavigator::dataSet() const {
+data::TDataSet* TDBNavigator::dataSet() const {
     return source_ ? source_->DataSet() : nullptr;
 }
 
-void TDBNavigator::SetDataSource(TDataSource* source) {
+void TDBNavigator::SetDataSource(data::TDataSource* source) {
     if (source_) disconnect(source_, nullptr, this, nullptr);
     source_ = source;
     if (source) {
-        for (auto signal : {&TDataSource::dataSetChanged, &TDataSource::recordChanged,
-                            &TDataSource::dataChanged, &TDataSource::stateChanged})
+        for (auto signal : {&data::TDataSource::dataSetChanged, &data::TDataSource::recordChanged,
+                            &data::TDataSource::dataChanged, &data::TDataSource::stateChanged})
             connect(source, signal, this, &TDBNavigator::updateButtons);
     }
     updateButtons();
 }
 
 void TDBNavigator::updateButtons() {
-    TDataSet* ds = dataSet();
+    data::TDataSet* ds = dataSet();
     bool active = ds && ds->Active();
-    bool editing = active && (ds->State() == dsEdit || ds->State() == dsInsert);
+    bool editing = active && (ds->State() == data::dsEdit || ds->State() == data::dsInsert);
     bool browsing = active && !editing;
     bool canModify = active && ds->CanModify();
     bool hasRecord = active && ds->RecNo() > 0;
@@ -89,7 +89,7 @@ void TDBNavigator::updateButtons() {
 }
 
 void TDBNavigator::BtnClick(TNavigateBtn which) {
-    TDataSet* ds = dataSet();
+    data::TDataSet* ds = dataSet();
     if (!ds || !ds->Active()) return;
     try {
         switch (which) {
@@ -134,4 +134,4 @@ void TDBNavigator::BtnClick(TNavigateBtn which) {
     updateButtons();
 }
 
-}  // namespace data
+}  // namespace data_controls

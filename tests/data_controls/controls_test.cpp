@@ -19,6 +19,7 @@
 #include "dbf_builder.h"
 
 using namespace data;
+using namespace data_controls;
 
 namespace {
 

@@ -15,9 +15,12 @@ class QToolButton;
 namespace data {
 class TTable;
 class TDataSource;
+}  // namespace data
+
+namespace data_controls {
 class TDBGrid;
 class TDBNavigator;
-}  // namespace data
+}  // namespace data_controls
 
 namespace forms {
 class TStringList;
@@ -50,8 +53,8 @@ class TForm1 : public forms::TForm {
     exceldatos::TExceldatos* edDatos;
     TSaveDialog* sdia;
 
-    data::TDBNavigator* DBNavigator1;
-    data::TDBGrid* DBGrid1;
+    data_controls::TDBNavigator* DBNavigator1;
+    data_controls::TDBGrid* DBGrid1;
     QLabel* Label1;
     QLabel* Label2;
     QListWidget* lb;

@@ -5,7 +5,7 @@
 
 #include "data/grid_model.h"
 
-namespace data {
+namespace data_controls {
 
 // A grid on a data source: shows its dataset through a GridModel, keeps the dataset's current
 // record selected, and makes the clicked row the current record. Edits are posted when a cell is
@@ -16,17 +16,17 @@ class TDBGrid : public QTableView {
   public:
     explicit TDBGrid(QWidget* parent = nullptr);
 
-    TDataSource* DataSource() const { return source_; }
-    void SetDataSource(TDataSource* source);
-    GridModel* gridModel() const { return model_; }
+    data::TDataSource* DataSource() const { return source_; }
+    void SetDataSource(data::TDataSource* source);
+    data::GridModel* gridModel() const { return model_; }
 
   private:
     void showCurrent(int row);
     void rowClicked(const QModelIndex& current);
 
-    QPointer<TDataSource> source_;
-    GridModel* model_ = nullptr;
+    QPointer<data::TDataSource> source_;
+    data::GridModel* model_ = nullptr;
     bool following_ = false;
 };
 
-}  // namespace data
+}  // namespace data_controls

@@ -9,7 +9,7 @@
 
 class QToolButton;
 
-namespace data {
+namespace data_controls {
 
 // The ten navigator buttons, in their order on the bar.
 enum TNavigateBtn {
@@ -37,8 +37,8 @@ class TDBNavigator : public QWidget {
   public:
     explicit TDBNavigator(QWidget* parent = nullptr);
 
-    TDataSource* DataSource() const { return source_; }
-    void SetDataSource(TDataSource* source);
+    data::TDataSource* DataSource() const { return source_; }
+    void SetDataSource(data::TDataSource* source);
     bool ConfirmDelete() const { return confirmDelete_; }
     void SetConfirmDelete(bool on) { confirmDelete_ = on; }
     bool ShowHint() const { return showHint_; }
@@ -50,12 +50,12 @@ class TDBNavigator : public QWidget {
 
   private:
     void updateButtons();
-    TDataSet* dataSet() const;
+    data::TDataSet* dataSet() const;
 
-    QPointer<TDataSource> source_;
+    QPointer<data::TDataSource> source_;
     std::array<QToolButton*, 10> buttons_{};
     bool confirmDelete_ = true;
     bool showHint_ = false;
 };
 
-}  // namespace data
+}  // namespace data_controls
