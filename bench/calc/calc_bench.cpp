@@ -32,7 +32,7 @@
 #include "demo_layout.h"
 #include "exceldatos/ExcelDatos.h"
 #include "exceldatos/console_export_ui.h"
-#include "process.h"
+#include "started_calc.h"
 #include "session.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "automation/registry.h"
-#include "process.h"
+#include "started_calc.h"
 #include "range_object.h"
 #include "surface/binding.h"
 #include "window_object.h"

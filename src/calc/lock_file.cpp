@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "process.h"
+#include "started_calc.h"
 
 namespace calc {
 

@@ -1,7 +1,7 @@
 #include "application.h"
 #include "automation/registry.h"
 #include "calc/calc.h"
-#include "process.h"
+#include "started_calc.h"
 
 namespace calc {
 

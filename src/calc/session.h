@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "automation/error.h"
-#include "pending.h"
+#include "sheet_buffer.h"
 #include "uno.h"
 
 namespace com::sun::star::frame {

@@ -1,4 +1,4 @@
-#include "pending.h"
+#include "sheet_buffer.h"
 
 #include <com/sun/star/awt/FontSlant.hpp>
 #include <com/sun/star/awt/FontStrikeout.hpp>

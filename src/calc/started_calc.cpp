@@ -1,4 +1,4 @@
-#include "process.h"
+#include "started_calc.h"
 
 #include <signal.h>
 #include <sys/stat.h>
