@@ -19,15 +19,29 @@
 #include "data/query.h"
 #include "providers/providers.h"
 #include "usage_error.h"
+#include "writers/save.h"
 #include "writers/text_encoding.h"
 
 namespace cli {
 
 namespace {
 
-const QStringList kFormats = {"xlsx", "xls", "csv"};
-// Only LibreOffice Calc writes .ods.
-const QStringList kCalcFormats = kFormats + QStringList{"ods"};
+// The formats of the in-process spreadsheet's writers; LibreOffice Calc writes those and .ods.
+const std::vector<std::string>& inProcessFormats() {
+    return writers::formats();
+}
+const std::vector<std::string>& calcFormats() {
+    static const std::vector<std::string> all = [] {
+        std::vector<std::string> formats = writers::formats();
+        formats.push_back("ods");
+        return formats;
+    }();
+    return all;
+}
+
+bool listed(const std::vector<std::string>& formats, const QString& suffix) {
+    return std::find(formats.begin(), formats.end(), suffix.toStdString()) != formats.end();
+}
 constexpr int kMaxColumn = 16384;
 constexpr int kMaxRow = 1048576;
 // The largest query file read by --sql @FILE.
@@ -69,8 +83,7 @@ void checkSheet(const QString& name) {
 }
 
 bool isPostgresUri(const QString& text) {
-    return text.startsWith("postgresql://", Qt::CaseInsensitive) ||
-           text.startsWith("postgres://", Qt::CaseInsensitive);
+    return data::TQuery::SchemeOf(text) == data::TQuery::Scheme::Postgres;
 }
 
 // An argument as messages may show it: a URI with its password masked.
@@ -84,7 +97,7 @@ std::string shown(const QString& argument) {
 // An SQL source is written as one, or is a file with the SQLite header. With --table or --sql,
 // any other source but a .dbf is taken for a database, so that opening it says what is wrong.
 SourceKind sourceKind(const QString& source, bool sqlAsked) {
-    if (source.startsWith("sqlite:") || isPostgresUri(source)) return SourceKind::Sql;
+    if (data::TQuery::SchemeOf(source) != data::TQuery::Scheme::None) return SourceKind::Sql;
     if (data::TQuery::IsSqliteFile(str(source))) return SourceKind::Sql;
     if (sqlAsked && !source.endsWith(".dbf", Qt::CaseInsensitive)) return SourceKind::Sql;
     return SourceKind::Dbf;
@@ -223,16 +236,17 @@ void readPositional(const QStringList& positional, ExportOptions& o) {
 void checkOutputFormat(const QString& output, const ExportOptions& o) {
     const QString suffix = QFileInfo(output).suffix().toLower();
     if (o.calc()) {
-        if (!kCalcFormats.contains(suffix))
-            throw UsageError("OUTPUT '" + shown(output) +
-                             "' must end in .xlsx, .xls, .csv or .ods to name the format");
+        if (!listed(calcFormats(), suffix))
+            throw UsageError("OUTPUT '" + shown(output) + "' must end in " +
+                             writers::listExtensions(calcFormats()) + " to name the format");
         return;
     }
-    if (!kFormats.contains(suffix))
-        throw UsageError(
-            "OUTPUT '" + shown(output) + "' must end in .xlsx, .xls or .csv to name the format" +
-            (suffix == "ods" ? " (only LibreOffice Calc writes .ods: add --spreadsheet calc)"
-                             : ""));
+    if (!listed(inProcessFormats(), suffix))
+        throw UsageError("OUTPUT '" + shown(output) + "' must end in " +
+                         writers::listExtensions(inProcessFormats()) + " to name the format" +
+                         (suffix == "ods"
+                              ? " (only LibreOffice Calc writes .ods: add --spreadsheet calc)"
+                              : ""));
 }
 
 // LibreOffice Calc writes a .csv itself, with text cells as they are: the guard against text
@@ -270,10 +284,12 @@ bool ExportOptions::calc() const {
 
 ExportOptions ExportOptions::parse(const QStringList& arguments) {
     QCommandLineParser p;
+    const QString formats = QString::fromStdString(writers::listExtensions(inProcessFormats()));
     p.setApplicationDescription(
         "Exports the records of a dBase table, or of a table or query of an SQLite or "
-        "PostgreSQL database, into a workbook. The extension of OUTPUT picks the format: .xlsx, "
-        ".xls or .csv (and .ods with calc). A database is only read; give a PostgreSQL password in "
+        "PostgreSQL database, into a workbook. The extension of OUTPUT picks the format: " +
+        formats +
+        " (and .ods with calc). A database is only read; give a PostgreSQL password in "
         "PGPASSWORD or "
         "~/.pgpass, not in the URI.\n\nFonts are given as "
         "\"Name,Size[,bold][,italic][,underline][,#RRGGBB]\".");
@@ -331,9 +347,9 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
     p.addPositionalArgument("SOURCE",
                             "The dBase table (.dbf), the SQLite database (its file, or "
                             "sqlite:PATH) or the postgresql:// URI to read.");
-    p.addPositionalArgument("OUTPUT",
-                            "The workbook to write (.xlsx, .xls or .csv; with calc also .ods). "
-                            "Optional when exporting into a running Calc.");
+    p.addPositionalArgument("OUTPUT", "The workbook to write (" + formats +
+                                          "; with calc also .ods). "
+                                          "Optional when exporting into a running Calc.");
 
     if (!p.parse(arguments)) throw UsageError(str(p.errorText()));
     if (p.isSet("help")) showHelp(p);

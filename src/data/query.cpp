@@ -25,17 +25,15 @@ namespace {
 constexpr size_t kMaxWarnings = 100;
 constexpr size_t kMaxShownValue = 60;
 
-bool startsWith(const QString& s, const char* prefix) {
-    return s.startsWith(QLatin1String(prefix), Qt::CaseInsensitive);
-}
+constexpr QLatin1StringView kSqliteScheme("sqlite:");
 
 bool isServerUri(const QString& name) {
-    return startsWith(name, "postgresql://") || startsWith(name, "postgres://");
+    return TQuery::SchemeOf(name) == TQuery::Scheme::Postgres;
 }
 
 // The SQLite file a database name stands for ("sqlite:PATH" or a plain path).
 QString sqlitePath(const QString& name) {
-    return startsWith(name, "sqlite:") ? name.mid(7) : name;
+    return TQuery::SchemeOf(name) == TQuery::Scheme::Sqlite ? name.mid(kSqliteScheme.size()) : name;
 }
 
 // The part of a URI that holds "user:password@host:port", and where its query starts.
@@ -200,6 +198,14 @@ std::vector<std::string> TQuery::SourceFiles() const {
     if (isServerUri(databaseName_) || databaseName_.isEmpty()) return {};
     const std::string path = QFileInfo(sqlitePath(databaseName_)).absoluteFilePath().toStdString();
     return {path, path + "-wal", path + "-journal"};
+}
+
+TQuery::Scheme TQuery::SchemeOf(const QString& name) {
+    if (name.startsWith(QLatin1StringView("postgresql://"), Qt::CaseInsensitive) ||
+        name.startsWith(QLatin1StringView("postgres://"), Qt::CaseInsensitive))
+        return Scheme::Postgres;
+    if (name.startsWith(kSqliteScheme, Qt::CaseInsensitive)) return Scheme::Sqlite;
+    return Scheme::None;
 }
 
 bool TQuery::IsSqliteFile(const std::string& path) {

@@ -37,7 +37,9 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b);
 }
 
-// Names match when they are equal after trimming and folding ASCII letters.
+// The component's own rule for the workbook and sheet names it looks for: equal after trimming
+// and folding ASCII letters only, bytes compared. The spreadsheet finds names by its own rule
+// (surface::sameName, Unicode case folding), which this one does not replace.
 bool SameName(const std::string& a, const std::string& b) {
     return automation::asciiUpper(Trim(a)) == automation::asciiUpper(Trim(b));
 }

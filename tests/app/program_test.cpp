@@ -8,6 +8,7 @@
 #include "app/Form1.h"
 #include "app/program.h"
 #include "automation/registry.h"
+#include "calc_provider.h"
 #include "exceldatos/ExcelDatos.h"
 #include "forms/application.h"
 #include "forms/message.h"
@@ -54,11 +55,9 @@ TEST_F(ProgramStartTest, ASpreadsheetThatCannotBeServedEndsTheStartWithTheReason
          "EXCELDATOS_SPREADSHEET=excel: unknown spreadsheet 'excel' (known: in-process, calc)"}};
     // Without LibreOffice: the plugin folder holds no plugin.
     setenv("EXCELDATOS_PLUGIN_DIR", path("no-plugins").toUtf8().constData(), 1);
-    cases.push_back({"calc", providers::built(providers::kCalc)
-                                 ? "EXCELDATOS_SPREADSHEET=calc: LibreOffice Calc cannot be used: "
-                                   "its plugin cannot be loaded"
-                                 : "EXCELDATOS_SPREADSHEET=calc: this build has no LibreOffice "
-                                   "Calc provider"});
+    const std::string calcRefused =
+        "EXCELDATOS_SPREADSHEET=calc: " + test_support::calcRefusalWithoutPlugin();
+    cases.push_back({"calc", calcRefused.c_str()});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         setenv("EXCELDATOS_SPREADSHEET", c.value, 1);

@@ -8,6 +8,7 @@
 #include "automation/variant.h"
 #include "calc_cli_test.h"
 #include "calc_fixture.h"
+#include "calc_provider.h"
 #include "providers/providers.h"
 
 namespace {
@@ -32,9 +33,7 @@ TEST_F(CalcCliTest, AWrongSpreadsheetIsAUsageErrorBeforeTheSourceIsRead) {
 TEST_F(CalcCliTest, WithoutTheCalcPluginInProcessExportsRunAndCalcIsAUsageError) {
     ASSERT_TRUE(QDir(dir_.path()).mkdir("no-plugins"));
     const Environment noPlugins = {{"EXCELDATOS_PLUGIN_DIR", path("no-plugins").toStdString()}};
-    const std::string why = providers::built(providers::kCalc)
-                                ? ": LibreOffice Calc cannot be used: its plugin cannot be loaded ("
-                                : ": this build has no LibreOffice Calc provider (";
+    const std::string why = ": " + test_support::calcRefusalWithoutPlugin();
     const ToolRun inProcess = run({"clientes.dbf", "in-process.xlsx"}, noPlugins);
     EXPECT_EQ(inProcess.status, 0) << inProcess.err;
     EXPECT_TRUE(QFile::exists(path("in-process.xlsx")));
@@ -60,7 +59,7 @@ TEST_F(CalcCliTest, WithoutTheCalcPluginInProcessExportsRunAndCalcIsAUsageError)
 // An attach mode with nothing listening on the connection: the component's message with the
 // reason, status 1, nothing written.
 TEST_F(CalcCliTest, NothingListeningIsTheComponentsMessageAndStatusOne) {
-    if (!providers::built(providers::kCalc)) GTEST_SKIP() << "this build has no Calc provider";
+    SKIP_WITHOUT_CALC_PROVIDER();
     const QString nobody = "pipe,name=exceldatos-nobody-" + QString::number(getpid());
     for (const char* mode : {"new-book", "new-sheet", "active-sheet"}) {
         SCOPED_TRACE(mode);
@@ -80,7 +79,7 @@ TEST_F(CalcCliTest, NothingListeningIsTheComponentsMessageAndStatusOne) {
 // The records go into the sheet in front of the running Calc, which keeps the workbook open
 // with what it held; OUTPUT is where Calc saves it, read back with openpyxl.
 TEST_F(CalcCliTest, ActiveSheetOfTheRunningCalcIsWrittenAndStaysOpen) {
-    if (!providers::built(providers::kCalc)) GTEST_SKIP() << "this build has no Calc provider";
+    SKIP_WITHOUT_CALC_PROVIDER();
     REQUIRE_CALC();
     const QString connection = QString::fromStdString(CalcProcess::shared().connection());
     providers::serve(providers::kCalc, connection.toStdString());

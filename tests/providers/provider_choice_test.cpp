@@ -8,6 +8,7 @@
 
 #include "automation/error.h"
 #include "automation/registry.h"
+#include "calc_provider.h"
 #include "providers/providers.h"
 
 namespace {
@@ -59,11 +60,9 @@ TEST(ProviderChoice, CalcFromAFolderWithoutItsPluginIsRefusedWithTheReason) {
         providers::serve(providers::kCalc, providers::defaultConnection());
         ADD_FAILURE();
     } catch (const std::runtime_error& e) {
-        const std::string expected = providers::built(providers::kCalc)
-                                         ? "LibreOffice Calc cannot be used: its plugin cannot be "
-                                           "loaded (" +
-                                               empty.path().toStdString()
-                                         : "this build has no LibreOffice Calc provider (";
+        const std::string expected =
+            test_support::calcRefusalWithoutPlugin() +
+            (providers::built(providers::kCalc) ? empty.path().toStdString() : "");
         EXPECT_EQ(std::string(e.what()).rfind(expected, 0), 0u) << e.what();
     }
     unsetenv("EXCELDATOS_PLUGIN_DIR");
@@ -74,7 +73,7 @@ TEST(ProviderChoice, CalcFromAFolderWithoutItsPluginIsRefusedWithTheReason) {
 // The plugin found where the build puts it serves "Excel.Application" from Calc into the
 // program's own registry: the running Calc is looked for on the connection given.
 TEST(ProviderChoice, TheBuildsCalcPluginLoadsAndRegistersIntoTheProgram) {
-    if (!providers::built(providers::kCalc)) GTEST_SKIP() << "this build has no Calc provider";
+    SKIP_WITHOUT_CALC_PROVIDER();
     const std::string nobody = "pipe,name=exceldatos-nobody-" + std::to_string(getpid());
     providers::serve(providers::kCalc, nobody);
     try {

@@ -59,6 +59,11 @@ class TQuery : public TDataSet {
     bool CanModify() const override { return false; }
     bool IsUniDirectional() const override { return true; }
 
+    // What a database name names by its scheme, without regard to case: "postgresql://" and
+    // "postgres://" a PostgreSQL server, "sqlite:PATH" an SQLite file; None for any other name
+    // (to DatabaseName a plain path, an SQLite file). The one place the schemes are written.
+    enum class Scheme { None, Postgres, Sqlite };
+    static Scheme SchemeOf(const QString& name);
     // Whether a file starts with the SQLite header ("SQLite format 3\0").
     static bool IsSqliteFile(const std::string& path);
     // The same; error is the system's error number when the file could not be read, else 0.

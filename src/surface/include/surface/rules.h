@@ -53,9 +53,11 @@ inline bool isMissing(const automation::Variant& v) {
     return v.isEmpty() || v.isNull();
 }
 
-// Names of workbooks, windows and sheets compare without the characters of code 32 or below
-// around them and without regard to case (Unicode case folding): a sheet listed as "Datos" is
-// found under that name although it is stored as " Datos".
+// The spreadsheet's rule, which every provider of "Excel.Application" answers by: names of
+// workbooks, windows and sheets compare without the characters of code 32 or below around them
+// and without regard to case (Unicode case folding): a sheet listed as "Datos" is found under
+// that name although it is stored as " Datos". The component compares the names it looks for
+// by a rule of its own (ASCII folding, in ExcelDatos.cpp).
 bool sameName(std::string_view a, std::string_view b);
 
 // The 0-based position of the item that argument 0 names: a number counted from 1, or a name

@@ -8,6 +8,14 @@
 
 namespace writers {
 
+// The formats saveWorkbookFile writes, by the extension that names each (lower case, without
+// the dot), in the order messages list them: "xlsx", "xls", "csv". The one list of them: the
+// command line asks it too.
+const std::vector<std::string>& formats();
+
+// Extensions as a message lists them: {"xlsx", "xls", "csv"} as ".xlsx, .xls or .csv".
+std::string listExtensions(const std::vector<std::string>& extensions);
+
 struct SaveOptions {
     // In .csv, text cells that a spreadsheet would run as formulas get a leading apostrophe.
     bool csvFormulaGuard = true;
