@@ -88,7 +88,7 @@ fuzz: deps-fuzz build
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target make_dbf_seeds dbf_reader_fuzzer workbook_writers_fuzzer
 	mkdir -p $(FUZZ_DIR)/seeds/dbf $(FUZZ_DIR)/corpus/dbf $(FUZZ_DIR)/corpus/writers $(FUZZ_DIR)/crashes
 	$(FUZZ_DIR)/fuzz/make_dbf_seeds $(FUZZ_DIR)/seeds/dbf
-	cp samples/*.dbf tests/hardening/fixtures/*.dbf $(FUZZ_DIR)/seeds/dbf/ 2>/dev/null || true
+	cp samples/*.dbf $(FUZZ_DIR)/seeds/dbf/
 	cd $(FUZZ_DIR) && ./fuzz/dbf_reader_fuzzer -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 \
 	    -artifact_prefix=crashes/ corpus/dbf seeds/dbf
 	cd $(FUZZ_DIR) && ./fuzz/workbook_writers_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=2048 \

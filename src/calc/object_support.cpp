@@ -48,15 +48,13 @@ void queueValue(Application& app, const SheetRef& sheet, int32_t row, int32_t co
     s.queued();
 }
 
-Reference<css::beans::XPropertySet> filterOf(Application& app, const SheetRef& sheet,
-                                             int32_t index) {
+Reference<css::beans::XPropertySet> filterOf(const SheetRef& sheet, int32_t index) {
     Reference<css::beans::XPropertySet> doc(sheet.model, UNO_QUERY_THROW);
     Reference<css::sheet::XUnnamedDatabaseRanges> ranges(
         doc->getPropertyValue("UnnamedDatabaseRanges"), UNO_QUERY_THROW);
     if (!ranges->hasByTable(static_cast<sal_Int16>(index))) return {};
     return Reference<css::beans::XPropertySet>(ranges->getByTable(static_cast<sal_Int16>(index)),
                                                UNO_QUERY_THROW);
-    (void)app;
 }
 
 bool filtered(const Reference<css::beans::XPropertySet>& range) {

@@ -43,8 +43,7 @@ struct SheetRef {
 void queueValue(Application& app, const SheetRef& sheet, int32_t row, int32_t col,
                 const Variant& value);
 // The auto filter of a sheet (by index) of a document; null when it has none.
-Reference<css::beans::XPropertySet> filterOf(Application& app, const SheetRef& sheet,
-                                             int32_t index);
+Reference<css::beans::XPropertySet> filterOf(const SheetRef& sheet, int32_t index);
 // Whether the auto filter `range` is on.
 bool filtered(const Reference<css::beans::XPropertySet>& range);
 

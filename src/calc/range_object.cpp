@@ -301,7 +301,7 @@ Variant RangeObject::autoFit(Args, std::string_view) {
                     Reference<css::sheet::XCellRangeAddressable>(area_.sheet.sheet, UNO_QUERY_THROW)
                         ->getRangeAddress()
                         .Sheet;
-                return fitColumnWidths(s.context(), area_, filterOf(*app_, area_.sheet, index),
+                return fitColumnWidths(s.context(), area_, filterOf(area_.sheet, index),
                                        kDigitWidth);
             }
             Reference<css::table::XColumnRowRange> lines(area_.range(), UNO_QUERY_THROW);
@@ -321,7 +321,7 @@ Variant RangeObject::autoFilter(Args, std::string_view) {
             Reference<css::sheet::XCellRangeAddressable>(area_.sheet.sheet, UNO_QUERY_THROW)
                 ->getRangeAddress()
                 .Sheet;
-        Reference<css::beans::XPropertySet> existing = filterOf(*app_, area_.sheet, index);
+        Reference<css::beans::XPropertySet> existing = filterOf(area_.sheet, index);
         if (filtered(existing)) return existing->setPropertyValue("AutoFilter", Any(false));
         Reference<css::beans::XPropertySet> doc(area_.sheet.model, UNO_QUERY_THROW);
         Reference<css::sheet::XUnnamedDatabaseRanges> ranges(

@@ -182,7 +182,7 @@ Variant WorksheetObject::rows(Args args, std::string_view member) {
 Variant WorksheetObject::autoFilterMode(Args, std::string_view) {
     const int32_t index = sheetIndex();
     app_->session().flush();
-    return app_->session().run([&] { return Variant(filtered(filterOf(*app_, sheet_, index))); });
+    return app_->session().run([&] { return Variant(filtered(filterOf(sheet_, index))); });
 }
 
 void WorksheetObject::setAutoFilterMode(Args args, std::string_view member) {
@@ -191,7 +191,7 @@ void WorksheetObject::setAutoFilterMode(Args args, std::string_view member) {
     const int32_t index = sheetIndex();
     app_->session().flush();
     app_->session().run([&] {
-        Reference<css::beans::XPropertySet> filter = filterOf(*app_, sheet_, index);
+        Reference<css::beans::XPropertySet> filter = filterOf(sheet_, index);
         if (filtered(filter)) filter->setPropertyValue("AutoFilter", Any(false));
     });
 }

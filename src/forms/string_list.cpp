@@ -1,6 +1,5 @@
 #include "forms/string_list.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace forms {
@@ -21,11 +20,6 @@ void TStringList::Delete(int index) {
     if (index < 0 || index >= Count()) throw std::out_of_range("list index out of bounds");
     items_.erase(items_.begin() + index);
     ++revision_;
-}
-
-int TStringList::IndexOf(const std::string& s) const {
-    auto it = std::find(items_.begin(), items_.end(), s);
-    return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
 }
 
 }  // namespace forms

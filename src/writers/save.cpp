@@ -16,8 +16,8 @@ namespace writers {
 
 namespace {
 
-// The extension of the file name's last component, lower-cased, without the dot; nullopt-like
-// empty string with hasDot false when there is none.
+// The extension of the file name's last component, lower-cased, without the dot; `present` is
+// false when there is none.
 struct Extension {
     bool present = false;
     std::string text;
@@ -65,6 +65,20 @@ void write(Writer writer, const std::string& path, std::vector<std::string>* war
 
 }  // namespace
 
+const std::vector<std::string>& formats() {
+    static const std::vector<std::string> all{"xlsx", "xls", "csv"};
+    return all;
+}
+
+std::string listExtensions(const std::vector<std::string>& extensions) {
+    std::string list;
+    for (size_t i = 0; i < extensions.size(); ++i) {
+        if (i > 0) list += i + 1 == extensions.size() ? " or " : ", ";
+        list += "." + extensions[i];
+    }
+    return list;
+}
+
 std::string saveWorkbookFile(const WorkbookSource& book, const std::string& fileName,
                              const SaveOptions& options, std::vector<std::string>* warnings) {
     std::string path = fileName;
@@ -73,9 +87,10 @@ std::string saveWorkbookFile(const WorkbookSource& book, const std::string& file
         path += ".xlsx";
         extension = {true, "xlsx"};
     }
-    if (extension.text != "xlsx" && extension.text != "xls" && extension.text != "csv") {
-        throwSaveFailure(path, "the file type '." + extension.text +
-                                   "' is not supported (use .xlsx, .xls or .csv).");
+    const std::vector<std::string>& known = formats();
+    if (std::find(known.begin(), known.end(), extension.text) == known.end()) {
+        throwSaveFailure(path, "the file type '." + extension.text + "' is not supported (use " +
+                                   listExtensions(known) + ").");
     }
     if (book.sheetCount() < 1) throwSaveFailure(path, "the workbook has no sheets.");
     checkFolder(path);

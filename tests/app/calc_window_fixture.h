@@ -5,36 +5,22 @@
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 
 #include "app/Form1.h"
 #include "app/program.h"
+#include "calc_provider.h"
 #include "forms/application.h"
 #include "forms/message.h"
+#include "process_list.h"
 #include "providers/providers.h"
 #include "working_folder.h"
 
 namespace calc_window_test {
 
-// The command line (arguments separated by NUL) of a running process that mentions text on it;
-// empty when none does.
-inline std::string commandLineMentioning(const std::string& text) {
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
-        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-        const std::string line{std::istreambuf_iterator<char>(in), {}};
-        if (line.find(text) != std::string::npos) return line;
-    }
-    return {};
-}
-
-inline bool processMentions(const std::string& text) {
-    return !commandLineMentioning(text).empty();
-}
+using test_support::commandLineMentioning;
+using test_support::processMentions;
 
 inline app::TForm1* mainWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -48,7 +34,7 @@ class CalcWindowTest : public app_test::WorkingFolder {
   protected:
     void SetUp() override {
         WorkingFolder::SetUp();
-        if (!providers::built(providers::kCalc)) GTEST_SKIP() << "this build has no Calc provider";
+        SKIP_WITHOUT_CALC_PROVIDER();
         writeClientes(path("Clientes.dbf"));
         ASSERT_TRUE(QDir(dir.path()).mkdir("tmp"));
         tmp = path("tmp").toStdString();

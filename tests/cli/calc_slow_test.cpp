@@ -3,38 +3,27 @@
 
 #include <QDir>
 #include <QFile>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "automation/registry.h"
 #include "automation/variant.h"
 #include "calc_cli_test.h"
 #include "calc_fixture.h"
+#include "calc_provider.h"
+#include "process_list.h"
 #include "providers/providers.h"
 
 namespace {
 
 using automation::Variant;
 using test_support::CalcProcess;
+using test_support::processMentions;
 
 const auto* const kCalc = ::testing::AddGlobalTestEnvironment(new test_support::CalcEnvironment);
-
-// Whether a running process mentions text on its command line.
-bool processMentions(const std::string& text) {
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
-        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-        const std::string line{std::istreambuf_iterator<char>(in), {}};
-        if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
-}
 
 // new-excel starts a Calc of its own, saves OUTPUT and closes it: no process left running on
 // its profile (kept under the run's TMPDIR), the profile removed, no lock file beside OUTPUT.
 TEST_F(CalcCliTest, NewExcelSavesOutputAndEndsTheCalcItStarted) {
-    if (!providers::built(providers::kCalc)) GTEST_SKIP() << "this build has no Calc provider";
+    SKIP_WITHOUT_CALC_PROVIDER();
     ASSERT_TRUE(QDir(dir_.path()).mkdir("tmp"));
     const std::string tmp = path("tmp").toStdString();
     for (const char* output : {"out.xlsx", "out.ods"}) {
@@ -60,7 +49,7 @@ TEST_F(CalcCliTest, NewExcelSavesOutputAndEndsTheCalcItStarted) {
 
 // new-book and new-sheet add to the running Calc, which stays running with every workbook.
 TEST_F(CalcCliTest, NewBookAndNewSheetAddToTheRunningCalcWhichStaysOpen) {
-    if (!providers::built(providers::kCalc)) GTEST_SKIP() << "this build has no Calc provider";
+    SKIP_WITHOUT_CALC_PROVIDER();
     REQUIRE_CALC();
     const std::string connection = CalcProcess::shared().connection();
     providers::serve(providers::kCalc, connection);

@@ -12,7 +12,7 @@ namespace forms {
 // registers its handlers, loads its design and then runs its creation handler:
 //   edDatos = new exceldatos::TExceldatos(this);  edDatos->SetName("edDatos");
 //   registerHandler("edDatosExportDataField", &TForm1::edDatosExportDataField);
-//   LoadDesignFile(":/form1.json");
+//   LoadDesignFile(":/app/Form1.json");
 //   FormCreate();
 class TForm : public QWidget {
     Q_OBJECT

@@ -21,8 +21,6 @@ class TStringList {
         items_.clear();
         ++revision_;
     }
-    // Exact byte comparison; -1 when absent.
-    int IndexOf(const std::string& s) const;
     void Assign(const TStringList& other) {
         items_ = other.items_;
         ++revision_;
