@@ -32,8 +32,8 @@
 #include "demo_layout.h"
 #include "exceldatos/ExcelDatos.h"
 #include "exceldatos/console_export_ui.h"
-#include "started_calc.h"
 #include "session.h"
+#include "started_calc.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "automation/registry.h"
-#include "started_calc.h"
 #include "range_object.h"
+#include "started_calc.h"
 #include "surface/binding.h"
 #include "window_object.h"
 #include "windows_object.h"
