@@ -1,5 +1,6 @@
 #include "range_object.h"
 
+#include <com/sun/star/beans/XPropertyState.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
@@ -268,9 +269,13 @@ const css::lang::Locale kCodeLocale("en", "US", "");
 Variant RangeObject::numberFormat(Args, std::string_view) {
     app_->session().flush();
     return app_->session().run([&] {
+        const Reference<css::table::XCellRange> range = area_.range();
+        // Cells whose formats differ share none.
+        if (Reference<css::beans::XPropertyState>(range, UNO_QUERY_THROW)
+                ->getPropertyState("NumberFormat") == css::beans::PropertyState_AMBIGUOUS_VALUE)
+            return Variant::null();
         sal_Int32 key = 0;
-        // A range whose cells differ gives no key.
-        if (!(Reference<css::beans::XPropertySet>(area_.range(), UNO_QUERY_THROW)
+        if (!(Reference<css::beans::XPropertySet>(range, UNO_QUERY_THROW)
                   ->getPropertyValue("NumberFormat") >>= key))
             return Variant::null();
         Reference<css::util::XNumberFormatsSupplier> supplier(area_.sheet.model, UNO_QUERY_THROW);
