@@ -260,8 +260,8 @@ Variant sharedSize(const std::vector<sal_Int32>& sizes, double unit, double step
 }
 }  // namespace
 
-// Format codes are read and written in the notation of the English locale (a decimal point, "General"),
-// which is the notation of the automation surface whatever the document's language.
+// Format codes are read and written in the notation of the English locale (a decimal point,
+// "General"), which is the notation of the automation surface whatever the document's language.
 namespace {
 const css::lang::Locale kCodeLocale("en", "US", "");
 }

@@ -619,11 +619,10 @@ void TExceldatos::WarnTyped(const data::TDataSet& table) {
     for (int i = 0; i < table.FieldCount() && static_cast<size_t>(i) < exactTexts_.size(); ++i) {
         const std::string& name = table.Fields(i).FieldName();
         if (exactTexts_[i] > 0)
-            warnings_.push_back(
-                "field " + name + ": " + std::to_string(exactTexts_[i]) +
-                (exactTexts_[i] == 1 ? " value has" : " values have") + " more than " +
-                std::to_string(kMaxTypedDigits) +
-                " significant digits and stayed text, so that no digit is lost");
+            warnings_.push_back("field " + name + ": " + std::to_string(exactTexts_[i]) +
+                                (exactTexts_[i] == 1 ? " value has" : " values have") +
+                                " more than " + std::to_string(kMaxTypedDigits) +
+                                " significant digits and stayed text, so that no digit is lost");
         if (binaries_[i])
             warnings_.push_back("field " + name +
                                 ": binary values are written as their size, not their bytes");

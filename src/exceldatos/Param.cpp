@@ -88,24 +88,24 @@ TfrmParam::TfrmParam(QWidget* parent) : forms::TDialog(parent) {
     btnCancelar->setGeometry(128, 337, 75, 25);
 
     // The options that shape the exported table, below the buttons; unticked until asked for.
-    chAutoFit = place<QCheckBox>(this, "chAutoFit", 16, 374, 209, 17,
-                                 "Ajustar el ancho de las columnas");
+    chAutoFit =
+        place<QCheckBox>(this, "chAutoFit", 16, 374, 209, 17, "Ajustar el ancho de las columnas");
     chFreezeHeader =
         place<QCheckBox>(this, "chFreezeHeader", 16, 394, 209, 17, "Inmovilizar el encabezado");
     chAutoFilter =
         place<QCheckBox>(this, "chAutoFilter", 16, 414, 209, 17, "Autofiltro en el encabezado");
-    chTypedValues = place<QCheckBox>(this, "chTypedValues", 16, 434, 209, 17, "Valores con su tipo");
+    chTypedValues =
+        place<QCheckBox>(this, "chTypedValues", 16, 434, 209, 17, "Valores con su tipo");
 
     fdTitle = new forms::TFontDialog(this);
     fdCondition = new forms::TFontDialog(this);
 
     // Tab order: the group boxes (0-2), the buttons (3, 4), then the header check box and
     // the two start-cell edits (5-7), then the table options.
-    QWidget* order[] = {rbNewExcel, rbNewBook,    rbNewSheet,  rbActive,
-                        chTitle,    btnFontTitle, chCondition, btnFontCondition,
-                        btnAceptar, btnCancelar,  chBarTitle,  sx,
-                        sy,         chAutoFit,    chFreezeHeader, chAutoFilter,
-                        chTypedValues};
+    QWidget* order[] = {
+        rbNewExcel,  rbNewBook,        rbNewSheet,     rbActive,     chTitle,      btnFontTitle,
+        chCondition, btnFontCondition, btnAceptar,     btnCancelar,  chBarTitle,   sx,
+        sy,          chAutoFit,        chFreezeHeader, chAutoFilter, chTypedValues};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     connect(btnFontTitle, &QPushButton::clicked, this, &TfrmParam::btnFontTitleClick);

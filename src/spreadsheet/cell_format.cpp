@@ -47,8 +47,7 @@ std::string formatDateTime(double serial, automation::DateFormat format) {
     // The ISO date as the viewer's dd/mm/yyyy, taken from the ISO text so that a time rounded
     // up to midnight shows the next day.
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%.2s/%.2s/%.4s", iso.c_str() + 8, iso.c_str() + 5,
-                  iso.c_str());
+    std::snprintf(buf, sizeof buf, "%.2s/%.2s/%.4s", iso.c_str() + 8, iso.c_str() + 5, iso.c_str());
     return buf + iso.substr(10);
 }
 

@@ -162,8 +162,8 @@ automation::DateFormat CsvWriter::dateFormat(uint32_t style) {
         const size_t known = dateFormats_.size();
         dateFormats_.resize(std::max<size_t>(style + 1, book_.styleCount()));
         for (size_t i = known; i < dateFormats_.size(); ++i) {
-            const std::string& code = i < book_.styleCount() ? book_.style(uint32_t(i)).numberFormat
-                                                             : std::string();
+            const std::string& code =
+                i < book_.styleCount() ? book_.style(uint32_t(i)).numberFormat : std::string();
             dateFormats_[i] = automation::dateFormatOf(code);
         }
     }

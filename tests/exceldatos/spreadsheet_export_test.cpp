@@ -7,8 +7,8 @@
 
 #include "automation/dates.h"
 #include "automation/registry.h"
-#include "file_readers.h"
 #include "exceldatos/ExcelDatos.h"
+#include "file_readers.h"
 #include "memory_dataset.h"
 #include "recording_ui.h"
 #include "spreadsheet/application.h"
@@ -317,10 +317,10 @@ class TypedExport : public ::testing::Test {
                   Variant(true), Variant::date(automation::dateSerial(2006, 11, 25)),
                   Variant::date(moment()), Variant::date(0.0), Variant("(binary, 3 bytes)"),
                   Variant("x")},
-                 {Variant::null(), Variant("-123456789012345"),
-                  Variant("12345678901234567890.5"), Variant(0.1), Variant(false),
-                  Variant::null(), Variant::date(automation::dateSerial(2005, 7, 27)),
-                  Variant::date(1.0), Variant::null(), Variant("y")}}) {
+                 {Variant::null(), Variant("-123456789012345"), Variant("12345678901234567890.5"),
+                  Variant(0.1), Variant(false), Variant::null(),
+                  Variant::date(automation::dateSerial(2005, 7, 27)), Variant::date(1.0),
+                  Variant::null(), Variant("y")}}) {
         spreadsheet::registerApplication();
         spreadsheet::setSavePrompt(
             [](const std::string&) { return spreadsheet::SaveAnswer::DontSave; });
@@ -371,7 +371,7 @@ TEST_F(TypedExport, EachTypeLandsAsItsCellWithItsColumnsFormat) {
     struct Expected {
         int row, col;
         const char* kind;
-        double number;  // kind n or d
+        double number;     // kind n or d
         const char* text;  // kind s; or the format of a d
     };
     const double day = automation::dateSerial(2006, 11, 25);

@@ -220,8 +220,10 @@ Variant RangeObject::numberFormat(Args, std::string_view) {
     // Past the stored cells every cell shows its row's or column's format: the block's stored
     // part and its first row and column beyond it tell them all.
     const CellStore& cells = cell_.sheet->cells();
-    const int32_t lastRow = std::min(cell_.lastRow(), std::max<int32_t>(cell_.row, cells.lastRow() + 1));
-    const int32_t lastCol = std::min(cell_.lastCol(), std::max<int32_t>(cell_.col, cells.lastCol() + 1));
+    const int32_t lastRow =
+        std::min(cell_.lastRow(), std::max<int32_t>(cell_.row, cells.lastRow() + 1));
+    const int32_t lastCol =
+        std::min(cell_.lastCol(), std::max<int32_t>(cell_.col, cells.lastCol() + 1));
     const std::string code = formatCode(cell_.style());
     for (int32_t r = cell_.row; r <= lastRow; ++r)
         for (int32_t c = cell_.col; c <= lastCol; ++c)
