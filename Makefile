@@ -14,7 +14,7 @@ DEPS := cmake g++ make pkg-config qt6-base-dev libgl-dev libxlsxwriter-dev libgs
 # LibreOffice Calc keeps it: the headless one is installed only where neither is.
 TEST_DEPS := python3-openpyxl python3-xlrd libfreexl-dev unzip xvfb xauth valgrind clang-format \
              postgresql libreoffice-calc-nogui python3-uno \
-             lintian desktop-file-utils bash-completion man-db
+             lintian desktop-file-utils bash-completion man-db locales
 # Packages only `make fuzz` uses: clang with libFuzzer and the sanitizer runtimes.
 FUZZ_DEPS := clang libclang-rt-14-dev
 # Seconds each fuzz target runs under `make fuzz`; random workbooks its round trip builds.
@@ -35,6 +35,14 @@ deps:
 	    $(SUDO) apt-get update -qq && \
 	    DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing >/dev/null; \
 	fi
+	@# The locales the tests export under, to show that files come out the same in each.
+	@for l in es_ES.UTF-8 en_US.UTF-8; do \
+	    locale -a 2>/dev/null | grep -qix "$${l%.UTF-8}.utf8" && continue; \
+	    $(SUDO) sed -i "s/^# *$$l UTF-8/$$l UTF-8/" /etc/locale.gen; \
+	    grep -q "^$$l UTF-8" /etc/locale.gen || echo "$$l UTF-8" | $(SUDO) tee -a /etc/locale.gen >/dev/null; \
+	    need=1; \
+	done; \
+	[ -z "$$need" ] || $(SUDO) locale-gen >/dev/null
 
 # Kept for scripts that call it: LibreOffice is now among the test packages.
 deps-slow: deps

@@ -80,8 +80,11 @@ int main(int argc, char** argv) {
         ed.LoadFields();
         ed.SetTitle("Clientes");
         ed.SetCondition("Todos");
-        ed.SetOptions(exceldatos::TExcelOpc(exceldatos::eoTitle) | exceldatos::eoCondition |
-                      exceldatos::eoTitleBar);
+        exceldatos::TExcelOpc options = exceldatos::TExcelOpc(exceldatos::eoTitle) |
+                                        exceldatos::eoCondition | exceldatos::eoTitleBar;
+        // "typed" after the record count: every value as the type it has.
+        if (argc > 2 && std::string(argv[2]) == "typed") options |= exceldatos::eoTypedValues;
+        ed.SetOptions(options);
         ed.SetConnected(true);
 
         const auto t0 = std::chrono::steady_clock::now();

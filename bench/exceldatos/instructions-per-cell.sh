@@ -8,7 +8,7 @@
 #
 # Usage: bench/exceldatos/instructions-per-cell.sh [BUILD_DIR]      (default: build)
 # Environment: SMALL and LARGE (records, default 50000 and 100000), WORK (callgrind output,
-# default a temporary folder).
+# default a temporary folder), TYPED (set: the export with typed values, eoTypedValues).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -22,7 +22,7 @@ WORK=${WORK:-$(mktemp -d)}
 command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 2; }
 
 count() {
-    valgrind --tool=callgrind --callgrind-out-file="$WORK/callgrind.$1" "$BENCH" "$1" \
+    valgrind --tool=callgrind --callgrind-out-file="$WORK/callgrind.$1" "$BENCH" "$1" ${TYPED:+typed} \
         >/dev/null 2>"$WORK/valgrind.$1"
     sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$WORK/valgrind.$1"
 }

@@ -75,4 +75,77 @@ std::string isoDateText(double serial) {
     return std::string(buf, n);
 }
 
+DateFormat dateFormatOf(std::string_view code) {
+    bool date = false, hours = false, elapsed = false, fraction = false, afterSeconds = false;
+    for (size_t i = 0; i < code.size(); ++i) {
+        const char c = static_cast<char>(code[i] | 0x20);
+        if (code[i] == '"') {
+            const size_t end = code.find('"', i + 1);
+            if (end == std::string_view::npos) break;
+            i = end;
+        } else if (code[i] == '\\' || code[i] == '_' || code[i] == '*') {
+            ++i;
+        } else if (code[i] == '[') {
+            const size_t end = code.find(']', i + 1);
+            if (end == std::string_view::npos) break;
+            if (end > i + 1 && (code[i + 1] | 0x20) == 'h') elapsed = hours = true;
+            i = end;
+        } else if (c == 'd' || c == 'y' || (c == 'm' && !hours && !date)) {
+            date = true;
+        } else if (c == 'h') {
+            hours = true;
+        } else if (c == 's') {
+            afterSeconds = true;
+        } else if (code[i] == '.' && afterSeconds && i + 1 < code.size() && code[i + 1] == '0') {
+            fraction = true;
+        }
+    }
+    DateFormat f;
+    f.milliseconds = fraction;
+    if (elapsed && !date)
+        f.form = DateForm::Elapsed;
+    else if (hours)
+        f.form = date ? DateForm::DateTime : DateForm::Time;
+    else if (date)
+        f.form = DateForm::Date;
+    return f;
+}
+
+const char* dateTimeFormat(DateForm form, bool milliseconds) {
+    switch (form) {
+        case DateForm::DateTime:
+            return milliseconds ? kDateTimeMsFormat : kDateTimeFormat;
+        case DateForm::Time:
+            return milliseconds ? kTimeMsFormat : kTimeFormat;
+        case DateForm::Elapsed:
+            return milliseconds ? kElapsedMsFormat : kElapsedFormat;
+        default:
+            return kGeneralFormat;
+    }
+}
+
+std::string isoText(double serial, DateFormat format) {
+    // To the unit the format shows.
+    const int64_t perSecond = format.milliseconds ? 1000 : 1;
+    const DayTime t = splitSerial(serial, kSecondsPerDay * perSecond);
+    char buf[64];
+    int n = 0;
+    if (format.form == DateForm::Date || format.form == DateForm::DateTime) {
+        const CivilDate c = civilFromDay(t.day);
+        n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", c.year, c.month, c.day);
+        if (format.form == DateForm::Date) return std::string(buf, n);
+        buf[n++] = ' ';
+    }
+    const int64_t ms = t.time % perSecond;
+    const int64_t seconds = t.time / perSecond;
+    int64_t hours = seconds / 3600;
+    if (format.form == DateForm::Elapsed) hours += t.day * 24;
+    n += std::snprintf(buf + n, sizeof buf - n, "%02lld:%02lld:%02lld",
+                       static_cast<long long>(hours), static_cast<long long>(seconds / 60 % 60),
+                       static_cast<long long>(seconds % 60));
+    if (format.milliseconds)
+        n += std::snprintf(buf + n, sizeof buf - n, ".%03lld", static_cast<long long>(ms));
+    return std::string(buf, n);
+}
+
 }  // namespace automation

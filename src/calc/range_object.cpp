@@ -1,5 +1,6 @@
 #include "range_object.h"
 
+#include <com/sun/star/beans/XPropertyState.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
@@ -7,6 +8,8 @@
 #include <com/sun/star/table/XColumnRowRange.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
 #include <com/sun/star/util/NumberFormat.hpp>
+#include <com/sun/star/util/XNumberFormatTypes.hpp>
+#include <com/sun/star/util/XNumberFormats.hpp>
 #include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 
@@ -14,6 +17,7 @@
 #include <cmath>
 #include <vector>
 
+#include "automation/dates.h"
 #include "fitted_widths.h"
 #include "format_object.h"
 #include "surface/binding.h"
@@ -69,6 +73,7 @@ const automation::MemberTable<RangeObject>& RangeObject::table() {
         {.name = "RowHeight", .get = &R::rowHeight, .put = &R::setRowHeight},
         {.name = "AutoFit", .call = &R::autoFit},
         {.name = "AutoFilter", .call = &R::autoFilter},
+        {.name = "NumberFormat", .get = &R::numberFormat, .put = &R::setNumberFormat},
     };
     EXCELDATOS_CHECK_BINDING(surface::kRange, methods);
     static const automation::MemberTable<RangeObject> t = surface::bind(surface::kRange, methods);
@@ -254,6 +259,53 @@ Variant sharedSize(const std::vector<sal_Int32>& sizes, double unit, double step
     return Variant(std::round(sizes.front() / unit / step) * step);
 }
 }  // namespace
+
+// Format codes are read and written in the notation of the English locale (a decimal point,
+// "General"), which is the notation of the automation surface whatever the document's language.
+namespace {
+const css::lang::Locale kCodeLocale("en", "US", "");
+}
+
+Variant RangeObject::numberFormat(Args, std::string_view) {
+    app_->session().flush();
+    return app_->session().run([&] {
+        const Reference<css::table::XCellRange> range = area_.range();
+        // Cells whose formats differ share none.
+        if (Reference<css::beans::XPropertyState>(range, UNO_QUERY_THROW)
+                ->getPropertyState("NumberFormat") == css::beans::PropertyState_AMBIGUOUS_VALUE)
+            return Variant::null();
+        sal_Int32 key = 0;
+        if (!(Reference<css::beans::XPropertySet>(range, UNO_QUERY_THROW)
+                  ->getPropertyValue("NumberFormat") >>= key))
+            return Variant::null();
+        Reference<css::util::XNumberFormatsSupplier> supplier(area_.sheet.model, UNO_QUERY_THROW);
+        Reference<css::util::XNumberFormats> formats = supplier->getNumberFormats();
+        Reference<css::util::XNumberFormatTypes> types(formats, UNO_QUERY_THROW);
+        if (key == types->getStandardIndex(kCodeLocale) || key == 0)
+            return Variant(automation::kGeneralFormat);
+        OUString code;
+        formats->getByKey(key)->getPropertyValue("FormatString") >>= code;
+        return Variant(fromUno(code));
+    });
+}
+
+void RangeObject::setNumberFormat(Args args, std::string_view member) {
+    const std::string code = surface::checkNumberFormat(automation::stringArg(args, 0, member));
+    app_->session().flush();
+    app_->session().run([&] {
+        Reference<css::util::XNumberFormatsSupplier> supplier(area_.sheet.model, UNO_QUERY_THROW);
+        Reference<css::util::XNumberFormats> formats = supplier->getNumberFormats();
+        Reference<css::util::XNumberFormatTypes> types(formats, UNO_QUERY_THROW);
+        sal_Int32 key = types->getStandardIndex(kCodeLocale);
+        if (!code.empty()) {
+            const OUString uno = toUno(code);
+            key = formats->queryKey(uno, kCodeLocale, false);
+            if (key < 0) key = formats->addNew(uno, kCodeLocale);
+        }
+        Reference<css::beans::XPropertySet>(area_.range(), UNO_QUERY_THROW)
+            ->setPropertyValue("NumberFormat", Any(key));
+    });
+}
 
 Variant RangeObject::columnWidth(Args, std::string_view) {
     app_->session().flush();

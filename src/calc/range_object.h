@@ -55,6 +55,8 @@ class RangeObject : public automation::TableObject<RangeObject> {
     void setRowHeight(Args args, std::string_view member);
     Variant autoFit(Args, std::string_view);
     Variant autoFilter(Args, std::string_view);
+    Variant numberFormat(Args, std::string_view);
+    void setNumberFormat(Args args, std::string_view member);
 
     AppRef app_;
     CellArea area_;

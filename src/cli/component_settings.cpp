@@ -14,6 +14,7 @@ exceldatos::TExcelOpc componentOptions(const ExportOptions& o) {
     if (!o.plain)
         options |= exceldatos::TExcelOpc(exceldatos::eoAutoFit) | exceldatos::eoFreezeHeader |
                    exceldatos::eoAutoFilter;
+    if (!o.textValues) options |= exceldatos::eoTypedValues;
     return options;
 }
 
@@ -38,6 +39,8 @@ void configureComponent(exceldatos::TExceldatos& ed, const ExportOptions& o) {
     if (o.titleFont) o.titleFont->applyTo(*ed.FontTitle());
     if (o.conditionFont) o.conditionFont->applyTo(*ed.FontCondition());
     ed.SetFormaAper(openMode(o.openMode));
+    // A workbook made for the export holds the one sheet it writes.
+    ed.SetSheetsInNewWorkbook(1);
 }
 
 }  // namespace cli

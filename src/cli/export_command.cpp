@@ -283,6 +283,7 @@ int ExportCommand::exportFrom(data::TDataSet& dataset, const SourceDescription& 
     if (!saved) return kFailed;
     if (o.quiet) return kSuccess;
     for (const std::string& w : longTexts.warnings()) saveWarnings.push_back(w);
+    saveWarnings.insert(saveWarnings.begin(), ed.Warnings().begin(), ed.Warnings().end());
     printWarnings(source.problems(), saveWarnings);
     return printResult(dataset, source, where) ? kSuccess : kFailed;
 }

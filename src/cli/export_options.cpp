@@ -305,6 +305,10 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
          "Leave the columns at the default width, the header row unfrozen and without an "
          "autofilter (by default the columns are fitted to the header and the data, the rows "
          "down to the header frozen and an autofilter put on the header row)."},
+        {"text-values",
+         "Write only integers, floating-point numbers and dates as typed cells and every other "
+         "value as its text in the user's locale (by default every number, date-time, time "
+         "and boolean is written as the type it has)."},
         {{"s", "start"},
          "First cell, column and row counted from 1 (default 1,1). The title goes on its row; "
          "without a title, the condition line, the header row or the first record does.",
@@ -370,6 +374,7 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
     if (p.isSet("condition")) o.condition = str(p.value("condition"));
     o.header = !p.isSet("no-header");
     o.plain = p.isSet("plain");
+    o.textValues = p.isSet("text-values");
     if (p.isSet("start")) parseStart(p.value("start"), o);
     o.sheet = str(p.value("sheet"));
     if (p.isSet("sheet")) checkSheet(p.value("sheet"));

@@ -28,7 +28,8 @@ struct ExportOptions {
     std::optional<std::string> title;
     std::optional<std::string> condition;
     bool header = true;
-    bool plain = false;  // --plain: no fitted widths, frozen header or autofilter
+    bool plain = false;       // --plain: no fitted widths, frozen header or autofilter
+    bool textValues = false;  // --text-values: the text row instead of typed values
     int startX = 1;
     int startY = 1;
     std::string sheet;                                // empty: the worksheet keeps its name

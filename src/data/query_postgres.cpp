@@ -34,6 +34,7 @@ enum Oid : unsigned {
     kText = 25,
     kFloat4 = 700,
     kFloat8 = 701,
+    kMoney = 790,
     kBpchar = 1042,
     kVarchar = 1043,
     kDate = 1082,
@@ -51,6 +52,7 @@ enum class Kind {
     Date,
     DateTime,
     DateTimeTz,
+    Money,
     Time,
     Bool,
     Text,
@@ -78,6 +80,8 @@ Column column(unsigned oid, int mod) {
         case kFloat4:
         case kFloat8:
             return {Kind::Float, ftFloat};
+        case kMoney:
+            return {Kind::Money, ftCurrency};
         case kNumeric: {
             const int precision = mod >= 4 ? ((mod - 4) >> 16) & 0xffff : 0;
             const int scale = mod >= 4 ? (mod - 4) & 0xffff : 0;
@@ -108,6 +112,7 @@ const char* holds(Kind k) {
         case Kind::Float:
             return "a finite number";
         case Kind::Decimal:
+        case Kind::Money:
             return "a finite number";
         case Kind::Date:
             return "a date from the year 1 to 9999";
@@ -152,6 +157,15 @@ bool parseTimestampTz(std::string_view text, double& serial) {
     return true;
 }
 
+// An amount of money as the session writes it with lc_monetary set to C ("-$1,234.50"): its
+// digits, point and sign, never read through a locale.
+bool parseMoney(std::string_view text, double& value) {
+    std::string digits;
+    for (char c : text)
+        if ((c >= '0' && c <= '9') || c == '.' || c == '-') digits += c;
+    return !digits.empty() && parseDouble(digits, value);
+}
+
 // The value of one text as kind; Empty when it doesn't fit.
 Variant convert(std::string_view text, Kind kind) {
     double d = 0;
@@ -165,6 +179,8 @@ Variant convert(std::string_view text, Kind kind) {
             return parseDouble(text, d) ? Variant(d) : Variant();
         case Kind::Decimal:
             return isDecimal(text) ? Variant(text) : Variant();
+        case Kind::Money:
+            return parseMoney(text, d) ? Variant(d) : Variant();
         case Kind::Date:
             return parseDate(text, d) ? Variant::date(d) : Variant();
         case Kind::DateTime:
@@ -219,7 +235,10 @@ class PostgresConnection : public QueryConnection {
             conn_ = *static_cast<PGconn* const*>(handle.constData());
         if (!conn_) fail("the connection has no PostgreSQL handle.");
         // The whole result is read: plan the cursor for that, not for its first rows.
-        command("SET datestyle TO ISO; SET bytea_output TO hex; SET cursor_tuple_fraction TO 1");
+        // Amounts of money come in the C locale's notation, whatever the server's lc_monetary.
+        command(
+            "SET datestyle TO ISO; SET bytea_output TO hex; SET cursor_tuple_fraction TO 1; "
+            "SET lc_monetary TO 'C'");
         // A database in SQL_ASCII declares no encoding: its bytes are taken as they are, and
         // those that are not UTF-8 replaced, rather than the server refusing the whole result.
         const char* server = PQparameterStatus(conn_, "server_encoding");

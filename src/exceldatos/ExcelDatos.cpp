@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "automation/dates.h"
 #include "automation/error.h"
 #include "cell_writer.h"
 #include "data/dataset.h"
@@ -199,7 +200,7 @@ void TExceldatos::OpenExcel() {
         try {
             excelApp_ = excel::CreateApplication();
             startedExcel_ = excelApp_;
-            excelApp_.get(excel::Application.Workbooks).call(excel::Workbooks.Add);
+            AddWorkbook();
         } catch (const std::exception& e) {
             Fail(kNoExcel, e.what());
             connected_ = false;
@@ -211,7 +212,7 @@ void TExceldatos::OpenExcel() {
         // The running instance may be the one this component started.
         if (!HoldsStartedExcel()) startedExcel_ = Variant::null();
         if (formaAper_ == xoNewWorkBook) {
-            excelApp_.get(excel::Application.Workbooks).call(excel::Workbooks.Add);
+            AddWorkbook();
         } else if (formaAper_ == xoNewWorkSheet) {
             RequireObject(excelApp_.get(excel::Application.ActiveWorkbook), "active workbook")
                 .get(excel::Workbook.Worksheets)
@@ -225,6 +226,30 @@ void TExceldatos::OpenExcel() {
         Fail(kExcelNotOpen, reason);
         connected_ = false;
     }
+}
+
+// Adds a workbook to the application, with SheetsInNewWorkbook sheets when that is set; the
+// application's own setting is put back, so that a running spreadsheet keeps the user's.
+void TExceldatos::AddWorkbook() {
+    const Variant books = excelApp_.get(excel::Application.Workbooks);
+    if (sheetsInNewWorkbook_ <= 0) {
+        books.call(excel::Workbooks.Add);
+        return;
+    }
+    const Variant before = excelApp_.get(excel::Application.SheetsInNewWorkbook);
+    excelApp_.put(excel::Application.SheetsInNewWorkbook, sheetsInNewWorkbook_);
+    struct Restore {
+        const Variant& app;
+        const Variant& before;
+        ~Restore() {
+            try {
+                app.put(excel::Application.SheetsInNewWorkbook, before);
+            } catch (...) {
+                // An application that stopped answering keeps what it had.
+            }
+        }
+    } restore{excelApp_, before};
+    books.call(excel::Workbooks.Add);
 }
 
 // Closes the application the component started, asking nothing. When the application does not
@@ -355,6 +380,7 @@ void TExceldatos::Export(const std::string& NewSheetName) {
     if (running_) return;
     lastMessage_.clear();
     lastError_.clear();
+    warnings_.clear();
     if (!connected_) SetConnected(true);
     data::TDataSet* table = Table();
     if (!table) {
@@ -414,6 +440,10 @@ void TExceldatos::RunExport(data::TDataSet& table, const std::string& NewSheetNa
     int end = startColumn;  // the column after the last one written
 
     ChooseFields(table);
+    typedColumns_.clear();
+    typedStart_ = startColumn;
+    exactTexts_.assign(table.FieldCount(), 0);
+    binaries_.assign(table.FieldCount(), false);
 
     if (options_ & eoTitleBar) {
         for (int i = 0; i < table.FieldCount(); ++i) ExportTitleBarField(table.Fields(i), cells);
@@ -421,6 +451,7 @@ void TExceldatos::RunExport(data::TDataSet& table, const std::string& NewSheetNa
         currentCell_->SetY(currentCell_->Y() + 1);
     }
     currentCell_->SetX(startColumn);
+    const int firstData = currentCell_->Y();
 
     const int64_t count = table.RecordCount();
     ui_->SetProgressMax(ClampToInt(count));
@@ -438,6 +469,10 @@ void TExceldatos::RunExport(data::TDataSet& table, const std::string& NewSheetNa
             currentCell_->SetX(startColumn);
         }
         table.Next();
+    }
+    if (options_ & eoTypedValues) {
+        FormatTypedColumns(firstData, currentCell_->Y() - 1);
+        WarnTyped(table);
     }
     ShapeTable(app, top, startColumn, currentCell_->Y() - 1, end - 1);
     ui_->HideProgressWindow();
@@ -503,9 +538,15 @@ void TExceldatos::ExportDataField(data::TField& field, const CellWriter& cells) 
     cells.DataFont(y, x, *font_);
 
     try {
-        cells.Put(y, x,
-                  misfit ? Variant(ValueText(value, QLocale::system()))
-                         : CellValue(field, std::move(value)));
+        if (misfit) {
+            cells.Put(y, x, Variant(ValueText(value, QLocale::system())));
+        } else if (options_ & eoTypedValues) {
+            TypedCell typed = TypedValue(std::move(value), field.DataType(), QLocale::system());
+            NoteTyped(field, x, typed.value, typed.exactText);
+            cells.Put(y, x, std::move(typed.value));
+        } else {
+            cells.Put(y, x, CellValue(field, std::move(value)));
+        }
     } catch (const automation::AutomationError& e) {
         throw automation::AutomationError(e.code(), InCell(field, e.what()));
     } catch (const std::exception& e) {
@@ -528,6 +569,65 @@ Variant TExceldatos::CellValue(const data::TField& field, Variant&& value) const
         default:
             if (value.isString()) return std::move(value);  // its own text
             return Variant(ValueText(value, QLocale::system(), field.DataType()));
+    }
+}
+
+// Notes what a typed cell needs after the run: its column's date-time format, a warning for
+// its field.
+void TExceldatos::NoteTyped(const data::TField& field, int x, const Variant& value,
+                            bool exactText) {
+    const int i = field.Index();
+    if (i >= 0 && static_cast<size_t>(i) < exactTexts_.size()) {
+        if (exactText) ++exactTexts_[i];
+        if (IsBinaryField(field.DataType()) && !value.isNull() && value.type() != VarType::Empty)
+            binaries_[i] = true;
+    }
+    const data::TFieldType type = field.DataType();
+    if ((type != data::ftDateTime && type != data::ftTime) || x < typedStart_ || value.isNull() ||
+        value.type() == VarType::Empty)
+        return;
+    const size_t column = static_cast<size_t>(x - typedStart_);
+    if (column >= typedColumns_.size()) typedColumns_.resize(column + 1);
+    TypedColumn& c = typedColumns_[column];
+    const double serial = value.type() == VarType::Date ? value.asDate() : value.toDouble();
+    using automation::DateForm;
+    auto form = static_cast<DateForm>(c.form);
+    if (type == data::ftDateTime)
+        form = DateForm::DateTime;
+    else if (form != DateForm::DateTime && (form == DateForm::Elapsed || serial >= 1))
+        form = DateForm::Elapsed;
+    else if (form == DateForm::None)
+        form = DateForm::Time;
+    c.form = static_cast<uint8_t>(form);
+    if (!c.milliseconds)
+        c.milliseconds =
+            automation::splitSerial(serial, automation::kMillisecondsPerDay).time % 1000 != 0;
+}
+
+// Each date-time and time column gets its number format once, on its data cells.
+void TExceldatos::FormatTypedColumns(int top, int bottom) {
+    if (bottom < top) return;
+    for (size_t i = 0; i < typedColumns_.size(); ++i) {
+        const TypedColumn& c = typedColumns_[i];
+        const auto form = static_cast<automation::DateForm>(c.form);
+        if (form == automation::DateForm::None) continue;
+        const int x = typedStart_ + static_cast<int>(i);
+        Block(runSheet_, top, x, bottom, x)
+            .put(excel::Range.NumberFormat, automation::dateTimeFormat(form, c.milliseconds));
+    }
+}
+
+void TExceldatos::WarnTyped(const data::TDataSet& table) {
+    for (int i = 0; i < table.FieldCount() && static_cast<size_t>(i) < exactTexts_.size(); ++i) {
+        const std::string& name = table.Fields(i).FieldName();
+        if (exactTexts_[i] > 0)
+            warnings_.push_back("field " + name + ": " + std::to_string(exactTexts_[i]) +
+                                (exactTexts_[i] == 1 ? " value has" : " values have") +
+                                " more than " + std::to_string(kMaxTypedDigits) +
+                                " significant digits and stayed text, so that no digit is lost");
+        if (binaries_[i])
+            warnings_.push_back("field " + name +
+                                ": binary values are written as their size, not their bytes");
     }
 }
 
@@ -564,6 +664,10 @@ int TExceldatos::ShowParams() {
     shown.title = options_.testFlag(eoTitle);
     shown.condition = options_.testFlag(eoCondition);
     shown.titleBar = options_.testFlag(eoTitleBar);
+    shown.autoFit = options_.testFlag(eoAutoFit);
+    shown.freezeHeader = options_.testFlag(eoFreezeHeader);
+    shown.autoFilter = options_.testFlag(eoAutoFilter);
+    shown.typedValues = options_.testFlag(eoTypedValues);
     shown.fontTitle = FontValues(*fontTitle_);
     shown.fontCondition = FontValues(*fontCondition_);
     shown.x = start_->X();
@@ -583,6 +687,10 @@ int TExceldatos::ShowParams() {
     options_.setFlag(eoTitle, edited.title);
     options_.setFlag(eoCondition, edited.condition);
     options_.setFlag(eoTitleBar, edited.titleBar);
+    options_.setFlag(eoAutoFit, edited.autoFit);
+    options_.setFlag(eoFreezeHeader, edited.freezeHeader);
+    options_.setFlag(eoAutoFilter, edited.autoFilter);
+    options_.setFlag(eoTypedValues, edited.typedValues);
     return forms::mrOk;
 }
 

@@ -42,7 +42,7 @@ TfrmParam::TfrmParam(QWidget* parent) : forms::TDialog(parent) {
     setWindowTitle(QString::fromUtf8("Parámetros"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(240, 372);
+    setFixedSize(240, 460);
     forms::TFont().applyTo(*this);
 
     gbExcel = place<QGroupBox>(this, "gbExcel", 8, 8, 217, 65, "Excel");
@@ -87,15 +87,25 @@ TfrmParam::TfrmParam(QWidget* parent) : forms::TDialog(parent) {
     btnCancelar->setObjectName("btnCancelar");
     btnCancelar->setGeometry(128, 337, 75, 25);
 
+    // The options that shape the exported table, below the buttons; unticked until asked for.
+    chAutoFit =
+        place<QCheckBox>(this, "chAutoFit", 16, 374, 209, 17, "Ajustar el ancho de las columnas");
+    chFreezeHeader =
+        place<QCheckBox>(this, "chFreezeHeader", 16, 394, 209, 17, "Inmovilizar el encabezado");
+    chAutoFilter =
+        place<QCheckBox>(this, "chAutoFilter", 16, 414, 209, 17, "Autofiltro en el encabezado");
+    chTypedValues =
+        place<QCheckBox>(this, "chTypedValues", 16, 434, 209, 17, "Valores con su tipo");
+
     fdTitle = new forms::TFontDialog(this);
     fdCondition = new forms::TFontDialog(this);
 
     // Tab order: the group boxes (0-2), the buttons (3, 4), then the header check box and
-    // the two start-cell edits (5-7).
-    QWidget* order[] = {rbNewExcel, rbNewBook,    rbNewSheet,  rbActive,
-                        chTitle,    btnFontTitle, chCondition, btnFontCondition,
-                        btnAceptar, btnCancelar,  chBarTitle,  sx,
-                        sy};
+    // the two start-cell edits (5-7), then the table options.
+    QWidget* order[] = {
+        rbNewExcel,  rbNewBook,        rbNewSheet,     rbActive,     chTitle,      btnFontTitle,
+        chCondition, btnFontCondition, btnAceptar,     btnCancelar,  chBarTitle,   sx,
+        sy,          chAutoFit,        chFreezeHeader, chAutoFilter, chTypedValues};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     connect(btnFontTitle, &QPushButton::clicked, this, &TfrmParam::btnFontTitleClick);
@@ -116,6 +126,10 @@ void TfrmParam::Load(const TParamValues& v) {
     chTitle->setChecked(v.title);
     chCondition->setChecked(v.condition);
     chBarTitle->setChecked(v.titleBar);
+    chAutoFit->setChecked(v.autoFit);
+    chFreezeHeader->setChecked(v.freezeHeader);
+    chAutoFilter->setChecked(v.autoFilter);
+    chTypedValues->setChecked(v.typedValues);
     auto toDialog = [](const TParamValues::Font& from, forms::TFont& to) {
         to.SetName(from.name);
         to.SetSize(from.size);
@@ -152,6 +166,10 @@ TParamValues TfrmParam::Store() {
     v.title = chTitle->isChecked();
     v.condition = chCondition->isChecked();
     v.titleBar = chBarTitle->isChecked();
+    v.autoFit = chAutoFit->isChecked();
+    v.freezeHeader = chFreezeHeader->isChecked();
+    v.autoFilter = chAutoFilter->isChecked();
+    v.typedValues = chTypedValues->isChecked();
     return v;
 }
 

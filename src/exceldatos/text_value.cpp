@@ -172,4 +172,88 @@ std::string ValueText(const Variant& value, const QLocale& locale, data::TFieldT
     return value.toString();
 }
 
+namespace {
+
+// Whether a text is a plain decimal number ("-0012.500") with at most kMaxTypedDigits digits
+// from its first to its last significant one.
+bool FitsDouble(std::string_view text) {
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    int digits = 0, pending = 0;  // significant digits so far, and zeros not yet known to count
+    bool any = false, point = false, started = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9') return false;
+        any = true;
+        if (c == '0') {
+            if (started) ++pending;
+            continue;
+        }
+        digits += pending + 1;
+        pending = 0;
+        started = true;
+    }
+    return any && digits <= kMaxTypedDigits;
+}
+
+}  // namespace
+
+bool IsTypedField(data::TFieldType type) {
+    switch (type) {
+        case data::ftSmallint:
+        case data::ftInteger:
+        case data::ftWord:
+        case data::ftAutoInc:
+        case data::ftFloat:
+        case data::ftCurrency:
+        case data::ftLargeint:
+        case data::ftBCD:
+        case data::ftBoolean:
+        case data::ftDate:
+        case data::ftTime:
+        case data::ftDateTime:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsBinaryField(data::TFieldType type) {
+    return type == data::ftBytes || type == data::ftVarBytes || type == data::ftBlob ||
+           type == data::ftGraphic;
+}
+
+TypedCell TypedValue(Variant&& value, data::TFieldType type, const QLocale& locale) {
+    if (!IsTypedField(type)) {
+        if (value.isString()) return {std::move(value)};
+        return {Variant(ValueText(value, locale, type))};
+    }
+    if (value.isNull() || value.type() == VarType::Empty) return {Variant()};
+    switch (type) {
+        case data::ftSmallint:
+        case data::ftInteger:
+        case data::ftWord:
+        case data::ftAutoInc:
+            return {Variant(value.toInt())};
+        case data::ftLargeint:
+        case data::ftBCD:
+            // Exact digits that a double would change stay text.
+            if (value.isString() && !FitsDouble(value.asString())) return {std::move(value), true};
+            return {Variant(value.toDouble())};
+        case data::ftBoolean:
+            return {Variant(value.toBool())};
+        case data::ftDate:
+        case data::ftDateTime:
+            return {Variant::date(value.toDate())};
+        case data::ftTime:
+            return {Variant(value.toDate())};
+        default:  // ftFloat, ftCurrency
+            return {Variant(value.toDouble())};
+    }
+}
+
 }  // namespace exceldatos

@@ -37,7 +37,27 @@ std::string formatNumber(double v) {
 
 }  // namespace
 
+// A number format's form of a date-time, shown with the decimal comma of the cells' numbers.
+std::string formatDateTime(double serial, automation::DateFormat format) {
+    std::string iso = automation::isoText(serial, format);
+    const size_t comma = iso.rfind('.');
+    if (comma != std::string::npos) iso[comma] = ',';
+    if (format.form != automation::DateForm::Date && format.form != automation::DateForm::DateTime)
+        return iso;
+    // The ISO date as the viewer's dd/mm/yyyy, taken from the ISO text so that a time rounded
+    // up to midnight shows the next day.
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.2s/%.2s/%.4s", iso.c_str() + 8, iso.c_str() + 5, iso.c_str());
+    return buf + iso.substr(10);
+}
+
 std::string formatCell(const writers::CellView& cell, const writers::CellStyle& style) {
+    if (!style.numberFormat.empty() &&
+        (cell.kind == writers::CellKind::Number || cell.kind == writers::CellKind::Date)) {
+        const automation::DateFormat format = automation::dateFormatOf(style.numberFormat);
+        if (format.form != automation::DateForm::None) return formatDateTime(cell.number, format);
+        if (cell.kind == writers::CellKind::Number) return formatNumber(cell.number);
+    }
     switch (cell.kind) {
         case writers::CellKind::Number:
             return style.dateFormat ? formatDate(cell.number) : formatNumber(cell.number);

@@ -14,7 +14,7 @@ StyleTable::StyleTable() {
 }
 
 size_t StyleTable::StyleHash::operator()(const writers::CellStyle& s) const {
-    size_t h = std::hash<std::string>()(s.font.name);
+    size_t h = std::hash<std::string>()(s.font.name) ^ std::hash<std::string>()(s.numberFormat);
     auto mix = [&h](uint64_t v) { h = (h ^ v) * 0x100000001B3ull; };
     mix(std::bit_cast<uint64_t>(s.font.size));
     mix(s.font.bold | s.font.italic << 1 | s.font.underline << 2 | s.font.strikeOut << 3 |
@@ -35,6 +35,13 @@ uint32_t StyleTable::findFontName(std::string_view name) {
         if (fontNames_[i] == name) return lastFontName_ = static_cast<uint32_t>(i);
     fontNames_.emplace_back(name);
     return lastFontName_ = static_cast<uint32_t>(fontNames_.size() - 1);
+}
+
+uint32_t StyleTable::numberFormatId(std::string_view code) {
+    for (size_t i = 0; i < numberFormats_.size(); ++i)
+        if (numberFormats_[i] == code) return static_cast<uint32_t>(i);
+    numberFormats_.emplace_back(code);
+    return static_cast<uint32_t>(numberFormats_.size() - 1);
 }
 
 void StyleTable::apply(writers::CellStyle& s, StyleProp prop, uint32_t value) const {
@@ -66,6 +73,9 @@ void StyleTable::apply(writers::CellStyle& s, StyleProp prop, uint32_t value) co
             return;
         case StyleProp::DateFormat:
             s.dateFormat = value;
+            return;
+        case StyleProp::NumberFormat:
+            s.numberFormat = numberFormats_[value];
             return;
         default:
             break;

@@ -134,6 +134,13 @@ void checkFontName(std::string_view name) {
         fail("'" + std::string(name) + "' is not a font name");
 }
 
+std::string checkNumberFormat(std::string_view code) {
+    if (code.size() > 255) [[unlikely]]
+        fail("A number format has at most 255 characters, not " + std::to_string(code.size()));
+    if (code.size() == 7 && sameName(code, "General")) return {};
+    return std::string(code);
+}
+
 void checkFontSize(double size, const automation::Variant& given) {
     if (!(size >= 1 && size <= 409))
         fail("A font size must be between 1 and 409 points, not " + given.toString());

@@ -171,6 +171,14 @@ void writeFont(RecordStream& out, const FontRecord& font) {
     out.end();
 }
 
+// FORMAT: u16 format index, then the code (u16 length, u8 flags, characters).
+void writeFormat(RecordStream& out, uint16_t index, const std::u16string& code) {
+    out.begin(record::kFormat);
+    out.u16(index);
+    appendString(out, code, false);
+    out.end();
+}
+
 // XF: u16 font, u16 number format, u16 type (bit 0 locked, bit 2 style XF, bits 4..15 parent),
 // u8 alignment, u8 rotation, u8 indent, u8 used attributes (bits 2..7),
 // u32 lines (left bits 0..3, right 4..7, top 8..11, bottom 12..15) and colours (left 16..22,

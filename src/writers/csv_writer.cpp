@@ -1,5 +1,6 @@
 #include "csv_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -133,7 +134,11 @@ void CsvWriter::appendValue(const CellView& cell) {
         case CellKind::Empty:
             break;
         case CellKind::Number:
-            appendNumber(out_, cell.number);
+            if (const automation::DateFormat f = dateFormat(cell.style);
+                f.form != automation::DateForm::None) [[unlikely]]
+                out_ += automation::isoText(cell.number, f);
+            else
+                appendNumber(out_, cell.number);
             break;
         case CellKind::Text:
             appendText(out_, cell.text, guardFormulas_);
@@ -142,9 +147,27 @@ void CsvWriter::appendValue(const CellView& cell) {
             out_ += cell.boolean ? "TRUE" : "FALSE";
             break;
         case CellKind::Date:
-            out_ += automation::isoDateText(cell.number);
+            if (const automation::DateFormat f = dateFormat(cell.style);
+                f.form != automation::DateForm::None)
+                out_ += automation::isoText(cell.number, f);
+            else
+                out_ += automation::isoDateText(cell.number);
             break;
     }
+}
+
+// What the style's number format shows of a date, looked up once per style.
+automation::DateFormat CsvWriter::dateFormat(uint32_t style) {
+    if (style >= dateFormats_.size()) {
+        const size_t known = dateFormats_.size();
+        dateFormats_.resize(std::max<size_t>(style + 1, book_.styleCount()));
+        for (size_t i = known; i < dateFormats_.size(); ++i) {
+            const std::string& code =
+                i < book_.styleCount() ? book_.style(uint32_t(i)).numberFormat : std::string();
+            dateFormats_[i] = automation::dateFormatOf(code);
+        }
+    }
+    return dateFormats_[style];
 }
 
 }  // namespace writers

@@ -10,6 +10,14 @@ constexpr double kDigitPixels = 7;
 constexpr double kColumnPadding = 5;
 }  // namespace
 
+uint16_t numberFormatIndex(const CellStyle& style, bool date, std::vector<std::string>& custom) {
+    if (style.numberFormat.empty())
+        return date || style.dateFormat ? kShortDateFormat : kGeneralFormat;
+    auto found = std::find(custom.begin(), custom.end(), style.numberFormat);
+    if (found == custom.end()) found = custom.insert(found, style.numberFormat);
+    return static_cast<uint16_t>(kFirstCustomFormat + (found - custom.begin()));
+}
+
 uint32_t storedColumnWidth(double characters) {
     if (!(characters > 0)) return 0;
     const double pixels = std::round(characters * kDigitPixels) + kColumnPadding;

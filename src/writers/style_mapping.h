@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "writers/workbook_source.h"
 
@@ -32,6 +33,12 @@ constexpr uint32_t bgrToRgb(uint32_t bgr) {
 // The number format of a cell: general, or the built-in short date format.
 inline constexpr uint16_t kGeneralFormat = 0;
 inline constexpr uint16_t kShortDateFormat = 14;
+// The first number format index a file may define itself.
+inline constexpr uint16_t kFirstCustomFormat = 164;
+
+// The number format index of a cell in a style: the style's own code (interned in custom, which
+// the file then lists from kFirstCustomFormat), else the short date for a date, else general.
+uint16_t numberFormatIndex(const CellStyle& style, bool date, std::vector<std::string>& custom);
 
 // A date as the files store it. Date values count days from 1899-12-30; the files' serials
 // count as if 1900 had a 29 February, so before 1900-03-01 they are one day less.

@@ -136,12 +136,13 @@ std::vector<FontStyle> XlsStyles::buildFonts() const {
     return fonts;
 }
 
-XfRecord XlsStyles::cellXf(const UsedXf& used, const std::vector<FontStyle>& fonts) const {
+XfRecord XlsStyles::cellXf(const UsedXf& used, const std::vector<FontStyle>& fonts,
+                           std::vector<std::string>& numberFormats) const {
     const CellStyle& style = book_.style(used.style);
     XfRecord xf;
     const auto font = std::find(fonts.begin(), fonts.end(), style.font) - fonts.begin();
     xf.font = fontRecordIndex(static_cast<size_t>(font));
-    xf.format = used.date ? kShortDateFormat : kGeneralFormat;
+    xf.format = numberFormatIndex(style, used.date, numberFormats);
     xf.usedAttributes = kCellAllAttributes;
     xf.left = borderLine(style.borders[static_cast<int>(Edge::Left)]);
     xf.right = borderLine(style.borders[static_cast<int>(Edge::Right)]);
@@ -164,6 +165,14 @@ void XlsStyles::write(RecordStream& out) const {
     for (size_t i = 1; i < fonts.size(); ++i)
         writeFont(out, fontRecord(fonts[i], colorOf(fonts[i])));
 
+    // The styles' own number formats go between the fonts and the XF records.
+    std::vector<std::string> numberFormats;
+    std::vector<XfRecord> cellXfs{cellXf({0, false}, fonts, numberFormats)};
+    for (const UsedXf& used : used_) cellXfs.push_back(cellXf(used, fonts, numberFormats));
+    for (size_t i = 0; i < numberFormats.size(); ++i)
+        writeFormat(out, static_cast<uint16_t>(kFirstCustomFormat + i),
+                    utf8ToUtf16(numberFormats[i]));
+
     XfRecord normal;
     normal.styleXf = true;
     writeXf(out, normal);
@@ -173,8 +182,7 @@ void XlsStyles::write(RecordStream& out) const {
         builtIn.usedAttributes = kStyleFontOnly;
         writeXf(out, builtIn);
     }
-    writeXf(out, cellXf({0, false}, fonts));
-    for (const UsedXf& used : used_) writeXf(out, cellXf(used, fonts));
+    for (const XfRecord& xf : cellXfs) writeXf(out, xf);
 
     writeNormalStyle(out);
     if (palette.changed) writePalette(out, palette.rgb);

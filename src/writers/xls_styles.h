@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "biff_records.h"
@@ -37,7 +38,8 @@ class XlsStyles {
 
     Palette buildPalette() const;
     std::vector<FontStyle> buildFonts() const;
-    XfRecord cellXf(const UsedXf& used, const std::vector<FontStyle>& fonts) const;
+    XfRecord cellXf(const UsedXf& used, const std::vector<FontStyle>& fonts,
+                    std::vector<std::string>& numberFormats) const;
 
     const WorkbookSource& book_;
     std::vector<int32_t> xfOf_;  // by style * 2 + date; -1 until used

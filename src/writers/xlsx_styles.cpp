@@ -72,7 +72,7 @@ uint32_t XlsxStyles::addFormat(uint32_t style, bool date) {
     Borders borders{};
     for (int edge = 0; edge < 4; ++edge) borders[edge] = borderLine(cellStyle.borders[edge]);
     format.border = intern(borders_, borders);
-    format.date = date || cellStyle.dateFormat;
+    format.numberFormat = numberFormatIndex(cellStyle, date, numberFormats_);
     const uint32_t index = intern(formats_, format);
     slots_[style * 2 + (date ? 1 : 0)] = static_cast<int32_t>(index);
     return index;
@@ -82,6 +82,7 @@ void XlsxStyles::write(XmlOut& out) const {
     out.raw(
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
         "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">");
+    writeNumberFormats(out);
     writeFonts(out);
     writeFills(out);
     writeBorders(out);
@@ -94,6 +95,19 @@ void XlsxStyles::write(XmlOut& out) const {
         "</cellStyles><dxfs count=\"0\"/><tableStyles count=\"0\" "
         "defaultTableStyle=\"TableStyleMedium9\" defaultPivotStyle=\"PivotStyleLight16\"/>"
         "</styleSheet>\n");
+}
+
+void XlsxStyles::writeNumberFormats(XmlOut& out) const {
+    if (numberFormats_.empty()) return;
+    writeCount(out, "numFmts", numberFormats_.size());
+    for (size_t i = 0; i < numberFormats_.size(); ++i) {
+        out.raw("<numFmt");
+        writeIdAttribute(out, "numFmtId", static_cast<uint32_t>(kFirstCustomFormat + i));
+        out.raw(" formatCode=\"");
+        out.attribute(numberFormats_[i]);
+        out.raw("\"/>");
+    }
+    out.raw("</numFmts>");
 }
 
 void XlsxStyles::writeFonts(XmlOut& out) const {
@@ -165,12 +179,12 @@ void XlsxStyles::writeFormats(XmlOut& out) const {
     writeCount(out, "cellXfs", formats_.size());
     for (const Format& format : formats_) {
         out.raw("<xf");
-        writeIdAttribute(out, "numFmtId", format.date ? kShortDateFormat : kGeneralFormat);
+        writeIdAttribute(out, "numFmtId", format.numberFormat);
         writeIdAttribute(out, "fontId", format.font);
         writeIdAttribute(out, "fillId", format.fill);
         writeIdAttribute(out, "borderId", format.border);
         out.raw(" xfId=\"0\"");
-        if (format.date) out.raw(" applyNumberFormat=\"1\"");
+        if (format.numberFormat) out.raw(" applyNumberFormat=\"1\"");
         if (format.font) out.raw(" applyFont=\"1\"");
         if (format.fill) out.raw(" applyFill=\"1\"");
         if (format.border) out.raw(" applyBorder=\"1\"");

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "style_mapping.h"
@@ -30,11 +31,12 @@ class XlsxStyles {
     using Borders = std::array<BorderLine, 4>;  // by Edge
     struct Format {
         uint32_t font = 0, fill = 0, border = 0;
-        bool date = false;
+        uint16_t numberFormat = 0;
         bool operator==(const Format&) const = default;
     };
 
     uint32_t addFormat(uint32_t style, bool date);
+    void writeNumberFormats(XmlOut& out) const;
     void writeFonts(XmlOut& out) const;
     void writeFills(XmlOut& out) const;
     void writeBorders(XmlOut& out) const;
@@ -46,6 +48,7 @@ class XlsxStyles {
     std::vector<int> fills_;  // palette entries; 0 no fill, -1 the gray pattern files reserve
     std::vector<Borders> borders_;
     std::vector<Format> formats_;
+    std::vector<std::string> numberFormats_;  // the file's own codes, from kFirstCustomFormat
 };
 
 }  // namespace writers

@@ -498,3 +498,29 @@ TEST_F(MainWindowTest, DestroyingTheWindowClosesTheSpreadsheetItStartedAskingAbo
 }
 
 }  // namespace
+
+// The dialog's table options, ticked with clicks, shape the window's next export.
+TEST_F(MainWindowTest, ParametrosTableOptionsShapeTheExport) {
+    answerModal([](QWidget& dialog) {
+        for (const char* name : {"chAutoFit", "chFreezeHeader", "chAutoFilter", "chTypedValues"}) {
+            auto& box = forms_test::child<QCheckBox>(dialog, name);
+            EXPECT_FALSE(box.isChecked()) << name;
+            QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(4, box.height() / 2));
+        }
+        QTest::mouseClick(&forms_test::child<QWidget>(dialog, "btnAceptar"), Qt::LeftButton);
+    });
+    click(form->Button1);  // "Parámetros"
+    using E = exceldatos::TExceldatos;
+    const auto options = form->edDatos->Options();
+    for (auto bit : {E::eoTitle, E::eoTitleBar, E::eoAutoFit, E::eoFreezeHeader, E::eoAutoFilter,
+                     E::eoTypedValues})
+        EXPECT_TRUE(options.testFlag(bit)) << int(bit);
+
+    click(form->Button2);  // "Exportar"
+    ASSERT_TRUE(messages.texts.empty()) << messages.texts.front();
+    const Variant sheet = form->edDatos->WorkSheet();
+    EXPECT_TRUE(sheet.get("AutoFilterMode").toBool());
+    EXPECT_TRUE(form->edDatos->ExcelApp().get("ActiveWindow").get("FreezePanes").toBool());
+    EXPECT_NE(sheet.get("Columns", 4).get("ColumnWidth").toDouble(), 8.43);
+    EXPECT_EQ(cell(13, 3).get("Value").toString(), "11111111A");
+}

@@ -12,18 +12,20 @@ using namespace exceldatos;
 
 // The options and start row the command line gives the component.
 TEST(ComponentSettings, LayoutOptionsAreOnUnlessPlainAndTheFirstRowIsNotLeftEmpty) {
-    const TExcelOpc shaped = TExcelOpc(eoAutoFit) | eoFreezeHeader | eoAutoFilter;
+    const TExcelOpc shaped = TExcelOpc(eoAutoFit) | eoFreezeHeader | eoAutoFilter | eoTypedValues;
     struct Case {
         QStringList args;
         TExcelOpc options;
         int startY;
     } cases[] = {
         {{}, shaped | eoTitleBar, 0},
-        {{"--plain"}, TExcelOpc(eoTitleBar), 0},
+        {{"--plain"}, TExcelOpc(eoTitleBar) | eoTypedValues, 0},
+        {{"--text-values"}, TExcelOpc(eoAutoFit) | eoFreezeHeader | eoAutoFilter | eoTitleBar, 0},
+        {{"--plain", "--text-values"}, TExcelOpc(eoTitleBar), 0},
         {{"-t", "T"}, shaped | eoTitle | eoTitleBar, 1},
         {{"-c", "C", "-s", "2,5"}, shaped | eoCondition | eoTitleBar, 4},
-        {{"-t", "T", "-s", "2,5", "--plain"}, TExcelOpc(eoTitle) | eoTitleBar, 5},
-        {{"--no-header", "--plain"}, TExcelOpc(), 0},
+        {{"-t", "T", "-s", "2,5", "--plain"}, TExcelOpc(eoTitle) | eoTitleBar | eoTypedValues, 5},
+        {{"--no-header", "--plain"}, TExcelOpc(eoTypedValues), 0},
         {{"--no-header"}, shaped, 0},
     };
     for (const Case& c : cases) {
@@ -34,6 +36,7 @@ TEST(ComponentSettings, LayoutOptionsAreOnUnlessPlainAndTheFirstRowIsNotLeftEmpt
         cli::configureComponent(ed, cli::ExportOptions::parse(args));
         EXPECT_EQ(ed.Options(), c.options);
         EXPECT_EQ(ed.Start()->Y(), c.startY);
+        EXPECT_EQ(ed.SheetsInNewWorkbook(), 1);
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "dbf_builder.h"
+#include "file_readers.h"
 #include "pg_cluster.h"
 #include "tool_run.h"
 
@@ -559,6 +562,56 @@ TEST(SqlSourcePostgres, ExportsFromAServer) {
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(contains(r.err, "postgresql://")) << r.err;
     EXPECT_EQ(pg.psql("SELECT count(*) FROM ventas.clientes"), "3\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Values of the types a sales database holds, exported by default (typed) into .csv under three
+// locales: the same bytes each time, dates and times in ISO 8601, numbers with a decimal point.
+TEST_F(SqlSourceTest, TypedCsvIsTheSameUnderEveryLocale) {
+    runSql(path("ventas.sqlite"),
+           {"CREATE TABLE lineas (id INTEGER, precio NUMERIC, peso REAL, pagado BOOLEAN, "
+            "dia DATE, momento DATETIME, hora TIME, nota TEXT)",
+            "INSERT INTO lineas VALUES (1, 14, 0.5, 1, '2006-11-25', '2006-11-25 18:57:05.588', "
+            "'00:00:00', 'a,b')",
+            "INSERT INTO lineas VALUES (2, 12.25, -1.5, 0, '2005-07-27', '2005-07-27 00:00:00', "
+            "'23:59:59', 'c')"});
+    const QStringList args = {"--sql", "SELECT *, (SELECT count(*) FROM lineas) AS n FROM lineas",
+                              "ventas.sqlite", "out.csv"};
+    const std::string expected =
+        "\xEF\xBB\xBFid,precio,peso,pagado,dia,momento,hora,nota,n\r\n"
+        "1,14,0.5,TRUE,2006-11-25,2006-11-25 18:57:05.588,00:00:00,\"a,b\",2\r\n"
+        "2,12.25,-1.5,FALSE,2005-07-27,2005-07-27 00:00:00.000,23:59:59,c,2\r\n";
+    for (const char* lang : {"C", "es_ES.UTF-8", "en_US.UTF-8"}) {
+        SCOPED_TRACE(lang);
+        const ToolRun r = runTool(args, dir_.path(), [lang] {
+            unsetenv("LC_ALL");
+            unsetenv("LC_NUMERIC");
+            unsetenv("LC_TIME");
+            setenv("LANG", lang, 1);
+        });
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(read("out.csv"), expected);
+    }
+    // The text row follows the locale instead.
+    const ToolRun text = runTool(QStringList{"--text-values"} + args, dir_.path(), [] {
+        unsetenv("LC_ALL");
+        setenv("LANG", "es_ES.UTF-8", 1);
+    });
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_TRUE(contains(read("out.csv"), "25/11/2006 18:57:05,588")) << read("out.csv");
+}
+
+// A workbook the command line makes holds the one sheet it writes.
+TEST_F(SqlSourceTest, NewWorkbookHoldsOneSheet) {
+    for (const char* out : {"out.xlsx", "out.xls"}) {
+        SCOPED_TRACE(out);
+        ASSERT_EQ(run({"--table", "clientes", "clientes.sqlite", out}).status, 0);
+        const QJsonObject book = writers::testing::readWithPython(path(out).toStdString());
+        EXPECT_EQ(book["sheets"].toArray().size(), 1);
+    }
 }
 
 }  // namespace

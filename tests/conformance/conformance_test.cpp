@@ -1,6 +1,8 @@
+#include <QString>
 #include <cstdint>
 #include <string>
 
+#include "automation/dates.h"
 #include "automation/registry.h"
 #include "conformance.h"
 
@@ -105,6 +107,33 @@ TEST_P(Conformance, ColumnWidthsRowHeightsFrozenPanesAndTheFilter) {
     EXPECT_EQ(sheet.get("AutoFilterMode"), Variant(true));
     sheet.put("AutoFilterMode", false);
     EXPECT_EQ(sheet.get("AutoFilterMode"), Variant(false));
+}
+
+// A number format is kept by a block, a column or a row, read back while its cells share it
+// (Null when they differ; the letters' case is the provider's) and shown by Text; "General"
+// takes it away.
+TEST_P(Conformance, NumberFormatsAreKeptReadBackAndShown) {
+    const auto format = [&](const Variant& range) {
+        QString code = QString::fromStdString(range.get("NumberFormat").toString()).toLower();
+        return code.toStdString();
+    };
+    const double moment = automation::dateTimeSerial(2006, 11, 25, 18, 57, 5.5);
+    sheet.put("Cells", 2, 2, Variant::date(moment));
+    sheet.put("Cells", 3, 2, Variant(1.0));
+    EXPECT_EQ(format(sheet.get("Cells", 1, 2)), "general");
+    sheet.get("Range", "B2:B2").put("NumberFormat", "dd/mm/yyyy hh:mm:ss.000");
+    sheet.get("Range", "B3:B4").put("NumberFormat", "[hh]:mm:ss");
+    EXPECT_EQ(format(sheet.get("Range", "B2")), "dd/mm/yyyy hh:mm:ss.000");
+    EXPECT_EQ(format(sheet.get("Range", "B3:B4")), "[hh]:mm:ss");
+    EXPECT_TRUE(sheet.get("Range", "B2:B3").get("NumberFormat").isNull());
+    EXPECT_EQ(sheet.get("Cells", 2, 2).get("Text").toString().substr(11, 8), "18:57:05");
+    EXPECT_EQ(sheet.get("Cells", 3, 2).get("Text").toString(), "24:00:00");
+    sheet.get("Rows", 5).put("NumberFormat", "hh:mm:ss");
+    EXPECT_EQ(format(sheet.get("Cells", 5, 7)), "hh:mm:ss");
+    sheet.get("Range", "B3:B4").put("NumberFormat", "general");
+    EXPECT_EQ(format(sheet.get("Cells", 3, 2)), "general");
+    EXPECT_THROW(sheet.get("Cells", 1, 1).put("NumberFormat", std::string(256, '0')),
+                 automation::AutomationError);
 }
 
 TEST_P(Conformance, RangesAnswerTheirPlaceAndSize) {

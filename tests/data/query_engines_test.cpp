@@ -124,11 +124,12 @@ TypesData pgTypes() {
     return {
         "CREATE TABLE tipos (s int2, i int4, b int8, r float4, d float8, n numeric(10,2), "
         "big numeric(20,0), libre numeric, f date, ts timestamp, tz timestamptz, ti time, "
-        "ok boolean, t text, v varchar(10), c char(3), bl bytea, u uuid, iv interval);"
+        "ok boolean, t text, v varchar(10), c char(3), bl bytea, u uuid, iv interval, m money);"
         "INSERT INTO tipos VALUES (12, -7, 9007199254740993, 0.25, 1.5, 1234.56, "
         "12345678901234567890, 0.1000000000000000000001, '1850-03-04', "
         "'1850-03-04 10:20:30.5', '2024-07-01 12:00:00+00', '13:45:30', true, "
-        "'Ñandú 😀', 'abc', 'x', '\\x000102', 'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11', '1 day');"
+        "'Ñandú 😀', 'abc', 'x', '\\x000102', 'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11', '1 day', "
+        "-1234.5);"
         "INSERT INTO tipos DEFAULT VALUES;",
         {
             {"s", data::ftInteger, Variant(12)},
@@ -153,6 +154,7 @@ TypesData pgTypes() {
             {"bl", data::ftBlob, Variant("(binary, 3 bytes)")},
             {"u", data::ftString, Variant("a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11")},
             {"iv", data::ftString, Variant("1 day")},
+            {"m", data::ftCurrency, Variant(-1234.5)},
         },
         {{6, data::ftBCD, std::nullopt}, {14, std::nullopt, 10}},
     };

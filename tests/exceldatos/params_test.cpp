@@ -33,7 +33,8 @@ QWidget* nextTab(QWidget* w) {
 TEST(ParamDialog, ControlsAsDesigned) {
     TfrmParam f;
     EXPECT_EQ(f.windowTitle(), QString::fromUtf8("Parámetros"));
-    EXPECT_EQ(f.size(), QSize(240, 372));
+    // The Part's controls keep their places; the table options take the room added below them.
+    EXPECT_EQ(f.size(), QSize(240, 460));
     EXPECT_FALSE(f.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(f.windowFlags() & Qt::WindowSystemMenuHint);
     struct Case {
@@ -54,6 +55,10 @@ TEST(ParamDialog, ControlsAsDesigned) {
         {f.sy, "-1", {133, 309, 33, 21}},
         {f.btnAceptar, "Aceptar", {32, 337, 75, 25}},
         {f.btnCancelar, "Cancelar", {128, 337, 75, 25}},
+        {f.chAutoFit, "Ajustar el ancho de las columnas", {16, 374, 209, 17}},
+        {f.chFreezeHeader, "Inmovilizar el encabezado", {16, 394, 209, 17}},
+        {f.chAutoFilter, "Autofiltro en el encabezado", {16, 414, 209, 17}},
+        {f.chTypedValues, "Valores con su tipo", {16, 434, 209, 17}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.w->objectName().toStdString());
@@ -73,6 +78,9 @@ TEST(ParamDialog, ControlsAsDesigned) {
     EXPECT_EQ(nextTab(f.btnFontCondition), f.btnAceptar);
     EXPECT_EQ(nextTab(f.btnCancelar), f.chBarTitle);
     EXPECT_EQ(nextTab(f.sx), f.sy);
+    EXPECT_EQ(nextTab(f.sy), f.chAutoFit);
+    for (QCheckBox* b : {f.chAutoFit, f.chFreezeHeader, f.chAutoFilter, f.chTypedValues})
+        EXPECT_FALSE(b->isChecked());
 }
 
 TEST(ParamDialog, EndsWithItsResults) {

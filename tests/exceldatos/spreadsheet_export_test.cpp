@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "automation/dates.h"
 #include "automation/registry.h"
 #include "exceldatos/ExcelDatos.h"
+#include "file_readers.h"
 #include "memory_dataset.h"
 #include "recording_ui.h"
 #include "spreadsheet/application.h"
@@ -291,3 +296,146 @@ TEST_F(WithSpreadsheet, SheetWithBlanksAroundItsNameCanBeSelected) {
 }
 
 }  // namespace
+
+// Typed values: each field type against what the in-process spreadsheet holds and what the
+// .xlsx (openpyxl), .xls (xlrd) and .csv files carry of it.
+class TypedExport : public ::testing::Test {
+  protected:
+    static double moment() { return automation::dateTimeSerial(2006, 11, 25, 18, 57, 5.588); }
+    TypedExport()
+        : table({{"SMALL", data::ftSmallint, 0, 0},
+                 {"BIG", data::ftLargeint, 0, 0},
+                 {"AMOUNT", data::ftBCD, 0, 0},
+                 {"PRICE", data::ftCurrency, 0, 0},
+                 {"PAID", data::ftBoolean, 0, 0},
+                 {"DAY", data::ftDate, 0, 0},
+                 {"MOMENT", data::ftDateTime, 0, 0},
+                 {"HOUR", data::ftTime, 0, 0},
+                 {"PHOTO", data::ftBlob, 0, 0},
+                 {"NAME", data::ftString, 10, 0}},
+                {{Variant(7), Variant("9007199254740993"), Variant("14"), Variant(12.5),
+                  Variant(true), Variant::date(automation::dateSerial(2006, 11, 25)),
+                  Variant::date(moment()), Variant::date(0.0), Variant("(binary, 3 bytes)"),
+                  Variant("x")},
+                 {Variant::null(), Variant("-123456789012345"), Variant("12345678901234567890.5"),
+                  Variant(0.1), Variant(false), Variant::null(),
+                  Variant::date(automation::dateSerial(2005, 7, 27)), Variant::date(1.0),
+                  Variant::null(), Variant("y")}}) {
+        spreadsheet::registerApplication();
+        spreadsheet::setSavePrompt(
+            [](const std::string&) { return spreadsheet::SaveAnswer::DontSave; });
+        table.Open();
+        ed = std::make_unique<TExceldatos>();
+        ed->SetUi(std::make_unique<testing_support::RecordingUi>(ui));
+        ed->SetTable(&table);
+        ed->LoadFields();
+        ed->SetOptions(TExcelOpc(eoTitleBar) | eoTypedValues);
+        ed->Start()->SetY(0);  // the header on row 1, as without a title line
+    }
+    ~TypedExport() override { spreadsheet::setSavePrompt({}); }
+
+    std::string saved(const std::string& name) {
+        const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
+        ed->WorkBook().call("SaveAs", path);
+        return path;
+    }
+
+    QTemporaryDir dir;
+    testing_support::MemoryDataSet table;
+    std::vector<std::string> ui;
+    std::unique_ptr<TExceldatos> ed;
+};
+
+TEST_F(TypedExport, EachTypeLandsAsItsCellWithItsColumnsFormat) {
+    ed->Export("");
+    ASSERT_TRUE(ed->LastError().empty()) << ed->LastError();
+    EXPECT_EQ(ed->Warnings(),
+              (std::vector<std::string>{
+                  "field BIG: 1 value has more than 15 significant digits and stayed text, so "
+                  "that no digit is lost",
+                  "field AMOUNT: 1 value has more than 15 significant digits and stayed text, so "
+                  "that no digit is lost",
+                  "field PHOTO: binary values are written as their size, not their bytes"}));
+    auto text = [&](int r, int c) {
+        return ed->WorkSheet().get("Cells", r, c).get("Text").toString();
+    };
+    // The viewer's texts follow the formats.
+    EXPECT_EQ(text(2, 7), "25/11/2006 18:57:05,588");
+    EXPECT_EQ(text(3, 7), "27/07/2005 00:00:00,000");
+    EXPECT_EQ(text(2, 8), "00:00:00");
+    EXPECT_EQ(text(3, 8), "24:00:00");
+    // The format is the data cells', the header keeps the general one.
+    EXPECT_EQ(ed->WorkSheet().get("Cells", 1, 8).get("NumberFormat").toString(), "General");
+    EXPECT_EQ(ed->WorkSheet().get("Range", "H2:H3").get("NumberFormat").toString(), "[hh]:mm:ss");
+
+    struct Expected {
+        int row, col;
+        const char* kind;
+        double number;     // kind n or d
+        const char* text;  // kind s; or the format of a d
+    };
+    const double day = automation::dateSerial(2006, 11, 25);
+    const Expected cells[] = {
+        {2, 1, "n", 7, nullptr},
+        {2, 2, "s", 0, "9007199254740993"},
+        {3, 2, "n", -123456789012345, nullptr},
+        {2, 3, "n", 14, nullptr},
+        {3, 3, "s", 0, "12345678901234567890.5"},
+        {2, 4, "n", 12.5, nullptr},
+        {3, 4, "n", 0.1, nullptr},
+        {2, 5, "b", 1, nullptr},
+        {2, 6, "d", day, nullptr},
+        {2, 7, "d", moment(), "dd/mm/yyyy hh:mm:ss.000"},
+        {3, 7, "d", automation::dateSerial(2005, 7, 27), "dd/mm/yyyy hh:mm:ss.000"},
+        {2, 8, "d", 0, "[hh]:mm:ss"},
+        {3, 8, "d", 1, "[hh]:mm:ss"},
+        {2, 9, "s", 0, "(binary, 3 bytes)"},
+        {2, 10, "s", 0, "x"},
+    };
+    for (const char* name : {"typed.xlsx", "typed.xls"}) {
+        SCOPED_TRACE(name);
+        const QJsonObject book = writers::testing::readWithPython(saved(name));
+        const QJsonArray read = book["sheets"].toArray()[0].toObject()["cells"].toArray();
+        for (const Expected& e : cells) {
+            SCOPED_TRACE(std::to_string(e.row) + "," + std::to_string(e.col));
+            QJsonObject cell;
+            for (const QJsonValue& v : read)
+                if (v["r"].toInt() == e.row && v["c"].toInt() == e.col) cell = v.toObject();
+            ASSERT_FALSE(cell.isEmpty());
+            EXPECT_EQ(cell["t"].toString().toStdString(), e.kind);
+            if (*e.kind == 's') EXPECT_EQ(cell["v"].toString().toStdString(), e.text);
+            if (*e.kind == 'n' || *e.kind == 'd') EXPECT_NEAR(cell["v"].toDouble(), e.number, 1e-8);
+            if (*e.kind == 'd' && e.text) EXPECT_EQ(cell["fmt"].toString().toStdString(), e.text);
+        }
+    }
+
+    // The .csv holds ISO dates and times and numbers with a decimal point, on every locale.
+    QFile csv(QString::fromStdString(saved("typed.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll().toStdString(),
+              "\xEF\xBB\xBFSMALL,BIG,AMOUNT,PRICE,PAID,DAY,MOMENT,HOUR,PHOTO,NAME\r\n"
+              "7,9007199254740993,14,12.5,TRUE,2006-11-25,2006-11-25 18:57:05.588,00:00:00,"
+              "\"(binary, 3 bytes)\",x\r\n"
+              ",-123456789012345,12345678901234567890.5,0.1,FALSE,,2005-07-27 00:00:00.000,"
+              "24:00:00,,y\r\n");
+}
+
+// Without the option, the same table goes by the text row; a handler's text that is no number
+// still ends a typed run in an integer field.
+TEST_F(TypedExport, TextRowWithoutTheOptionAndAFailedConversionEndsTheRun) {
+    ed->SetOptions(TExcelOpc(eoTitleBar));
+    ed->Export("");
+    ASSERT_TRUE(ed->LastError().empty()) << ed->LastError();
+    EXPECT_TRUE(ed->Warnings().empty());
+    const Variant big = ed->WorkSheet().get("Cells", 2, 2).get("Value");
+    EXPECT_TRUE(big.isString());
+    EXPECT_TRUE(ed->WorkSheet().get("Cells", 2, 4).get("Value").isString());
+    EXPECT_TRUE(ed->WorkSheet().get("Cells", 2, 5).get("Value").isString());
+
+    ed->SetOptions(TExcelOpc(eoTitleBar) | eoTypedValues);
+    ed->OnExportDataField = [](QObject*, const std::string& field, Variant& value, bool&) {
+        if (field == "SMALL") value = Variant("siete");
+    };
+    ed->Export("");
+    EXPECT_NE(ed->LastError().find("Record 1, field SMALL"), std::string::npos) << ed->LastError();
+}

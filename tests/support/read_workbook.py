@@ -88,8 +88,10 @@ def is_empty(cell):
 def xlsx_cell_json(cell):
     font, fill, border = cell.font, cell.fill, cell.border
     value = cell.value
-    if cell.is_date and isinstance(value, (datetime.datetime, datetime.date)):
+    if cell.is_date and isinstance(value, (datetime.datetime, datetime.date, datetime.time)):
         kind, value = "d", days(value)
+    elif isinstance(value, datetime.timedelta):
+        kind, value = "d", value.total_seconds() / 86400.0
     elif isinstance(value, bool):
         kind = "b"
     elif isinstance(value, (int, float)):
@@ -105,6 +107,7 @@ def xlsx_cell_json(cell):
         "color": xlsx_color(font.color),
         "fill": xlsx_color(fill.fgColor) if fill.fill_type == "solid" else "",
         "borders": [getattr(border, e).style or "" for e in ("left", "top", "bottom", "right")],
+        "fmt": cell.number_format,
     }
 
 
@@ -131,7 +134,9 @@ def xls_cell_json(book, sheet, r, c):
         kind, value = "b", bool(cell.value)
     elif cell.ctype in (xlrd.XL_CELL_NUMBER, xlrd.XL_CELL_DATE):
         kind, value = ("d" if is_date else "n"), float(cell.value)
-        if is_date:
+        # A time of day alone and elapsed hours ([h]) are the serial itself, on no day.
+        fmt = book.format_map[xf.format_key].format_str.lower()
+        if is_date and cell.value >= 1 and "[h" not in fmt:
             value = xls_days(book, cell.value)
     border = xf.border
     return {
@@ -145,6 +150,7 @@ def xls_cell_json(book, sheet, r, c):
         "borders": [LINES[border.left_line_style], LINES[border.top_line_style],
                     LINES[border.bottom_line_style], LINES[border.right_line_style]],
         "xf": cell.xf_index, "fontIndex": xf.font_index, "colorIndex": font.colour_index,
+        "fmt": book.format_map[xf.format_key].format_str,
     }
 
 

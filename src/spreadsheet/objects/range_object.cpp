@@ -1,6 +1,7 @@
 #include "objects/range_object.h"
 
 #include "auto_fit.h"
+#include "automation/dates.h"
 #include "cell_format.h"
 #include "objects/border_object.h"
 #include "objects/interior_object.h"
@@ -35,6 +36,7 @@ const automation::MemberTable<RangeObject>& RangeObject::table() {
         {.name = "RowHeight", .get = &R::rowHeight, .put = &R::setRowHeight},
         {.name = "AutoFit", .call = &R::autoFit},
         {.name = "AutoFilter", .call = &R::autoFilter},
+        {.name = "NumberFormat", .get = &R::numberFormat, .put = &R::setNumberFormat},
     };
     EXCELDATOS_CHECK_BINDING(surface::kRange, methods);
     static const automation::MemberTable<RangeObject> t = surface::bind(surface::kRange, methods);
@@ -200,6 +202,39 @@ void RangeObject::setRowHeight(Args args, std::string_view member) {
     double height = automation::doubleArg(args, 0, member);
     surface::checkRowHeight(height, args[0]);
     for (int32_t r = cell_.row; r <= cell_.lastRow(); ++r) cell_.sheet->setRowHeight(r, height);
+    cell_.book->markChanged();
+}
+
+namespace {
+
+// The format code a style shows, "General" for none.
+std::string formatCode(const writers::CellStyle& style) {
+    if (!style.numberFormat.empty()) return style.numberFormat;
+    return style.dateFormat ? kBuiltInDateFormat : automation::kGeneralFormat;
+}
+
+}  // namespace
+
+// NumberFormat reads the format all the cells share, Null when they differ.
+Variant RangeObject::numberFormat(Args, std::string_view) {
+    // Past the stored cells every cell shows its row's or column's format: the block's stored
+    // part and its first row and column beyond it tell them all.
+    const CellStore& cells = cell_.sheet->cells();
+    const int32_t lastRow =
+        std::min(cell_.lastRow(), std::max<int32_t>(cell_.row, cells.lastRow() + 1));
+    const int32_t lastCol =
+        std::min(cell_.lastCol(), std::max<int32_t>(cell_.col, cells.lastCol() + 1));
+    const std::string code = formatCode(cell_.style());
+    for (int32_t r = cell_.row; r <= lastRow; ++r)
+        for (int32_t c = cell_.col; c <= lastCol; ++c)
+            if (formatCode(cell_.book->cellStyle(*cell_.sheet, r, c)) != code)
+                return Variant::null();
+    return Variant(code);
+}
+
+void RangeObject::setNumberFormat(Args args, std::string_view member) {
+    const std::string code = surface::checkNumberFormat(automation::stringArg(args, 0, member));
+    cell_.set(StyleProp::NumberFormat, cell_.book->styles().numberFormatId(code));
     cell_.book->markChanged();
 }
 

@@ -52,6 +52,8 @@ class RangeObject : public automation::TableObject<RangeObject> {
     void setRowHeight(automation::Args args, std::string_view member);
     automation::Variant autoFit(automation::Args, std::string_view);
     automation::Variant autoFilter(automation::Args, std::string_view);
+    automation::Variant numberFormat(automation::Args, std::string_view);
+    void setNumberFormat(automation::Args args, std::string_view member);
 
     CellRef cell_;
     Kind kind_;

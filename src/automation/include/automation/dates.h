@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace automation {
 
@@ -34,5 +35,36 @@ DayTime splitSerial(double serial, int64_t unitsPerDay);
 
 // "yyyy-mm-dd", followed by " hh:mm:ss" when the time, to the second, is not midnight.
 std::string isoDateText(double serial);
+
+// The number formats a typed export gives its date-time columns, and how every reader of a
+// workbook (the viewer, the .csv writer, the Calc provider) tells them apart. A date column keeps
+// the spreadsheet's built-in short date and needs no format of its own.
+inline constexpr const char* kDateTimeFormat = "dd/mm/yyyy hh:mm:ss";
+inline constexpr const char* kDateTimeMsFormat = "dd/mm/yyyy hh:mm:ss.000";
+inline constexpr const char* kTimeFormat = "hh:mm:ss";
+inline constexpr const char* kTimeMsFormat = "hh:mm:ss.000";
+// Hours past 24 are counted on, so that the end of a day (a serial of 1) shows as 24:00:00.
+inline constexpr const char* kElapsedFormat = "[hh]:mm:ss";
+inline constexpr const char* kElapsedMsFormat = "[hh]:mm:ss.000";
+// The spreadsheet's name of the format that shows numbers as they are.
+inline constexpr const char* kGeneralFormat = "General";
+
+// What a number format shows of a date serial.
+enum class DateForm : uint8_t { None, Date, DateTime, Time, Elapsed };
+struct DateFormat {
+    DateForm form = DateForm::None;
+    bool milliseconds = false;
+};
+// The date form of a number format code: a day, month or year with hours is a date and time,
+// hours alone a time ([h] an elapsed time), a day, month or year alone a date; ".0" after the
+// seconds shows milliseconds. Quoted text and escaped characters are skipped.
+DateFormat dateFormatOf(std::string_view code);
+// The format for a column of date-times or times, with milliseconds or not, and for times one
+// that reaches 24:00 or not.
+const char* dateTimeFormat(DateForm form, bool milliseconds);
+
+// ISO 8601 text of a serial as a format shows it, the same on every machine: "2006-11-25",
+// "2006-11-25 18:57:05", "18:57:05", "24:00:00", with ".588" when milliseconds are shown.
+std::string isoText(double serial, DateFormat format);
 
 }  // namespace automation

@@ -106,14 +106,17 @@ class TExceldatos : public TFieldsType {
     // Export options, one bit each: the title line, the condition line, the header row; after
     // the last record, the exported columns fitted to the header and data cells, the rows down
     // to the header frozen, an autofilter over the header and data rows (the last two only
-    // with the header row).
+    // with the header row); every value written as the type it has (TypedValue in
+    // text_value.h) rather than only integers, floating-point numbers and dates, with its
+    // column's number format for date-times and times.
     enum TExcelOpcs : uint8_t {
         eoTitle = 1,
         eoCondition = 2,
         eoTitleBar = 4,
         eoAutoFit = 8,
         eoFreezeHeader = 16,
-        eoAutoFilter = 32
+        eoAutoFilter = 32,
+        eoTypedValues = 64
     };
     Q_DECLARE_FLAGS(TExcelOpc, TExcelOpcs)
     Q_FLAG(TExcelOpc)
@@ -202,6 +205,15 @@ class TExceldatos : public TFieldsType {
     const std::string& LastMessage() const { return lastMessage_; }
     const std::string& LastError() const { return lastError_; }
 
+    // Below the component surface: what a typed export wrote otherwise than as its type (large
+    // numbers kept as exact text, binary values as their placeholder), one sentence per field,
+    // emptied when a run starts.
+    const std::vector<std::string>& Warnings() const { return warnings_; }
+    // The sheets a workbook the component adds holds, set on the application just before it
+    // adds one and set back after; 0, the default, leaves the application's setting alone.
+    int SheetsInNewWorkbook() const { return sheetsInNewWorkbook_; }
+    void SetSheetsInNewWorkbook(int count) { sheetsInNewWorkbook_ = count; }
+
   private:
     void OpenExcel();
     void CloseStartedExcel();
@@ -223,6 +235,11 @@ class TExceldatos : public TFieldsType {
     bool IsChosen(const data::TField& field);
     automation::Variant CellValue(const data::TField& field, automation::Variant&& value) const;
     std::string InCell(const data::TField& field, const std::string& reason) const;
+    void AddWorkbook();
+    void NoteTyped(const data::TField& field, int x, const automation::Variant& value,
+                   bool exactText);
+    void FormatTypedColumns(int top, int bottom);
+    void WarnTyped(const data::TDataSet& table);
 
     std::string title_;
     forms::TFont* font_;
@@ -255,6 +272,18 @@ class TExceldatos : public TFieldsType {
     uint64_t chosenRevision_ = 0;
     std::string lastMessage_;
     std::string lastError_;
+    std::vector<std::string> warnings_;
+    int sheetsInNewWorkbook_ = 0;
+    // During a typed run: the date-time form of each column written (by column, from the start
+    // column), and per field how many values stayed exact text and whether one was binary.
+    struct TypedColumn {
+        uint8_t form = 0;  // an automation::DateForm
+        bool milliseconds = false;
+    };
+    std::vector<TypedColumn> typedColumns_;
+    std::vector<int64_t> exactTexts_;
+    std::vector<bool> binaries_;
+    int typedStart_ = 1;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TExceldatos::TExcelOpc)
@@ -276,5 +305,6 @@ inline constexpr TExcelOpcs eoTitleBar = TExceldatos::eoTitleBar;
 inline constexpr TExcelOpcs eoAutoFit = TExceldatos::eoAutoFit;
 inline constexpr TExcelOpcs eoFreezeHeader = TExceldatos::eoFreezeHeader;
 inline constexpr TExcelOpcs eoAutoFilter = TExceldatos::eoAutoFilter;
+inline constexpr TExcelOpcs eoTypedValues = TExceldatos::eoTypedValues;
 
 }  // namespace exceldatos

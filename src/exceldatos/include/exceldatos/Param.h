@@ -29,6 +29,11 @@ struct TParamValues {
     bool title = true;
     bool condition = true;
     bool titleBar = true;
+    // The options that shape the table: fitted columns, frozen header, autofilter, typed values.
+    bool autoFit = false;
+    bool freezeHeader = false;
+    bool autoFilter = false;
+    bool typedValues = false;
     struct Font {
         std::string name;
         int size = 0;
@@ -75,6 +80,10 @@ class TfrmParam : public forms::TDialog {
     QLineEdit* sx;
     QLabel* Label3;
     QLineEdit* sy;
+    QCheckBox* chAutoFit;
+    QCheckBox* chFreezeHeader;
+    QCheckBox* chAutoFilter;
+    QCheckBox* chTypedValues;
     forms::TBitBtn* btnAceptar;
     forms::TBitBtn* btnCancelar;
     forms::TFontDialog* fdTitle;

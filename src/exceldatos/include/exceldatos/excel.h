@@ -57,6 +57,7 @@ struct ApplicationMembers : MemberNames {
     automation::Name ActiveCell{listed("ActiveCell")};
     automation::Name Windows{listed("Windows")};
     automation::Name ActiveWindow{listed("ActiveWindow")};
+    automation::Name SheetsInNewWorkbook{listed("SheetsInNewWorkbook")};
 };
 struct WorkbooksMembers : MemberNames {
     automation::Name Add{listed("Add")};
@@ -97,6 +98,7 @@ struct RangeMembers : MemberNames {
     automation::Name Columns{listed("Columns")};
     automation::Name AutoFit{listed("AutoFit")};
     automation::Name AutoFilter{listed("AutoFilter")};
+    automation::Name NumberFormat{listed("NumberFormat")};
 };
 struct FontMembers : MemberNames {
     automation::Name Size{listed("Size")};

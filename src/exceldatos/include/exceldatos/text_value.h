@@ -23,4 +23,27 @@ namespace exceldatos {
 std::string ValueText(const automation::Variant& value, const QLocale& locale,
                       data::TFieldType type = data::ftUnknown);
 
+// The most significant digits a number written typed may have: a double read from such a
+// decimal text prints back as the same digits.
+inline constexpr int kMaxTypedDigits = 15;
+
+// What a typed export (eoTypedValues) writes for a value of a field, after the handler has run:
+// - an empty (Null) value of a typed field leaves the cell empty;
+// - integers of every width (ftSmallint, ftInteger, ftWord, ftAutoInc), floating-point numbers
+//   and currency are numbers; a large integer or BCD is a number when its decimal text has at
+//   most kMaxTypedDigits significant digits, else its exact digits as text (exactText is set);
+// - booleans are booleans; dates are dates; date-times are date serials and times are day
+//   fractions as numbers (a time of 24:00 is 1), shown by the number format of their column;
+// - every other type gives the text row's value (ValueText).
+// A value that does not convert to its field's type is the automation error of the conversion.
+struct TypedCell {
+    automation::Variant value;
+    bool exactText = false;
+};
+TypedCell TypedValue(automation::Variant&& value, data::TFieldType type, const QLocale& locale);
+// Whether a field type is written typed; the others go by the text row.
+bool IsTypedField(data::TFieldType type);
+// Whether a field type holds binary data, written as its placeholder text.
+bool IsBinaryField(data::TFieldType type);
+
 }  // namespace exceldatos

@@ -22,6 +22,7 @@ enum class StyleProp : uint8_t {
     FontColor,               // 0x00BBGGRR
     Fill,                    // palette index 1..56, 0 for none
     DateFormat,              // 0 or 1
+    NumberFormat,            // an id from numberFormatId(), 0 for the general format
     LineStyle,               // + Edge: a LineStyle
     Weight = LineStyle + 4,  // + Edge: a BorderWeight
 };
@@ -59,6 +60,8 @@ class StyleTable {
         return findFontName(name);
     }
     const std::string& fontName(uint32_t id) const { return fontNames_[id]; }
+    // Number format codes by id; id 0 is the general format, the empty code.
+    uint32_t numberFormatId(std::string_view code);
     static uint32_t sizeCode(double points);
 
   private:
@@ -81,6 +84,7 @@ class StyleTable {
     std::vector<writers::CellStyle> styles_;
     std::unordered_map<writers::CellStyle, uint32_t, StyleHash> index_;
     std::vector<std::string> fontNames_;
+    std::vector<std::string> numberFormats_{std::string()};
     uint32_t lastFontName_ = 0;
     std::array<Slot, 4096> cache_{};
     std::array<Transition, kStylePropCount> last_{};

@@ -103,6 +103,7 @@ inline constexpr MemberDecl kRange[] = {
     {.name = "RowHeight", .kinds = Get | Put},
     {.name = "AutoFit", .kinds = Call},
     {.name = "AutoFilter", .kinds = Call},
+    {.name = "NumberFormat", .kinds = Get | Put},
 };
 inline constexpr MemberDecl kFont[] = {
     {.name = "Name", .kinds = Get | Put},      {.name = "Size", .kinds = Get | Put},

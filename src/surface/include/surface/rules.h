@@ -77,6 +77,9 @@ int32_t checkSheetsInNewWorkbook(int32_t count);
 
 // Fonts and borders.
 void checkFontName(std::string_view name);
+// A number format code: at most 255 characters. "General" (in any case) and an empty code give
+// the general format, returned as empty.
+std::string checkNumberFormat(std::string_view code);
 void checkFontSize(double size, const automation::Variant& given);
 // The edge Borders(index) names: 0 left, 1 top, 2 bottom, 3 right.
 int edgeOf(int32_t index);

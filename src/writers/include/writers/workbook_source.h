@@ -40,6 +40,9 @@ struct CellStyle {
     int fillColorIndex = 0;   // 0: no fill; 1..56: an entry of the default palette
     BorderStyle borders[4];   // by Edge
     bool dateFormat = false;  // shown as a date
+    // A number format code ("dd/mm/yyyy hh:mm:ss"); empty for the general format, or for the
+    // built-in date one when dateFormat is set. It wins over dateFormat.
+    std::string numberFormat;
     bool operator==(const CellStyle&) const = default;
 };
 
