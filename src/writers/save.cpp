@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "csv_writer.h"
+#include "ods_writer.h"
 #include "save_failure.h"
 #include "xls_writer.h"
 #include "xlsx_writer.h"
@@ -73,15 +74,18 @@ std::string saveWorkbookFile(const WorkbookSource& book, const std::string& file
         path += ".xlsx";
         extension = {true, "xlsx"};
     }
-    if (extension.text != "xlsx" && extension.text != "xls" && extension.text != "csv") {
+    if (extension.text != "xlsx" && extension.text != "xls" && extension.text != "csv" &&
+        extension.text != "ods") {
         throwSaveFailure(path, "the file type '." + extension.text +
-                                   "' is not supported (use .xlsx, .xls or .csv).");
+                                   "' is not supported (use .xlsx, .xls, .ods or .csv).");
     }
     if (book.sheetCount() < 1) throwSaveFailure(path, "the workbook has no sheets.");
     checkFolder(path);
     checkNotReadOnly(path);
     if (extension.text == "xlsx") {
         write(XlsxWriter(book), path, warnings);
+    } else if (extension.text == "ods") {
+        write(OdsWriter(book), path, warnings);
     } else if (extension.text == "xls") {
         write(XlsWriter(book), path, warnings);
     } else {
