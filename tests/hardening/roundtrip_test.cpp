@@ -1,5 +1,6 @@
-// Random workbooks built through the automation objects, saved as .xlsx, .xls and .csv, and read
-// back by openpyxl, xlrd and Python's csv module: every cell must come back as it was set.
+// Random workbooks built through the automation objects, saved as .xlsx, .xls, .ods and .csv, and
+// read back by openpyxl, xlrd, odfpy and Python's csv module: every cell must come back as it was
+// set.
 // EXCELDATOS_ROUNDTRIPS (count) and EXCELDATOS_ROUNDTRIP_SEED make longer or other runs.
 #include <gtest/gtest.h>
 
@@ -204,9 +205,12 @@ TEST_F(RoundTrip, RandomWorkbooksReadBackEqualInEveryFormat) {
             } else {
                 EXPECT_THROW(book.call("SaveAs", base + ".xls"), automation::AutomationError);
             }
+            book.call("SaveAs", base + ".ods");
+            EXPECT_EQ(hardening::checkOds(readFile(base + ".ods")), "") << base;
             book.call("SaveAs", base + ".csv");
             book.call("Close", false);
             paths.push_back(base + ".xlsx");
+            paths.push_back(base + ".ods");
             if (expected.fitsXls) paths.push_back(base + ".xls");
             paths.push_back(base + ".csv");
             books.emplace_back(base, std::move(expected));
@@ -215,6 +219,8 @@ TEST_F(RoundTrip, RandomWorkbooksReadBackEqualInEveryFormat) {
         for (const auto& [base, expected] : books) {
             int differences = compare(base + ".xlsx", read[QString::fromStdString(base + ".xlsx")],
                                       expected.sheets);
+            differences += compare(base + ".ods", read[QString::fromStdString(base + ".ods")],
+                                   expected.sheets);
             if (expected.fitsXls)
                 differences += compare(base + ".xls", read[QString::fromStdString(base + ".xls")],
                                        expected.sheets);
