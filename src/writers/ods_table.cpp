@@ -79,10 +79,12 @@ void writeParagraphText(XmlOut& out, std::string_view text) {
                 out.raw("&gt;");
                 break;
             case '\t':
-                out.raw("<text:tab/>");
+                // Calc drops text:tab from a cell's text, and keeps the character.
+                out.put('\t');
                 break;
             case '\n':
-                out.raw("<text:line-break/>");
+                // A line of a cell's text is a paragraph (Calc drops text:line-break).
+                out.raw("</text:p><text:p>");
                 break;
             default: {
                 // A carriage return, kept as a character reference (a literal one reads as a

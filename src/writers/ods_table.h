@@ -59,8 +59,9 @@ class OdsTable {
 // to the microsecond when there is one.
 std::string odsDateValue(double serial);
 
-// The text of a cell as a paragraph's content: XML escapes, blanks that a reader would collapse
-// as text:s, tabs as text:tab, line feeds as text:line-break. The text holds no other control
+// The text of a cell as the content of its paragraphs: XML escapes, blanks that a reader would
+// collapse as text:s, each line a paragraph, tabs and carriage returns as characters (LibreOffice
+// Calc drops text:tab and text:line-break from a cell). The text holds no other control
 // characters (checked before).
 std::string odsParagraphText(std::string_view text);
 

@@ -383,6 +383,16 @@ def ods_values(path):
     return sheets
 
 
+def cell_name(row, col):
+    """"B7" for the 0-based row 6 and column 1, for any column of a sheet."""
+    letters = ""
+    col += 1
+    while col:
+        col, rest = divmod(col - 1, 26)
+        letters = chr(65 + rest) + letters
+    return "%s%d" % (letters, row + 1)
+
+
 def calc_cell(doc, cell, formats, row, col):
     """A cell as Calc holds it: [row, column, kind, value, bold, italic] and its formatting."""
     from com.sun.star.awt.FontSlant import NONE as UPRIGHT
@@ -407,30 +417,28 @@ def calc_cell(doc, cell, formats, row, col):
 
 
 def calc_sheet(doc, view, unnamed, index, formats):
-    from com.sun.star.sheet.CellFlags import BOOLEAN, DATETIME, STRING, VALUE
+    from com.sun.star.sheet.CellFlags import DATETIME, STRING, VALUE
     sheet = doc.Sheets.getByIndex(index)
     view.setActiveSheet(sheet)
     freeze = ""
     if view.hasFrozenPanes():
-        freeze = xlrd.cellname(view.getSplitRow(), view.getSplitColumn())
+        freeze = cell_name(view.getSplitRow(), view.getSplitColumn())
     ref = ""
     if unnamed.hasByTable(index):
         area = unnamed.getByTable(index)
         if area.AutoFilter:
             a = area.DataArea
-            ref = (xlrd.cellname(a.StartRow, a.StartColumn) + ":" +
-                   xlrd.cellname(a.EndRow, a.EndColumn))
+            ref = (cell_name(a.StartRow, a.StartColumn) + ":" +
+                   cell_name(a.EndRow, a.EndColumn))
     cells, formatting = [], {}
-    content = sheet.queryContentCells(VALUE | DATETIME | STRING | BOOLEAN)
+    content = sheet.queryContentCells(VALUE | DATETIME | STRING)
     for address in content.getRangeAddresses():
         for r in range(address.StartRow, address.EndRow + 1):
             for c in range(address.StartColumn, address.EndColumn + 1):
                 cell = sheet.getCellByPosition(c, r)
-                if cell.getType().value == "EMPTY":
-                    continue
                 value, style = calc_cell(doc, cell, formats, r + 1, c + 1)
                 cells.append(value)
-                formatting[xlrd.cellname(r, c)] = style
+                formatting[cell_name(r, c)] = style
     widths = [sheet.Columns.getByIndex(c).Width for c in range(8)]
     heights = [sheet.Rows.getByIndex(r).Height for r in range(8)]
     return {"name": sheet.Name, "cells": finite(cells), "formatting": formatting,
