@@ -14,7 +14,7 @@ namespace spreadsheet {
 namespace {
 
 constexpr uint32_t kMaxCols = surface::kOdsSheet.cols;
-constexpr int64_t kMicrosecondsPerDay = automation::kSecondsPerDay * 1000000;
+
 
 // Bytes of a cell text that need more than a copy in a paragraph.
 constexpr std::array<bool, 256> makeSpecial() {
@@ -102,19 +102,19 @@ void writeParagraphText(XmlOut& out, std::string_view text) {
 }  // namespace
 
 std::string odsDateValue(double serial) {
-    const automation::DayTime t = automation::splitSerial(serial, kMicrosecondsPerDay);
+    const automation::DayTime t = automation::splitSerial(serial, automation::kMillisecondsPerDay);
     const automation::CivilDate c = automation::civilFromDay(t.day);
     char text[48];
     int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d", c.year, c.month, c.day);
     if (t.time != 0) {
-        const int64_t seconds = t.time / 1000000, micro = t.time % 1000000;
+        const int64_t seconds = t.time / 1000, milli = t.time % 1000;
         n += std::snprintf(text + n, sizeof text - static_cast<size_t>(n), "T%02lld:%02lld:%02lld",
                            static_cast<long long>(seconds / 3600),
                            static_cast<long long>(seconds / 60 % 60),
                            static_cast<long long>(seconds % 60));
-        if (micro != 0) {
-            n += std::snprintf(text + n, sizeof text - static_cast<size_t>(n), ".%06lld",
-                               static_cast<long long>(micro));
+        if (milli != 0) {
+            n += std::snprintf(text + n, sizeof text - static_cast<size_t>(n), ".%03lld",
+                               static_cast<long long>(milli));
             while (text[n - 1] == '0') --n;
         }
     }

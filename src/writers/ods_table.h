@@ -56,7 +56,7 @@ class OdsTable {
 };
 
 // A date serial (days since 1899-12-30) as office:date-value writes it: the date, and the time
-// to the microsecond when there is one.
+// to the millisecond (what a serial of the year 9999 still holds) when there is one.
 std::string odsDateValue(double serial);
 
 // The text of a cell as the content of its paragraphs: XML escapes, blanks that a reader would
