@@ -25,9 +25,7 @@ namespace cli {
 
 namespace {
 
-const QStringList kFormats = {"xlsx", "xls", "csv"};
-// Only LibreOffice Calc writes .ods.
-const QStringList kCalcFormats = kFormats + QStringList{"ods"};
+const QStringList kFormats = {"xlsx", "xls", "ods", "csv"};
 constexpr int kMaxColumn = 16384;
 constexpr int kMaxRow = 1048576;
 // The largest query file read by --sql @FILE.
@@ -222,17 +220,9 @@ void readPositional(const QStringList& positional, ExportOptions& o) {
 // The extension of OUTPUT names its format.
 void checkOutputFormat(const QString& output, const ExportOptions& o) {
     const QString suffix = QFileInfo(output).suffix().toLower();
-    if (o.calc()) {
-        if (!kCalcFormats.contains(suffix))
-            throw UsageError("OUTPUT '" + shown(output) +
-                             "' must end in .xlsx, .xls, .csv or .ods to name the format");
-        return;
-    }
     if (!kFormats.contains(suffix))
-        throw UsageError(
-            "OUTPUT '" + shown(output) + "' must end in .xlsx, .xls or .csv to name the format" +
-            (suffix == "ods" ? " (only LibreOffice Calc writes .ods: add --spreadsheet calc)"
-                             : ""));
+        throw UsageError("OUTPUT '" + shown(output) +
+                         "' must end in .xlsx, .xls, .ods or .csv to name the format");
 }
 
 // LibreOffice Calc writes a .csv itself, with text cells as they are: the guard against text
@@ -273,7 +263,7 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
     p.setApplicationDescription(
         "Exports the records of a dBase table, or of a table or query of an SQLite or "
         "PostgreSQL database, into a workbook. The extension of OUTPUT picks the format: .xlsx, "
-        ".xls or .csv (and .ods with calc). A database is only read; give a PostgreSQL password in "
+        ".xls, .ods or .csv. A database is only read; give a PostgreSQL password in "
         "PGPASSWORD or "
         "~/.pgpass, not in the URI.\n\nFonts are given as "
         "\"Name,Size[,bold][,italic][,underline][,#RRGGBB]\".");
@@ -333,7 +323,7 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
                             "The dBase table (.dbf), the SQLite database (its file, or "
                             "sqlite:PATH) or the postgresql:// URI to read.");
     p.addPositionalArgument("OUTPUT",
-                            "The workbook to write (.xlsx, .xls or .csv; with calc also .ods). "
+                            "The workbook to write (.xlsx, .xls, .ods or .csv). "
                             "Optional when exporting into a running Calc.");
 
     if (!p.parse(arguments)) throw UsageError(str(p.errorText()));

@@ -10,7 +10,8 @@ namespace {
 
 constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 constexpr const char* kGenerator = "exceldatos";
-constexpr const char* kOfficeNs = "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\"";
+constexpr const char* kOfficeNs =
+    "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\"";
 constexpr const char* kDocumentNs =
     " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
     " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
@@ -59,7 +60,8 @@ std::string sheetViewEntry(const OdsSheet& sheet) {
     const SheetLayout& l = sheet.layout;
     const long top = l.topRow - 1, left = l.leftCol - 1;
     const long rows = l.frozenRows, cols = l.frozenCols;
-    std::string entry = "<config:config-item-map-entry config:name=\"" + escaped(sheet.name) + "\">";
+    std::string entry =
+        "<config:config-item-map-entry config:name=\"" + escaped(sheet.name) + "\">";
     entry += configInt("CursorPositionX", left + cols);
     entry += configInt("CursorPositionY", top + rows);
     entry += configShort("HorizontalSplitMode", cols ? kSplitFrozen : kSplitNone);
@@ -119,9 +121,8 @@ std::string odsMetaXml(std::time_t now) {
     std::strftime(created, sizeof created, "%Y-%m-%dT%H:%M:%SZ", &utc);
     return std::string(kDeclaration) + "<office:document-meta " + kOfficeNs +
            " xmlns:meta=\"urn:oasis:names:tc:opendocument:xmlns:meta:1.0\"" + versionAttribute() +
-           "><office:meta><meta:generator>" + kGenerator +
-           "</meta:generator><meta:creation-date>" + created +
-           "</meta:creation-date></office:meta></office:document-meta>\n";
+           "><office:meta><meta:generator>" + kGenerator + "</meta:generator><meta:creation-date>" +
+           created + "</meta:creation-date></office:meta></office:document-meta>\n";
 }
 
 std::string odsSettingsXml(const std::vector<OdsSheet>& sheets, int active) {
@@ -135,8 +136,7 @@ std::string odsSettingsXml(const std::vector<OdsSheet>& sheets, int active) {
                       "<config:config-item-map-named config:name=\"Tables\">";
     for (const OdsSheet& sheet : sheets) xml += sheetViewEntry(sheet);
     xml += "</config:config-item-map-named>" +
-           configItem("ActiveTable", "string",
-                      escaped(sheets[static_cast<size_t>(active)].name)) +
+           configItem("ActiveTable", "string", escaped(sheets[static_cast<size_t>(active)].name)) +
            "</config:config-item-map-entry></config:config-item-map-indexed>"
            "</config:config-item-set></office:settings></office:document-settings>\n";
     return xml;

@@ -413,9 +413,9 @@ void OdsStyles::writeDataStyle(XmlOut& out, size_t index) const {
     }
     bool percent = false;
     const bool digits = code.find_first_of("0#") != std::string::npos;
-    const char* element = !digits                                       ? "number:number-style"
+    const char* element = !digits                               ? "number:number-style"
                           : code.find('%') != std::string::npos ? "number:percentage-style"
-                                                                        : "number:number-style";
+                                                                : "number:number-style";
     out.put('<');
     out.raw(element);
     out.raw(" style:name=\"");

@@ -67,9 +67,9 @@ class OdsStyles {
     void writeRowStyle(XmlOut& out, size_t index) const;
     void writeTableStyle(XmlOut& out) const;
 
-    std::vector<uint32_t> slots_;    // by style * kValues + value: an index into names_
-    std::vector<std::string> names_;  // "" for the Default style, then "ce1", "ce2", ...
-    std::vector<Format> formats_;     // by names_ index - 1
+    std::vector<uint32_t> slots_;          // by style * kValues + value: an index into names_
+    std::vector<std::string> names_;       // "" for the Default style, then "ce1", "ce2", ...
+    std::vector<Format> formats_;          // by names_ index - 1
     std::vector<std::string> dataStyles_;  // number format codes
     std::vector<double> columnWidths_;     // characters, by "coN" - 1
     std::vector<std::string> columnNames_;

@@ -15,7 +15,6 @@ namespace {
 
 constexpr uint32_t kMaxCols = surface::kOdsSheet.cols;
 
-
 // Bytes of a cell text that need more than a copy in a paragraph.
 constexpr std::array<bool, 256> makeSpecial() {
     std::array<bool, 256> special{};
@@ -153,8 +152,7 @@ void OdsTable::writeColumns() {
     uint32_t next = 1;
     for (const ColumnLayout& column : layout_.columns) {
         if (column.first > kMaxCols || column.last < column.first) continue;
-        if (column.first > next)
-            writeColumn(column.first - next, layout_.defaultColumnWidth, 0);
+        if (column.first > next) writeColumn(column.first - next, layout_.defaultColumnWidth, 0);
         const uint32_t last = std::min(column.last, kMaxCols);
         writeColumn(last - column.first + 1,
                     column.widthSet ? column.width : layout_.defaultColumnWidth, column.style);
@@ -275,8 +273,9 @@ void OdsTable::date(uint32_t row, uint32_t col, uint32_t style, double serial) {
 
 void OdsTable::boolean(uint32_t row, uint32_t col, uint32_t style, bool value) {
     startCell(row, col, style, OdsStyles::Value::Boolean);
-    out_.raw(value ? std::string_view(" office:value-type=\"boolean\" office:boolean-value=\"true\"/>")
-                   : " office:value-type=\"boolean\" office:boolean-value=\"false\"/>");
+    out_.raw(
+        value ? std::string_view(" office:value-type=\"boolean\" office:boolean-value=\"true\"/>")
+              : " office:value-type=\"boolean\" office:boolean-value=\"false\"/>");
 }
 
 void OdsTable::text(uint32_t row, uint32_t col, uint32_t style, std::string_view value) {

@@ -17,8 +17,8 @@ class XmlOut;
 // are one element repeated; each element of the table has its own function.
 class OdsTable {
   public:
-    OdsTable(XmlOut& out, const OdsStyles& styles, const SheetLayout& layout,
-             std::string_view name, uint32_t lastCol);
+    OdsTable(XmlOut& out, const OdsStyles& styles, const SheetLayout& layout, std::string_view name,
+             uint32_t lastCol);
 
     void begin();
     void number(uint32_t row, uint32_t col, uint32_t style, double value);
@@ -48,11 +48,11 @@ class OdsTable {
     const SheetLayout& layout_;
     std::string_view name_;
     uint32_t lastCol_;
-    uint32_t row_ = 0;        // the open row, 0 when none is
-    uint32_t nextRow_ = 1;    // the first row not written yet
-    uint32_t nextCol_ = 1;    // the first column of the open row not written yet
-    uint32_t rowStyle_ = 0;   // the open row's format, 0 for none
-    size_t nextLayout_ = 0;   // the first row layout not written yet
+    uint32_t row_ = 0;       // the open row, 0 when none is
+    uint32_t nextRow_ = 1;   // the first row not written yet
+    uint32_t nextCol_ = 1;   // the first column of the open row not written yet
+    uint32_t rowStyle_ = 0;  // the open row's format, 0 for none
+    size_t nextLayout_ = 0;  // the first row layout not written yet
 };
 
 // A date serial (days since 1899-12-30) as office:date-value writes it: the date, and the time

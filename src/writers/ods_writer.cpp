@@ -95,9 +95,8 @@ void OdsWriter::writeContent(ZipWriter& zip, const OdsStyles& styles,
 
 void OdsWriter::checkLimits() const {
     for (int sheet = 0; sheet < book_.sheetCount(); ++sheet) {
-        const std::string overflow =
-            surface::sheetOverflow(book_.sheetName(sheet), book_.lastRow(sheet),
-                                   book_.lastCol(sheet), surface::kOdsSheet);
+        const std::string overflow = surface::sheetOverflow(
+            book_.sheetName(sheet), book_.lastRow(sheet), book_.lastCol(sheet), surface::kOdsSheet);
         if (!overflow.empty()) throwSaveFailure(path_, overflow);
     }
 }
@@ -105,11 +104,12 @@ void OdsWriter::checkLimits() const {
 void OdsWriter::checkNames() const {
     auto check = [&](const char* what, const std::string& name) {
         const TextContent content = examine(name);
-        const char* fault = !content.valid        ? "is not valid UTF-8."
-                            : content.control     ? "contains a control character."
+        const char* fault = !content.valid         ? "is not valid UTF-8."
+                            : content.control      ? "contains a control character."
                             : content.nonCharacter ? kNonCharacter
                                                    : nullptr;
-        if (fault) throwSaveFailure(path_, std::string(what) + " '" + printable(name) + "' " + fault);
+        if (fault)
+            throwSaveFailure(path_, std::string(what) + " '" + printable(name) + "' " + fault);
     };
     std::set<QString> names;
     for (int sheet = 0; sheet < book_.sheetCount(); ++sheet) {

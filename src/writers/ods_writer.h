@@ -24,8 +24,7 @@ class OdsWriter {
   private:
     void checkLimits() const;
     void checkNames() const;
-    void writeContent(ZipWriter& zip, const OdsStyles& styles,
-                      const std::vector<OdsSheet>& sheets);
+    void writeContent(ZipWriter& zip, const OdsStyles& styles, const std::vector<OdsSheet>& sheets);
     void writeCell(OdsTable& table, const CellView& cell);
     void checkText(const CellView& cell) const;
     [[noreturn]] void failCell(const CellView& cell, const std::string& reason) const;

@@ -62,7 +62,9 @@ bool needsZip64Sizes(const Entry& entry) {
 std::string localHeader(const Entry& entry, bool zip64) {
     Record r;
     r.u32(kLocalHeaderSignature)
-        .u16(zip64 ? kVersionZip64 : entry.stored ? kVersionStored : kVersionDeflate)
+        .u16(zip64          ? kVersionZip64
+             : entry.stored ? kVersionStored
+                            : kVersionDeflate)
         .u16(kFlags)
         .u16(entry.stored ? kMethodStored : kMethodDeflate)
         .u16(kDosTime)

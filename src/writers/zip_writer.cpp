@@ -327,9 +327,9 @@ void ZipWriter::addStoredPart(std::string_view name, std::string_view data) {
     entry.offset = offset_;
     entry.stored = true;
     entry.size = entry.compressed = data.size();
-    entry.crc = static_cast<uint32_t>(
-        crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(data.data()),
-              static_cast<uInt>(data.size())));
+    entry.crc = static_cast<uint32_t>(crc32(crc32(0, nullptr, 0),
+                                            reinterpret_cast<const Bytef*>(data.data()),
+                                            static_cast<uInt>(data.size())));
     std::string member = zip::localHeader(entry, false);
     member.append(data);
     out_.writeAt(offset_, member);

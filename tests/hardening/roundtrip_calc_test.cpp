@@ -58,18 +58,16 @@ TEST(OdsInCalc, RandomWorkbooksOpenEqual) {
         book.call("Close", false);
     }
     app.call("Quit");
-    const QJsonObject read =
-        spreadsheet::testing::readOdsWithCalc(test_support::CalcProcess::shared().connection(),
-                                              paths);
+    const QJsonObject read = spreadsheet::testing::readOdsWithCalc(
+        test_support::CalcProcess::shared().connection(), paths);
     uint64_t equal = 0;
     for (size_t n = 0; n < paths.size(); ++n) {
         const QJsonObject file = read[QString::fromStdString(paths[n])].toObject();
         const hardening::ExpectedBook& want = books[n];
         int differences = hardening::compareRead(
             paths[n], file.contains("error") ? QJsonValue(file) : file["sheets"], want.sheets);
-        if (!file.contains("error") &&
-            file["active"].toString().toStdString() !=
-                want.sheets[static_cast<size_t>(want.active)].name) {
+        if (!file.contains("error") && file["active"].toString().toStdString() !=
+                                           want.sheets[static_cast<size_t>(want.active)].name) {
             ADD_FAILURE() << paths[n] << ": Calc shows sheet '"
                           << file["active"].toString().toStdString() << "'";
             ++differences;

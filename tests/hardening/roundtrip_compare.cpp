@@ -104,9 +104,9 @@ int compareRead(const std::string& path, const QJsonValue& read,
         }
         for (const auto& [at, cell] : want[s].cells) {
             auto it = got.find(at);
-            const bool same = it != got.end() &&
-                              (csv ? csvMatches(cell, it->second[3].toString().toStdString())
-                                   : cellMatches(cell, it->second));
+            const bool same =
+                it != got.end() && (csv ? csvMatches(cell, it->second[3].toString().toStdString())
+                                        : cellMatches(cell, it->second));
             if (!same) {
                 ++differences;
                 ADD_FAILURE() << path << " sheet '" << want[s].name << "' R" << at.first << "C"
@@ -121,8 +121,7 @@ int compareRead(const std::string& path, const QJsonValue& read,
         }
         for (const auto& [at, cell] : got) {
             ++differences;
-            ADD_FAILURE() << path << " R" << at.first << "C" << at.second
-                          << ": a value nobody set";
+            ADD_FAILURE() << path << " R" << at.first << "C" << at.second << ": a value nobody set";
         }
     }
     return differences;

@@ -106,15 +106,16 @@ TEST_F(RoundTrip, RandomWorkbooksReadBackEqualInEveryFormat) {
         }
         const QJsonObject read = readAll(paths);
         for (const auto& [base, expected] : books) {
-            int differences = hardening::compareRead(base + ".xlsx", read[QString::fromStdString(base + ".xlsx")],
-                                      expected.sheets);
-            differences += hardening::compareRead(base + ".ods", read[QString::fromStdString(base + ".ods")],
-                                   expected.sheets);
+            int differences = hardening::compareRead(
+                base + ".xlsx", read[QString::fromStdString(base + ".xlsx")], expected.sheets);
+            differences += hardening::compareRead(
+                base + ".ods", read[QString::fromStdString(base + ".ods")], expected.sheets);
             if (expected.fitsXls)
-                differences += hardening::compareRead(base + ".xls", read[QString::fromStdString(base + ".xls")],
-                                       expected.sheets);
-            differences += hardening::compareRead(base + ".csv", read[QString::fromStdString(base + ".csv")],
-                                   {expected.sheets[static_cast<size_t>(expected.active)]});
+                differences += hardening::compareRead(
+                    base + ".xls", read[QString::fromStdString(base + ".xls")], expected.sheets);
+            differences +=
+                hardening::compareRead(base + ".csv", read[QString::fromStdString(base + ".csv")],
+                                       {expected.sheets[static_cast<size_t>(expected.active)]});
             equal += differences == 0;
         }
         if (HasFailure()) break;  // the messages so far show the fault; no need for hundreds

@@ -166,7 +166,8 @@ PartContent readPart(const std::string& xml) {
             text += reader.text();
         } else if (reader.isEndElement() && reader.qualifiedName() == u"table:table-cell") {
             if (inCell) {
-                const QString where = sheet + "!" + QString::number(row) + "," + QString::number(col);
+                const QString where =
+                    sheet + "!" + QString::number(row) + "," + QString::number(col);
                 part.cells[where] = cellValue + " " + text;
             }
             col += repeat - 1;
@@ -203,7 +204,8 @@ TEST(OdsStructure, MatchesWhatLibreOfficeWrites) {
     if (!sofficeAvailable()) GTEST_SKIP() << "soffice is not installed";
     QTemporaryDir dir;
     const MemoryWorkbook book = exportBook();
-    const std::string ours = saveWorkbookFile(book, QDir(dir.path()).filePath("ours.ods").toStdString());
+    const std::string ours =
+        saveWorkbookFile(book, QDir(dir.path()).filePath("ours.ods").toStdString());
     const std::string xlsx =
         saveWorkbookFile(book, QDir(dir.path()).filePath("theirs.xlsx").toStdString());
     const QString out = QDir(dir.path()).filePath("lo");
@@ -228,7 +230,8 @@ TEST(OdsStructure, MatchesWhatLibreOfficeWrites) {
     // Every value as LibreOffice has it, booleans apart, and no displayed text with a value.
     for (const auto& [where, value] : reference.cells) {
         if (value.startsWith("boolean") || where.endsWith(",4")) continue;
-        const QString expected = value.startsWith("string") ? value : value.section(' ', 0, 1) + " ";
+        const QString expected =
+            value.startsWith("string") ? value : value.section(' ', 0, 1) + " ";
         EXPECT_EQ(content.cells.count(where) ? content.cells.at(where) : QString(), expected)
             << where.toStdString();
     }
@@ -250,8 +253,8 @@ TEST(OdsStructure, MatchesWhatLibreOfficeWrites) {
     const PartContent styles = readPart(zipMember(ours, "styles.xml"));
     const PartContent theirStyles = readPart(zipMember(theirs, "styles.xml"));
     std::set<QString> unknown;
-    for (const auto* names : {&content.elements, &content.attributes, &styles.elements,
-                              &styles.attributes}) {
+    for (const auto* names :
+         {&content.elements, &content.attributes, &styles.elements, &styles.attributes}) {
         for (const QString& name : *names) {
             if (!reference.elements.count(name) && !reference.attributes.count(name) &&
                 !theirStyles.elements.count(name) && !theirStyles.attributes.count(name) &&
@@ -261,22 +264,25 @@ TEST(OdsStructure, MatchesWhatLibreOfficeWrites) {
     }
     EXPECT_TRUE(unknown.empty()) << "not in LibreOffice's package: " << listed(unknown);
     // The filter's range, which we always quote and LibreOffice quotes when it must.
-    EXPECT_EQ(QString(content.values.at("table:database-range@table:target-range-address").at(0)).remove('\''),
+    EXPECT_EQ(QString(content.values.at("table:database-range@table:target-range-address").at(0))
+                  .remove('\''),
               reference.values.at("table:database-range@table:target-range-address").at(0));
     EXPECT_EQ(content.values.at("table:database-range@table:display-filter-buttons"),
               reference.values.at("table:database-range@table:display-filter-buttons"));
     EXPECT_EQ(content.values.at("table:table@table:name"),
               reference.values.at("table:table@table:name"));
     // The date style shows what LibreOffice shows for the short date of the .xlsx file.
-    EXPECT_EQ(styles.elements.count("number:date-style") + content.elements.count("number:date-style"), 1u);
+    EXPECT_EQ(
+        styles.elements.count("number:date-style") + content.elements.count("number:date-style"),
+        1u);
     for (const char* part : {"meta.xml", "META-INF/manifest.xml"}) {
         const PartContent mine = readPart(zipMember(ours, part));
         const PartContent lo = readPart(zipMember(theirs, part));
         unknown.clear();
         for (const QString& a : mine.attributes)
             if (!lo.attributes.count(a)) unknown.insert(a);
-        EXPECT_TRUE(unknown.empty()) << part << ": attributes LibreOffice does not write: "
-                                     << listed(unknown);
+        EXPECT_TRUE(unknown.empty())
+            << part << ": attributes LibreOffice does not write: " << listed(unknown);
     }
 }
 

@@ -150,12 +150,15 @@ TEST_F(OdsFile, RefusesWhatTheFileCannotHold) {
         std::string reason;
     };
     const Case cases[] = {
-        {"a\x01z", "cell B2 of sheet 'Datos': the text holds a control character (U+0001) that an "
-                   ".ods file cannot hold."},
-        {"a\x1f", "cell B2 of sheet 'Datos': the text holds a control character (U+001F) that an "
-                  ".ods file cannot hold."},
-        {"\xEF\xBF\xBE", "cell B2 of sheet 'Datos': the text holds a character (U+FFFE or U+FFFF) "
-                         "that an .ods file cannot hold."},
+        {"a\x01z",
+         "cell B2 of sheet 'Datos': the text holds a control character (U+0001) that an "
+         ".ods file cannot hold."},
+        {"a\x1f",
+         "cell B2 of sheet 'Datos': the text holds a control character (U+001F) that an "
+         ".ods file cannot hold."},
+        {"\xEF\xBF\xBE",
+         "cell B2 of sheet 'Datos': the text holds a character (U+FFFE or U+FFFF) "
+         "that an .ods file cannot hold."},
         {"\xC3", "cell B2 of sheet 'Datos': the text is not valid UTF-8."},
     };
     for (const Case& c : cases) {
