@@ -1,5 +1,6 @@
 #include "ods_table.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -143,6 +144,8 @@ void OdsTable::begin() {
 
 void OdsTable::end() {
     moveToRow(0);
+    // A table holds at least one row.
+    if (nextRow_ == 1) writeEmptyRows(1, 1);
     out_.raw("</table:table>");
 }
 
@@ -151,11 +154,12 @@ void OdsTable::end() {
 void OdsTable::writeColumns() {
     uint32_t next = 1;
     for (const ColumnLayout& column : layout_.columns) {
-        if (column.first > kMaxCols || column.last < column.first) continue;
-        if (column.first > next) writeColumn(column.first - next, layout_.defaultColumnWidth, 0);
+        const uint32_t first = std::max(column.first, next);
         const uint32_t last = std::min(column.last, kMaxCols);
-        writeColumn(last - column.first + 1,
-                    column.widthSet ? column.width : layout_.defaultColumnWidth, column.style);
+        if (first > last) continue;
+        if (first > next) writeColumn(first - next, layout_.defaultColumnWidth, 0);
+        writeColumn(last - first + 1, column.widthSet ? column.width : layout_.defaultColumnWidth,
+                    column.style);
         next = last + 1;
     }
     if (next <= kMaxCols) writeColumn(kMaxCols - next + 1, layout_.defaultColumnWidth, 0);

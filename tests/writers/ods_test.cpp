@@ -132,6 +132,7 @@ TEST_F(OdsFile, EmptyCellsAreRepeatsAndValuesHaveNoText) {
     book.number(s, 1, 1, 1.5);
     book.date(s, 1, 5, 45292);
     book.boolean(s, 1048576, 16384, true);
+    book.addSheet("Vacía");
     const std::string content = zipMember(save(book), "content.xml");
     EXPECT_NE(content.find("<table:table-cell office:value-type=\"float\" office:value=\"1.5\"/>"
                            "<table:table-cell table:number-columns-repeated=\"3\"/>"),
@@ -141,6 +142,9 @@ TEST_F(OdsFile, EmptyCellsAreRepeatsAndValuesHaveNoText) {
                            "table:style-name=\"ce"),
               std::string::npos);
     EXPECT_EQ(content.find("<text:p>"), std::string::npos);
+    // A table holds at least one row, also an empty sheet's.
+    EXPECT_NE(content.find("<table:table-row><table:table-cell/></table:table-row></table:table>"),
+              std::string::npos);
     EXPECT_LT(content.size(), 4000u);
 }
 
