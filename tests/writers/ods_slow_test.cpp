@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QXmlStreamReader>
 #include <map>
 #include <set>
@@ -208,9 +210,15 @@ TEST(OdsStructure, MatchesWhatLibreOfficeWrites) {
         saveWorkbookFile(book, QDir(dir.path()).filePath("ours.ods").toStdString());
     const std::string xlsx =
         saveWorkbookFile(book, QDir(dir.path()).filePath("theirs.xlsx").toStdString());
+    // A profile of its own: a LibreOffice of another test may hold the user's.
     const QString out = QDir(dir.path()).filePath("lo");
-    QDir().mkdir(out);
-    const std::string theirs = convertWithSofficeTo(xlsx, out.toStdString(), "ods");
+    QProcess convert;
+    convert.start(
+        "soffice",
+        {"-env:UserInstallation=" + QUrl::fromLocalFile(dir.filePath("perfil")).toString(),
+         "--headless", "--convert-to", "ods", "--outdir", out, QString::fromStdString(xlsx)});
+    convert.waitForFinished(300000);
+    const std::string theirs = QDir(out).filePath("theirs.ods").toStdString();
     ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(theirs)));
 
     const std::vector<std::string> ourMembers = zipMembers(ours), theirMembers = zipMembers(theirs);
