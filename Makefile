@@ -12,7 +12,7 @@ DEPS := cmake g++ make pkg-config qt6-base-dev libgl-dev libxlsxwriter-dev libgs
 # Packages only the tests use: independent readers of the files we write (openpyxl, xlrd, freexl,
 # LibreOffice headless), a real database server, a virtual display. A machine with the full
 # LibreOffice Calc keeps it: the headless one is installed only where neither is.
-TEST_DEPS := python3-openpyxl python3-xlrd libfreexl-dev unzip xvfb xauth valgrind clang-format \
+TEST_DEPS := python3-openpyxl python3-xlrd python3-odf libfreexl-dev unzip xvfb xauth valgrind clang-format \
              postgresql libreoffice-calc-nogui python3-uno \
              lintian desktop-file-utils bash-completion man-db locales
 # Packages only `make fuzz` uses: clang with libFuzzer and the sanitizer runtimes.

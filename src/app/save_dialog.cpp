@@ -1,6 +1,7 @@
 #include "app/save_dialog.h"
 
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QWidget>
 
 namespace app {
@@ -22,6 +23,12 @@ bool TSaveDialog::Execute() {
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultExt_);
     if (!filter_.isEmpty()) dialog.setNameFilter(filter_);
+    // A name typed without extension takes the one of the file type chosen, when it names one.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        static const QRegularExpression single(QStringLiteral("\\(\\*\\.(\\w+)\\)$"));
+        const QRegularExpressionMatch match = single.match(filter);
+        dialog.setDefaultSuffix(match.hasMatch() ? match.captured(1) : defaultExt_);
+    });
     if (!fileName_.isEmpty()) dialog.selectFile(fileName_);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     fileName_ = dialog.selectedFiles().constFirst();

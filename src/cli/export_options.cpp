@@ -26,19 +26,6 @@ namespace cli {
 
 namespace {
 
-// The formats of the in-process spreadsheet's writers; LibreOffice Calc writes those and .ods.
-const std::vector<std::string>& inProcessFormats() {
-    return writers::formats();
-}
-const std::vector<std::string>& calcFormats() {
-    static const std::vector<std::string> all = [] {
-        std::vector<std::string> formats = writers::formats();
-        formats.push_back("ods");
-        return formats;
-    }();
-    return all;
-}
-
 bool listed(const std::vector<std::string>& formats, const QString& suffix) {
     return std::find(formats.begin(), formats.end(), suffix.toStdString()) != formats.end();
 }
@@ -233,20 +220,13 @@ void readPositional(const QStringList& positional, ExportOptions& o) {
 }
 
 // The extension of OUTPUT names its format.
-void checkOutputFormat(const QString& output, const ExportOptions& o) {
+void checkOutputFormat(const QString& output) {
     const QString suffix = QFileInfo(output).suffix().toLower();
-    if (o.calc()) {
-        if (!listed(calcFormats(), suffix))
-            throw UsageError("OUTPUT '" + shown(output) + "' must end in " +
-                             writers::listExtensions(calcFormats()) + " to name the format");
-        return;
-    }
-    if (!listed(inProcessFormats(), suffix))
+    // Both spreadsheets write every format of the writers (LibreOffice Calc through its own
+    // filters).
+    if (!listed(writers::formats(), suffix))
         throw UsageError("OUTPUT '" + shown(output) + "' must end in " +
-                         writers::listExtensions(inProcessFormats()) + " to name the format" +
-                         (suffix == "ods"
-                              ? " (only LibreOffice Calc writes .ods: add --spreadsheet calc)"
-                              : ""));
+                         writers::listExtensions(writers::formats()) + " to name the format");
 }
 
 // LibreOffice Calc writes a .csv itself, with text cells as they are: the guard against text
@@ -284,12 +264,12 @@ bool ExportOptions::calc() const {
 
 ExportOptions ExportOptions::parse(const QStringList& arguments) {
     QCommandLineParser p;
-    const QString formats = QString::fromStdString(writers::listExtensions(inProcessFormats()));
+    const QString formats = QString::fromStdString(writers::listExtensions(writers::formats()));
     p.setApplicationDescription(
         "Exports the records of a dBase table, or of a table or query of an SQLite or "
         "PostgreSQL database, into a workbook. The extension of OUTPUT picks the format: " +
         formats +
-        " (and .ods with calc). A database is only read; give a PostgreSQL password in "
+        ". A database is only read; give a PostgreSQL password in "
         "PGPASSWORD or "
         "~/.pgpass, not in the URI.\n\nFonts are given as "
         "\"Name,Size[,bold][,italic][,underline][,#RRGGBB]\".");
@@ -352,7 +332,7 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
                             "The dBase table (.dbf), the SQLite database (its file, or "
                             "sqlite:PATH) or the postgresql:// URI to read.");
     p.addPositionalArgument("OUTPUT", "The workbook to write (" + formats +
-                                          "; with calc also .ods). "
+                                          "). "
                                           "Optional when exporting into a running Calc.");
 
     if (!p.parse(arguments)) throw UsageError(str(p.errorText()));
@@ -365,7 +345,7 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
     chooseConnection(p, o);
     chooseOpenMode(p, o);
     readPositional(positional, o);
-    if (!o.output.empty()) checkOutputFormat(positional[1], o);
+    if (!o.output.empty()) checkOutputFormat(positional[1]);
     o.kind = sourceKind(positional[0], p.isSet("table") || p.isSet("sql"));
     chooseQuery(p, o, shown(positional[0]));
     chooseTimeout(p, o, shown(positional[0]));

@@ -32,7 +32,8 @@ std::string fileDialogPrompt(const std::string& bookName) {
     if (!haveWidgets()) return {};
     QString name = QFileDialog::getSaveFileName(
         nullptr, QStringLiteral("Guardar como"), QString::fromStdString(bookName),
-        QStringLiteral("Libro (*.xlsx);;Libro 97-2003 (*.xls)"));
+        QStringLiteral(
+            "Libro (*.xlsx);;Libro 97-2003 (*.xls);;Hoja de cálculo OpenDocument (*.ods)"));
     return name.toStdString();
 }
 

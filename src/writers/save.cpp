@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "csv_writer.h"
+#include "ods_writer.h"
 #include "save_failure.h"
 #include "xls_writer.h"
 #include "xlsx_writer.h"
@@ -66,7 +67,7 @@ void write(Writer writer, const std::string& path, std::vector<std::string>* war
 }  // namespace
 
 const std::vector<std::string>& formats() {
-    static const std::vector<std::string> all{"xlsx", "xls", "csv"};
+    static const std::vector<std::string> all{"xlsx", "xls", "ods", "csv"};
     return all;
 }
 
@@ -97,6 +98,8 @@ std::string saveWorkbookFile(const WorkbookSource& book, const std::string& file
     checkNotReadOnly(path);
     if (extension.text == "xlsx") {
         write(XlsxWriter(book), path, warnings);
+    } else if (extension.text == "ods") {
+        write(OdsWriter(book), path, warnings);
     } else if (extension.text == "xls") {
         write(XlsWriter(book), path, warnings);
     } else {

@@ -12,9 +12,11 @@ constexpr uint32_t kEndSignature = 0x06054b50;
 constexpr uint32_t kZip64EndSignature = 0x06064b50;
 constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
 constexpr uint16_t kVersionMadeBy = 0;    // MS-DOS attributes, as libxlsxwriter writes them
+constexpr uint16_t kVersionStored = 10;   // 1.0: stored
 constexpr uint16_t kVersionDeflate = 20;  // 2.0: deflate
 constexpr uint16_t kVersionZip64 = 45;    // 4.5: ZIP64 fields
 constexpr uint16_t kFlags = 0;            // no data descriptor, no encryption
+constexpr uint16_t kMethodStored = 0;
 constexpr uint16_t kMethodDeflate = 8;
 constexpr uint16_t kDosTime = 0;                        // 00:00:00
 constexpr uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;  // 1980-01-01
@@ -60,9 +62,11 @@ bool needsZip64Sizes(const Entry& entry) {
 std::string localHeader(const Entry& entry, bool zip64) {
     Record r;
     r.u32(kLocalHeaderSignature)
-        .u16(zip64 ? kVersionZip64 : kVersionDeflate)
+        .u16(zip64          ? kVersionZip64
+             : entry.stored ? kVersionStored
+                            : kVersionDeflate)
         .u16(kFlags)
-        .u16(kMethodDeflate)
+        .u16(entry.stored ? kMethodStored : kMethodDeflate)
         .u16(kDosTime)
         .u16(kDosDate)
         .u32(entry.crc)
@@ -85,9 +89,11 @@ std::string centralHeader(const Entry& entry) {
     Record r;
     r.u32(kCentralHeaderSignature)
         .u16(kVersionMadeBy)
-        .u16(bigSizes || bigOffset ? kVersionZip64 : kVersionDeflate)
+        .u16(bigSizes || bigOffset ? kVersionZip64
+             : entry.stored        ? kVersionStored
+                                   : kVersionDeflate)
         .u16(kFlags)
-        .u16(kMethodDeflate)
+        .u16(entry.stored ? kMethodStored : kMethodDeflate)
         .u16(kDosTime)
         .u16(kDosDate)
         .u32(entry.crc)

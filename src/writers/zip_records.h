@@ -17,6 +17,7 @@ struct Entry {
     uint64_t size = 0;
     uint64_t compressed = 0;
     uint32_t crc = 0;
+    bool stored = false;  // kept as it is rather than deflated
 };
 
 // True when the member's sizes do not fit the 32-bit fields.

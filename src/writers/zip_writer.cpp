@@ -320,6 +320,23 @@ void ZipWriter::addPart(std::string_view name, std::string_view data) {
     entries_.push_back(std::move(entry));
 }
 
+void ZipWriter::addStoredPart(std::string_view name, std::string_view data) {
+    pipeline_->rethrowFailure();
+    zip::Entry entry;
+    entry.name = name;
+    entry.offset = offset_;
+    entry.stored = true;
+    entry.size = entry.compressed = data.size();
+    entry.crc = static_cast<uint32_t>(crc32(crc32(0, nullptr, 0),
+                                            reinterpret_cast<const Bytef*>(data.data()),
+                                            static_cast<uInt>(data.size())));
+    std::string member = zip::localHeader(entry, false);
+    member.append(data);
+    out_.writeAt(offset_, member);
+    offset_ += member.size();
+    entries_.push_back(std::move(entry));
+}
+
 void ZipWriter::beginPart(std::string_view name) {
     pipeline_->rethrowFailure();
     zip::Entry entry;

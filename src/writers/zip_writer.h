@@ -45,6 +45,8 @@ class ZipWriter {
     void write(std::string_view bytes);                          // appends to the open part
     void endPart();
     void finish();  // central directory (+ ZIP64 end records only when needed)
+    // A small part kept as it is, for a member a reader looks at in place (a package's type).
+    void addStoredPart(std::string_view name, std::string_view data);
 
     // Bytes written to the archive so far.
     uint64_t size() const { return offset_; }

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -28,6 +29,7 @@
 #include "exceldatos/ExcelDatos.h"
 #include "exceldatos/Param.h"
 #include "exceldatos/fields.h"
+#include "file_readers.h"
 #include "forms/message.h"
 #include "forms_test/answer_modal.h"
 #include "spreadsheet/application.h"
@@ -374,6 +376,36 @@ TEST_F(MainWindowTest, GrabarSavesTheWorkbookUnderTheChosenName) {
     EXPECT_EQ(at("D13").value("v").toString(), "<Cambiado en OnExportDataField>");
     EXPECT_EQ(at("D14").value("v").toString(), "apellidos 1");
     EXPECT_EQ(at("F15").value("v").toString(), "Cádiz");
+}
+
+// The dialog offers the formats the spreadsheet writes; a name typed without extension takes the
+// one of the file type chosen.
+TEST_F(MainWindowTest, GrabarWritesTheFileTypeChosenInTheDialog) {
+    click(form->Button2);
+    // The whole path: the dialog opens in the folder it last showed, an earlier test's.
+    const QString name = path("salida");
+    answerModal([name](QWidget& dialog) {
+        auto& types = forms_test::child<QComboBox>(dialog, "fileTypeCombo");
+        const int ods = types.findText("Hoja de cálculo OpenDocument (*.ods)");
+        ASSERT_GE(ods, 0);
+        // What choosing an entry of the list does.
+        types.setCurrentIndex(ods);
+        emit types.activated(ods);
+        emit types.textActivated(types.itemText(ods));
+        auto& edit = forms_test::child<QLineEdit>(dialog, "fileNameEdit");
+        edit.clear();
+        QTest::keyClicks(&edit, name);
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        QTest::mouseClick(
+            forms_test::child<QDialogButtonBox>(dialog, "buttonBox").button(QDialogButtonBox::Save),
+            Qt::LeftButton);
+    });
+    click(form->Button7);
+    ASSERT_TRUE(messages.texts.empty()) << messages.texts.front();
+    const QJsonValue read = writers::testing::readWorkbooksWithPython(
+        {path("salida.ods").toStdString()})[path("salida.ods")];
+    ASSERT_TRUE(read.isArray()) << read["error"].toString().toStdString();
+    EXPECT_EQ(read[0]["cells"][0].toArray(), (QJsonArray{10, 3, "s", "Ejemplo", true, false}));
 }
 
 TEST_F(MainWindowTest, GrabarCancelledDoesNothingAndWithoutAWorkbookReportsTheError) {

@@ -180,7 +180,7 @@ TEST_F(CliTest, UsageErrorsEndWithStatusTwoAndWriteNothing) {
         {{"clientes.dbf"}, "SOURCE and OUTPUT are required"},
         {{"clientes.dbf", "out.xlsx", "more"}, "too many arguments"},
         {{"--bogus", "clientes.dbf", "out.xlsx"}, "bogus"},
-        {{"clientes.dbf", "out.ods"}, "must end in .xlsx, .xls or .csv"},
+        {{"clientes.dbf", "out.odt"}, "must end in .xlsx, .xls, .ods or .csv"},
         {{"-s", "0,1", "clientes.dbf", "out.xlsx"}, "--start '0,1'"},
         {{"-s", "3", "clientes.dbf", "out.xlsx"}, "--start '3'"},
         {{"--font", "Arial", "clientes.dbf", "out.xlsx"}, "the size is missing"},

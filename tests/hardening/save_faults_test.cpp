@@ -163,9 +163,11 @@ TEST_P(SaveFaults, LeaveTheOldFileAsItWas) {
     if (c.fault.dropPrivileges) ::chmod(QFile::encodeName(folder.path()).constData(), 0555);
 
     long limit = c.fault.limit(old.size());
-    // An .xlsx file records the second of its save, whose digits deflate to a size that varies
-    // by up to two bytes: a limit near the end leaves room for that.
-    if (c.fault.fromEnd != kNone && std::string(c.extension) == ".xlsx") limit -= kXlsxSizeJitter;
+    // An .xlsx or .ods file records the second of its save, whose digits deflate to a size that
+    // varies by up to two bytes: a limit near the end leaves room for that.
+    const std::string extension = c.extension;
+    if (c.fault.fromEnd != kNone && (extension == ".xlsx" || extension == ".ods"))
+        limit -= kXlsxSizeJitter;
     const std::string error = inChild(c.fault.dropPrivileges, limit, [&] {
         writers::saveWorkbookFile(book, path);
         return std::string();
@@ -192,7 +194,7 @@ const Fault kSaveFaults[] = {{"ReadOnlyFolder", true},
 
 std::vector<SaveCase> saveCases() {
     std::vector<SaveCase> out;
-    for (const char* extension : {".xlsx", ".xls", ".csv"})
+    for (const char* extension : {".xlsx", ".ods", ".xls", ".csv"})
         for (const Fault& f : kSaveFaults) out.push_back({extension, f});
     return out;
 }

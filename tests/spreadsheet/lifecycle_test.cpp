@@ -131,7 +131,7 @@ TEST_F(Lifecycle, SaveAsFailureReachesTheCallerAsAnAutomationErrorWordForWord) {
          "does not exist."},
         {"/no-such-folder/datos.txt",
          "Cannot save the workbook as '/no-such-folder/datos.txt': the file type '.txt' is not "
-         "supported (use .xlsx, .xls or .csv)."},
+         "supported (use .xlsx, .xls, .ods or .csv)."},
     };
     addBook();
     Variant wb = app.get("ActiveWorkbook");

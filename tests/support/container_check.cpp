@@ -384,7 +384,8 @@ void checkMember(const std::string& b, const Member& m, size_t directoryStart,
     require(crc == m.crc, m.name + " fails its checksum");
 }
 
-void checkZip(const std::string& b, int sheets) {
+// The zip's members, each found sound; returns their names.
+std::set<std::string> checkZip(const std::string& b) {
     require(b.size() >= 22, "the file is too short for a zip");
     size_t end = b.size() - 22;
     while (le32(b, end) != 0x06054b50) {
@@ -417,12 +418,7 @@ void checkZip(const std::string& b, int sheets) {
         require(from >= last, "two zip members overlap");
         last = to;
     }
-    for (const char* needed : {"[Content_Types].xml", "xl/workbook.xml", "_rels/.rels"})
-        require(names.count(needed) == 1, std::string("the package has no ") + needed);
-    for (int s = 1; s <= sheets; ++s) {
-        const std::string sheet = "xl/worksheets/sheet" + std::to_string(s) + ".xml";
-        require(names.count(sheet) == 1, "the package has no " + sheet);
-    }
+    return names;
 }
 
 }  // namespace
@@ -467,7 +463,35 @@ std::string workbookStreamWithGsf(const std::string& path, std::string& error) {
 
 std::string checkXlsx(const std::string& bytes, int sheets) {
     try {
-        checkZip(bytes, sheets);
+        const std::set<std::string> names = checkZip(bytes);
+        for (const char* needed : {"[Content_Types].xml", "xl/workbook.xml", "_rels/.rels"})
+            require(names.count(needed) == 1, std::string("the package has no ") + needed);
+        for (int s = 1; s <= sheets; ++s) {
+            const std::string sheet = "xl/worksheets/sheet" + std::to_string(s) + ".xml";
+            require(names.count(sheet) == 1, "the package has no " + sheet);
+        }
+        return {};
+    } catch (const Bad& e) {
+        return e.what();
+    }
+}
+
+std::string checkOds(const std::string& bytes) {
+    static const std::string kMimeType = "application/vnd.oasis.opendocument.spreadsheet";
+    try {
+        const std::set<std::string> names = checkZip(bytes);
+        // A reader may take the type from the file's first bytes.
+        require(le32(bytes, 0) == 0x04034b50 && bytes.compare(30, 8, "mimetype") == 0 &&
+                    le16(bytes, 26) == 8,
+                "the package does not start with its mimetype");
+        require(le16(bytes, 8) == 0 && le16(bytes, 28) == 0,
+                "the mimetype is compressed or has an extra field");
+        require(bytes.compare(38, kMimeType.size(), kMimeType) == 0 &&
+                    le32(bytes, 22) == kMimeType.size(),
+                "the mimetype is not the spreadsheet's");
+        for (const char* needed :
+             {"content.xml", "styles.xml", "meta.xml", "settings.xml", "META-INF/manifest.xml"})
+            require(names.count(needed) == 1, std::string("the package has no ") + needed);
         return {};
     } catch (const Bad& e) {
         return e.what();

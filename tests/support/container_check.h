@@ -24,4 +24,8 @@ std::string workbookStreamWithGsf(const std::string& path, std::string& error);
 // The package must hold the content types, the workbook and `sheets` worksheets.
 std::string checkXlsx(const std::string& bytes, int sheets);
 
+// An .ods file: the zip as for .xlsx, the mimetype first, stored and without an extra field, and
+// the package's parts.
+std::string checkOds(const std::string& bytes);
+
 }  // namespace hardening

@@ -78,9 +78,17 @@ std::string readWorkbookLines(const std::string& path) {
 }
 
 QJsonObject readWorkbooksWithPython(const std::vector<std::string>& paths) {
+    return readBatch({"batch"}, paths);
+}
+
+QJsonObject readOdsWithCalc(const std::string& connection, const std::vector<std::string>& paths) {
+    return readBatch({"calc", QString::fromStdString(connection)}, paths);
+}
+
+QJsonObject readBatch(const QStringList& arguments, const std::vector<std::string>& paths) {
     std::string list;
     for (const std::string& p : paths) list += p + "\n";
-    const PythonRun run = runReader({"batch"}, list);
+    const PythonRun run = runReader(arguments, list);
     EXPECT_TRUE(run.ok) << run.err;
     QJsonParseError error;
     const QJsonDocument json = QJsonDocument::fromJson(run.out, &error);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QStringList>
 #include <map>
 #include <string>
 #include <utility>
@@ -18,9 +19,16 @@ QJsonObject readWithPython(const std::string& path, const std::string& mode = "c
 // sheet|NAME, then one line per cell; empty when the file is unreadable.
 std::string readWorkbookLines(const std::string& path);
 
-// Reads many .xlsx, .xls and .csv files in one Python process ("batch" mode): maps each path to
-// its sheets, or to {"error": message} when the reader refused the file.
+// Reads many .xlsx, .xls, .ods and .csv files in one Python process ("batch" mode): maps each
+// path to its sheets, or to {"error": message} when the reader refused the file.
 QJsonObject readWorkbooksWithPython(const std::vector<std::string>& paths);
+
+// Has the LibreOffice Calc listening on connection open many .ods files hidden ("calc" mode of
+// read_workbook.py): maps each path to {"sheets": [...], "active": name}, each sheet with its
+// cells as readWorkbooksWithPython gives them, its frozen pane, autofilter, first column widths
+// and row heights, and each cell's formatting; or to {"error": message}.
+QJsonObject readOdsWithCalc(const std::string& connection, const std::vector<std::string>& paths);
+QJsonObject readBatch(const QStringList& arguments, const std::vector<std::string>& paths);
 
 // Values as libfreexl reads them: per sheet its name and each cell as "type:value".
 struct FreexlSheet {

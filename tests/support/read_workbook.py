@@ -1,5 +1,6 @@
 """Reads the workbooks we write with readers that share no code with our writers: openpyxl for
-.xlsx, xlrd for .xls and Python's csv module for .csv. The reader follows the file's extension.
+.xlsx, xlrd for .xls, odfpy for .ods and Python's csv module for .csv. The reader follows the
+file's extension.
 
     read_workbook.py cells FILE     every sheet with its cells' values and formatting, as JSON
     read_workbook.py summary FILE   per sheet its size and the values of its last row, as JSON
@@ -21,6 +22,13 @@
                                     stores no frozen panes in an .ods file)
     read_workbook.py batch          many files in one process, their paths one per line on
                                     standard input (see read_batch)
+    read_workbook.py calc CONNECTION
+                                    many .ods files, their paths one per line on standard
+                                    input, opened hidden by the LibreOffice Calc listening on
+                                    CONNECTION ("pipe,name=..."): per file its sheets as batch
+                                    gives them, with each sheet's frozen pane, autofilter,
+                                    column widths and row heights (1/100 mm) and the formatting
+                                    of its cells, and the active sheet (see calc_read)
 
 In cells and batch, a value's kind is n (number), d (date, as days since 1899-12-30),
 b (boolean), s (text) or e (anything else).
@@ -301,10 +309,188 @@ def csv_values(path):
     return [{"name": "", "cells": cells, "widths": widths}]
 
 
+def ods_days(text):
+    """Days since 1899-12-30 of an office:date-value."""
+    if "T" not in text:
+        text += "T00:00:00"
+    moment = datetime.datetime.fromisoformat(text)
+    return (moment - EPOCH).total_seconds() / 86400.0
+
+
+def ods_fonts(doc):
+    """Bold and italic by cell style name, from the automatic and common styles."""
+    from odf.style import Style, TextProperties
+    fonts = {}
+    for styles in (doc.styles, doc.automaticstyles):
+        for style in styles.getElementsByType(Style):
+            bold = italic = False
+            for props in style.getElementsByType(TextProperties):
+                bold = props.getAttribute("fontweight") == "bold"
+                italic = props.getAttribute("fontstyle") == "italic"
+            fonts[style.getAttribute("name")] = (bold, italic)
+    return fonts
+
+
+def ods_text(cell):
+    """A text cell's paragraphs joined by line feeds, with text:s, text:tab and
+    text:line-break as the characters they stand for."""
+    from odf import teletype
+    from odf.text import P
+    return "\n".join(teletype.extractText(p) for p in cell.getElementsByType(P))
+
+
+def ods_values(path):
+    from odf.opendocument import load
+    from odf.table import Table, TableCell, TableColumn, TableRow
+    doc = load(path)
+    fonts = ods_fonts(doc)
+    sheets = []
+    for table in doc.spreadsheet.getElementsByType(Table):
+        columns = []  # runs of [count, default cell style]
+        for column in table.getElementsByType(TableColumn):
+            columns.append([int(column.getAttribute("numbercolumnsrepeated") or 1),
+                            column.getAttribute("defaultcellstylename")])
+
+        def column_style(c):
+            for count, style in columns:
+                if c <= count:
+                    return style
+                c -= count
+            return None
+
+        cells = []
+        r = 1
+        for row in table.getElementsByType(TableRow):
+            c = 1
+            for cell in row.childNodes:
+                if cell.qname[1] not in ("table-cell", "covered-table-cell"):
+                    continue
+                repeat = int(cell.getAttribute("numbercolumnsrepeated") or 1)
+                kind = cell.getAttribute("valuetype")
+                if kind:
+                    style = (cell.getAttribute("stylename") or row.getAttribute(
+                        "defaultcellstylename") or column_style(c))
+                    bold, italic = fonts.get(style, (False, False))
+                    if kind == "float":
+                        value = ["n", float(cell.getAttribute("value"))]
+                    elif kind == "date":
+                        value = ["d", ods_days(cell.getAttribute("datevalue"))]
+                    elif kind == "boolean":
+                        value = ["b", cell.getAttribute("booleanvalue") == "true"]
+                    elif kind == "string":
+                        value = ["s", ods_text(cell)]
+                    else:
+                        value = ["e", kind]
+                    for i in range(repeat):
+                        cells.append([r, c + i] + value + [bold, italic])
+                c += repeat
+            r += int(row.getAttribute("numberrowsrepeated") or 1)
+        sheets.append({"name": table.getAttribute("name"), "cells": finite(cells)})
+    return sheets
+
+
+def cell_name(row, col):
+    """"B7" for the 0-based row 6 and column 1, for any column of a sheet."""
+    letters = ""
+    col += 1
+    while col:
+        col, rest = divmod(col - 1, 26)
+        letters = chr(65 + rest) + letters
+    return "%s%d" % (letters, row + 1)
+
+
+def calc_cell(doc, cell, formats, row, col):
+    """A cell as Calc holds it: [row, column, kind, value, bold, italic] and its formatting."""
+    from com.sun.star.awt.FontSlant import NONE as UPRIGHT
+    from com.sun.star.table.CellContentType import TEXT
+    from com.sun.star.util.NumberFormat import DATE, LOGICAL, TIME
+    if cell.getType() == TEXT:
+        kind, value = "s", cell.getString()
+    else:
+        kind, value = "n", cell.getValue()
+        key = cell.NumberFormat
+        if key not in formats:
+            formats[key] = doc.NumberFormats.getByKey(key).Type
+        if formats[key] & LOGICAL:
+            kind, value = "b", value != 0
+        elif formats[key] & (DATE | TIME):
+            kind = "d"
+    bold, italic = cell.CharWeight > 100, cell.CharPosture != UPRIGHT
+    return [row, col, kind, value, bold, italic], {
+        "font": cell.CharFontName, "size": cell.CharHeight, "underline": cell.CharUnderline != 0,
+        "color": cell.CharColor & 0xFFFFFF, "fill": cell.CellBackColor & 0xFFFFFF
+        if cell.CellBackColor != -1 else -1, "bottom": cell.BottomBorder.OuterLineWidth}
+
+
+def calc_sheet(doc, view, unnamed, index, formats):
+    from com.sun.star.sheet.CellFlags import DATETIME, STRING, VALUE
+    sheet = doc.Sheets.getByIndex(index)
+    view.setActiveSheet(sheet)
+    freeze = ""
+    if view.hasFrozenPanes():
+        freeze = cell_name(view.getSplitRow(), view.getSplitColumn())
+    ref = ""
+    if unnamed.hasByTable(index):
+        area = unnamed.getByTable(index)
+        if area.AutoFilter:
+            a = area.DataArea
+            ref = (cell_name(a.StartRow, a.StartColumn) + ":" +
+                   cell_name(a.EndRow, a.EndColumn))
+    cells, formatting = [], {}
+    content = sheet.queryContentCells(VALUE | DATETIME | STRING)
+    for address in content.getRangeAddresses():
+        for r in range(address.StartRow, address.EndRow + 1):
+            for c in range(address.StartColumn, address.EndColumn + 1):
+                cell = sheet.getCellByPosition(c, r)
+                value, style = calc_cell(doc, cell, formats, r + 1, c + 1)
+                cells.append(value)
+                formatting[cell_name(r, c)] = style
+    widths = [sheet.Columns.getByIndex(c).Width for c in range(8)]
+    heights = [sheet.Rows.getByIndex(r).Height for r in range(8)]
+    return {"name": sheet.Name, "cells": finite(cells), "formatting": formatting,
+            "freeze": freeze, "filter": ref, "widths": widths, "heights": heights}
+
+
+def calc_read(connection, paths):
+    """Each .ods file opened hidden in the Calc listening on connection."""
+    import os
+
+    import uno
+    from com.sun.star.beans import PropertyValue
+
+    local = uno.getComponentContext()
+    resolver = local.ServiceManager.createInstanceWithContext(
+        "com.sun.star.bridge.UnoUrlResolver", local)
+    context = resolver.resolve("uno:%s;urp;StarOffice.ComponentContext" % connection)
+    desktop = context.ServiceManager.createInstanceWithContext(
+        "com.sun.star.frame.Desktop", context)
+    hidden = PropertyValue()
+    hidden.Name, hidden.Value = "Hidden", True
+    out = {}
+    for path in paths:
+        doc = None
+        try:
+            doc = desktop.loadComponentFromURL(
+                uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0, (hidden,))
+            view = doc.getCurrentController()
+            active = view.getActiveSheet().Name
+            unnamed = doc.getPropertyValue("UnnamedDatabaseRanges")
+            formats = {}
+            sheets = [calc_sheet(doc, view, unnamed, i, formats)
+                      for i in range(doc.Sheets.Count)]
+            out[path] = {"sheets": sheets, "active": active}
+        except Exception as e:  # the test reports the file and the reason
+            out[path] = {"error": "%s: %s" % (type(e).__name__, e)}
+        finally:
+            if doc is not None:
+                doc.close(True)
+    return out
+
+
 def read_batch(paths):
     """Maps each path to its sheets (name and cells); a file the reader refuses maps to
     {"error": message}."""
-    readers = {"xlsx": xlsx_values, "xls": xls_values, "csv": csv_values}
+    readers = {"xlsx": xlsx_values, "xls": xls_values, "ods": ods_values, "csv": csv_values}
     out = {}
     for path in paths:
         try:
@@ -502,6 +688,10 @@ def main():
     if sys.argv[1:] == ["batch"]:
         paths = [line.rstrip("\n") for line in sys.stdin]
         json.dump(read_batch([p for p in paths if p]), sys.stdout)
+        return 0
+    if len(sys.argv) == 3 and sys.argv[1] == "calc":
+        paths = [line.rstrip("\n") for line in sys.stdin]
+        json.dump(calc_read(sys.argv[2], [p for p in paths if p]), sys.stdout)
         return 0
     if len(sys.argv) != 3 or sys.argv[1] not in MODES:
         sys.stderr.write(__doc__)

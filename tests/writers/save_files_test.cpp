@@ -22,7 +22,7 @@
 namespace writers::testing {
 namespace {
 
-const char* const kExtensions[] = {".xlsx", ".xls", ".csv"};
+const char* const kExtensions[] = {".xlsx", ".ods", ".xls", ".csv"};
 
 class Folder {
   public:

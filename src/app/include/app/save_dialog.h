@@ -8,7 +8,8 @@ class QWidget;
 namespace app {
 
 // The save-file dialog a form holds as a component: asks for the name of a file to write.
-// DefaultExt is appended to a name typed without an extension. An existing file may be chosen
+// DefaultExt is appended to a name typed without an extension, or, once a file type of Filter
+// that names one extension ("Libro (*.xlsx)") is chosen, that one. An existing file may be chosen
 // without being asked about it.
 class TSaveDialog : public QObject {
     Q_OBJECT

@@ -19,6 +19,7 @@ struct SheetSize {
 };
 inline constexpr SheetSize kXlsxSheet{kMaxRows, kMaxCols, "an .xlsx file"};
 inline constexpr SheetSize kXlsSheet{65536, 256, "an .xls file"};
+inline constexpr SheetSize kOdsSheet{kMaxRows, kMaxCols, "an .ods file"};
 
 // Why a sheet whose used part reaches `lastRow` and `lastCol` does not fit `size`; empty when it
 // fits. "the sheet 'Datos' has more than 65,536 rows or 256 columns, more than an .xls file

@@ -22,8 +22,9 @@ struct SaveOptions {
 };
 
 // Writes the workbook to fileName in the format its extension names, without regard to case:
-// ".xlsx" (Office Open XML), ".xls" (BIFF8 in a compound file) or ".csv" (the active sheet as
-// RFC 4180 text in UTF-8). A name without extension gets ".xlsx". Returns the path written.
+// ".xlsx" (Office Open XML), ".ods" (OpenDocument), ".xls" (BIFF8 in a compound file) or
+// ".csv" (the active sheet as RFC 4180 text in UTF-8). A name without extension gets ".xlsx".
+// Returns the path written.
 // The file is written beside the target under a temporary name and renamed over it when
 // complete. Throws WriteError naming the file and the reason on any failure
 // (unknown extension, sheet over the format's limits, a text that is not UTF-8 or holds a
