@@ -721,4 +721,26 @@ TEST_F(SqlSourceTest, TypedFixtureGivesEachValueItsCellType) {
     expectTypedCells(path("tipos.xlsx"), cells);
 }
 
+// The PostgreSQL fixture exported by default: as SQLite's, and a timestamptz in the session's
+// time zone (PGTZ), which a warning names; enums and arrays as their text.
+TEST(SqlSourcePostgres, TypedFixtureGivesEachValueItsCellType) {
+    test_support::PgCluster pg;
+    if (!pg.running()) GTEST_SKIP() << "PostgreSQL: " << pg.failure();
+    pg.psql(typedFixture("postgres.sql"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const ToolRun r = runTool({"--sql", kTypedQuery, QString::fromStdString(pg.uri()), "tipos.xlsx"},
+                              dir.path(), [] { setenv("PGTZ", "Asia/Kolkata", 1); });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.err, "warning: field zona: date-times with a time zone are shown in the "
+                                "session's time zone, Asia/Kolkata, without their offset."))
+        << r.err;
+    std::vector<TypedCell> cells = commonTypedCells();
+    cells.push_back(
+        {"zona", 2, 'd', automation::dateTimeSerial(2024, 7, 1, 17, 30, 0), kDateTime});
+    cells.push_back({"estado", 2, 's', 0, "alta"});
+    cells.push_back({"lista", 2, 's', 0, "{1,2}"});
+    expectTypedCells(dir.filePath("tipos.xlsx"), cells);
+}
+
 }  // namespace
