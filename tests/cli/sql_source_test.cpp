@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -719,6 +720,47 @@ TEST_F(SqlSourceTest, TypedFixtureGivesEachValueItsCellType) {
     cells.push_back({"juliano", 2, 'd', kDay + (18 * 3600 + 57 * 60 + 5) * kSecond, kDateTime});
     cells.push_back({"unix", 2, 'd', kDay + (18 * 3600 + 57 * 60 + 5) * kSecond, kDateTime});
     expectTypedCells(path("tipos.xlsx"), cells);
+}
+
+// Little-endian bytes of a value, as Visual FoxPro stores its binary fields.
+template <typename T>
+std::string le(T value) {
+    std::string b(sizeof value, '\0');
+    std::memcpy(b.data(), &value, sizeof value);
+    return b;
+}
+
+// A Visual FoxPro table with dBase's and FoxPro's typed fields, exported by default.
+TEST_F(SqlSourceTest, TypedDbaseFieldsGiveTheirCellTypes) {
+    const int julianDay = 2415019 + static_cast<int>(kDay);  // of 2006-11-25
+    const int ms = (18 * 3600 + 57 * 60 + 5) * 1000 + 588;
+    DbfBuilder(0x30)
+        .field("N", 'N', 6)
+        .field("NBIG", 'N', 12)
+        .field("F", 'F', 8, 2)
+        .field("L", 'L', 1)
+        .field("D", 'D', 8)
+        .field("T", 'T', 8)
+        .field("Y", 'Y', 8)
+        .field("I", 'I', 4)
+        .field("B", 'B', 8)
+        .raw(" " + std::string("   -42") + "  1234567890" + " 1500.25" + "T" + "20061125" +
+             le<int32_t>(julianDay) + le<int32_t>(ms) + le<int64_t>(12345000) +
+             le<int32_t>(-7) + le<double>(0.1))
+        .write(path("tipos.dbf").toStdString());
+    const ToolRun r = run({"tipos.dbf", "tipos.xlsx"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    expectTypedCells(path("tipos.xlsx"), {
+                                             {"N", 2, 'n', -42, nullptr},
+                                             {"NBIG", 2, 'n', 1234567890, nullptr},
+                                             {"F", 2, 'n', 1500.25, nullptr},
+                                             {"L", 2, 'b', 1, nullptr},
+                                             {"D", 2, 'd', kDay, nullptr},
+                                             {"T", 2, 'd', kMoment, "dd/mm/yyyy hh:mm:ss.000"},
+                                             {"Y", 2, 'n', 1234.5, nullptr},
+                                             {"I", 2, 'n', -7, nullptr},
+                                             {"B", 2, 'n', 0.1, nullptr},
+                                         });
 }
 
 // The PostgreSQL fixture exported by default: as SQLite's, and a timestamptz in the session's
