@@ -7,8 +7,8 @@
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
-#include <QVariant>
 #include <QSqlError>
+#include <QVariant>
 #include <chrono>
 #include <memory>
 

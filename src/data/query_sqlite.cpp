@@ -413,9 +413,9 @@ class SqliteConnection : public QueryConnection {
         for (size_t i = 0; i < columns_.size(); ++i)
             list += (i ? ",\"c" : "\"c") + std::to_string(i + 1) + "\"";
         for (size_t i : group)
-            sums += (sums.empty() ? "" : ", ") +
-                    holdsExpression("\"c" + std::to_string(i + 1) + "\"",
-                                    columns_[i].rule == Rule::Int);
+            sums +=
+                (sums.empty() ? "" : ", ") + holdsExpression("\"c" + std::to_string(i + 1) + "\"",
+                                                             columns_[i].rule == Rule::Int);
         const std::string text = "WITH \"exceldatos_query\"(" + list + ") AS (\n" +
                                  innerStatement(sql) + "\n) SELECT " + sums +
                                  " FROM \"exceldatos_query\"";

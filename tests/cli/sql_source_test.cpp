@@ -664,8 +664,7 @@ void expectTypedCells(const QString& xlsx, const std::vector<TypedCell>& expecte
         ASSERT_TRUE(columns.count(e.column));
         QJsonObject cell;
         for (const QJsonValue& v : cells)
-            if (v["r"].toInt() == e.row && v["c"].toInt() == columns[e.column])
-                cell = v.toObject();
+            if (v["r"].toInt() == e.row && v["c"].toInt() == columns[e.column]) cell = v.toObject();
         ASSERT_FALSE(cell.isEmpty());
         ASSERT_EQ(cell["t"].toString().toStdString(), std::string(1, e.kind))
             << cell["v"].toVariant().toString().toStdString();
@@ -745,8 +744,8 @@ TEST_F(SqlSourceTest, TypedDbaseFieldsGiveTheirCellTypes) {
         .field("I", 'I', 4)
         .field("B", 'B', 8)
         .raw(" " + std::string("   -42") + "  1234567890" + " 1500.25" + "T" + "20061125" +
-             le<int32_t>(julianDay) + le<int32_t>(ms) + le<int64_t>(12345000) +
-             le<int32_t>(-7) + le<double>(0.1))
+             le<int32_t>(julianDay) + le<int32_t>(ms) + le<int64_t>(12345000) + le<int32_t>(-7) +
+             le<double>(0.1))
         .write(path("tipos.dbf").toStdString());
     const ToolRun r = run({"tipos.dbf", "tipos.xlsx"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -771,15 +770,16 @@ TEST(SqlSourcePostgres, TypedFixtureGivesEachValueItsCellType) {
     pg.psql(typedFixture("postgres.sql"));
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const ToolRun r = runTool({"--sql", kTypedQuery, QString::fromStdString(pg.uri()), "tipos.xlsx"},
-                              dir.path(), [] { setenv("PGTZ", "Asia/Kolkata", 1); });
+    const ToolRun r =
+        runTool({"--sql", kTypedQuery, QString::fromStdString(pg.uri()), "tipos.xlsx"}, dir.path(),
+                [] { setenv("PGTZ", "Asia/Kolkata", 1); });
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(contains(r.err, "warning: field zona: date-times with a time zone are shown in the "
-                                "session's time zone, Asia/Kolkata, without their offset."))
+    EXPECT_TRUE(contains(r.err,
+                         "warning: field zona: date-times with a time zone are shown in the "
+                         "session's time zone, Asia/Kolkata, without their offset."))
         << r.err;
     std::vector<TypedCell> cells = commonTypedCells();
-    cells.push_back(
-        {"zona", 2, 'd', automation::dateTimeSerial(2024, 7, 1, 17, 30, 0), kDateTime});
+    cells.push_back({"zona", 2, 'd', automation::dateTimeSerial(2024, 7, 1, 17, 30, 0), kDateTime});
     cells.push_back({"estado", 2, 's', 0, "alta"});
     cells.push_back({"lista", 2, 's', 0, "{1,2}"});
     expectTypedCells(dir.filePath("tipos.xlsx"), cells);

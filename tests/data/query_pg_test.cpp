@@ -170,10 +170,10 @@ TEST_F(PgQuery, TimestampTzKeepsTheSessionsWallTime) {
         EXPECT_NEAR(q->Fields(1).Value().asDate(), day + c.hours / 24, 1e-10);
         q->Next();
         EXPECT_NEAR(q->Fields(0).Value().asDate(), day + (c.hours * 3600 + 0.25) / 86400, 1e-10);
-        EXPECT_EQ(q->Warnings(), std::vector<std::string>{
-                                     "field a: date-times with a time zone are shown in the "
-                                     "session's time zone, " +
-                                     std::string(c.zone) + ", without their offset."});
+        EXPECT_EQ(q->Warnings(),
+                  std::vector<std::string>{"field a: date-times with a time zone are shown in the "
+                                           "session's time zone, " +
+                                           std::string(c.zone) + ", without their offset."});
     }
 }
 

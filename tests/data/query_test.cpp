@@ -105,14 +105,10 @@ TEST_F(SqliteQuery, NumericAffinityColumnsTakeTheirTypeFromTheirValues) {
         data::TFieldType type;
         Variant first;
     } const cases[] = {
-        {data::ftInteger, Variant(14)},
-        {data::ftFloat, Variant(14.0)},
-        {data::ftLargeint, Variant("3")},
-        {data::ftFloat, Variant(2.5)},
-        {data::ftInteger, Variant(1)},
-        {data::ftString, Variant("2024-01-15 10:00:00+01")},
-        {data::ftBCD, Variant("5")},
-        {data::ftString, Variant("1")},
+        {data::ftInteger, Variant(14)},   {data::ftFloat, Variant(14.0)},
+        {data::ftLargeint, Variant("3")}, {data::ftFloat, Variant(2.5)},
+        {data::ftInteger, Variant(1)},    {data::ftString, Variant("2024-01-15 10:00:00+01")},
+        {data::ftBCD, Variant("5")},      {data::ftString, Variant("1")},
     };
     for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
         SCOPED_TRACE(q->Fields(i).FieldName());
