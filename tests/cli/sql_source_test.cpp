@@ -668,10 +668,16 @@ void expectTypedCells(const QString& xlsx, const std::vector<TypedCell>& expecte
         ASSERT_FALSE(cell.isEmpty());
         ASSERT_EQ(cell["t"].toString().toStdString(), std::string(1, e.kind))
             << cell["v"].toVariant().toString().toStdString();
-        if (e.kind == 's') EXPECT_EQ(cell["v"].toString().toStdString(), e.text);
-        if (e.kind == 'b') EXPECT_EQ(cell["v"].toBool(), e.number != 0);
-        if (e.kind == 'n' || e.kind == 'd') EXPECT_NEAR(cell["v"].toDouble(), e.number, 1e-8);
-        if (e.kind == 'd' && e.text) EXPECT_EQ(cell["fmt"].toString().toStdString(), e.text);
+        if (e.kind == 's') {
+            EXPECT_EQ(cell["v"].toString().toStdString(), e.text);
+        } else if (e.kind == 'b') {
+            EXPECT_EQ(cell["v"].toBool(), e.number != 0);
+        } else {
+            EXPECT_NEAR(cell["v"].toDouble(), e.number, 1e-8);
+            if (e.kind == 'd' && e.text) {
+                EXPECT_EQ(cell["fmt"].toString().toStdString(), e.text);
+            }
+        }
     }
 }
 
