@@ -284,6 +284,10 @@ void TQuery::openCursor() {
         warnings_.clear();
         warningCount_ = 0;
         count_ = connection_->count();
+        for (const std::string& note : connection_->notes()) {
+            ++warningCount_;
+            if (warnings_.size() < kMaxWarnings) warnings_.push_back(note);
+        }
         connection_->execute();
         position_ = 0;
     } catch (...) {

@@ -32,6 +32,9 @@ class QueryConnection {
     virtual void execute() = 0;
     // Fills row with the next row's values; false when there are no more.
     virtual bool fetch(std::vector<automation::Variant>& row, const RowReport& report) = 0;
+    // What the reader of the exported cells should know of some fields once, whatever the rows
+    // (the clock their date-times show), each naming its field.
+    virtual std::vector<std::string> notes() const { return {}; }
 };
 
 // Makes cancel reachable from cancelRunningQueries() for as long as the hook lives. A connection

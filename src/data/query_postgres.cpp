@@ -5,11 +5,10 @@
 #include <libpq-fe.h>
 #include <poll.h>
 
-#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QTimeZone>
+#include <QVariant>
 #include <chrono>
 #include <memory>
 
@@ -131,30 +130,19 @@ bool isDecimal(std::string_view s) {
     return true;
 }
 
-// "2020-01-02 03:04:05.5+01" (the offset as +hh, +hh:mm or +hh:mm:ss) in the local time zone.
+// "2020-01-02 03:04:05.5+01" (the offset as +hh, +hh:mm or +hh:mm:ss): the wall time the
+// server gives in the session's time zone, its offset checked and dropped.
 bool parseTimestampTz(std::string_view text, double& serial) {
     const size_t sign = text.find_last_of("+-");
     if (sign == std::string_view::npos || sign < 19) return false;
-    int parts[3] = {0, 0, 0};
     int n = 0;
     for (size_t i = sign + 1; i < text.size() && n < 3; i += 3, ++n) {
         if (i + 2 > text.size() || !std::isdigit(static_cast<unsigned char>(text[i])) ||
             !std::isdigit(static_cast<unsigned char>(text[i + 1])))
             return false;
-        parts[n] = (text[i] - '0') * 10 + (text[i + 1] - '0');
         if (i + 2 < text.size() && text[i + 2] != ':') return false;
     }
-    double utc = 0;
-    if (n == 0 || !parseDateTime(text.substr(0, sign), utc)) return false;
-    const int offset = (text[sign] == '-' ? -1 : 1) * (parts[0] * 3600 + parts[1] * 60 + parts[2]);
-    utc -= static_cast<double>(offset) / automation::kSecondsPerDay;
-    // The local offset at that moment, from the whole seconds since the epoch (1970-01-01).
-    const double epochDays = utc - automation::dateSerial(1970, 1, 1);
-    const auto seconds = static_cast<qint64>(std::floor(epochDays * automation::kSecondsPerDay));
-    const int local =
-        QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::systemTimeZone()).offsetFromUtc();
-    serial = utc + static_cast<double>(local) / automation::kSecondsPerDay;
-    return true;
+    return n > 0 && parseDateTime(text.substr(0, sign), serial);
 }
 
 // An amount of money as the session writes it with lc_monetary set to C ("-$1,234.50"): its
@@ -265,6 +253,7 @@ class PostgresConnection : public QueryConnection {
         std::vector<TFieldDef> defs;
         for (int i = 0; i < n; ++i) {
             columns_.push_back(column(PQftype(res, i), PQfmod(res, i)));
+            names_.push_back(PQfname(res, i));
             const Column& c = columns_.back();
             defs.push_back({PQfname(res, i), c.type, c.size, c.decimals});
         }
@@ -294,6 +283,19 @@ class PostgresConnection : public QueryConnection {
         clearBatch();
         command("MOVE ABSOLUTE 0 IN exceldatos_cursor");
         done_ = false;
+    }
+
+    // The first timestamptz field, named with the session's time zone, whose wall time its
+    // values keep.
+    std::vector<std::string> notes() const override {
+        for (size_t i = 0; i < columns_.size(); ++i) {
+            if (columns_[i].kind != Kind::DateTimeTz) continue;
+            const char* zone = PQparameterStatus(conn_, "TimeZone");
+            return {"field " + names_[i] +
+                    ": date-times with a time zone are shown in the session's time zone, " +
+                    (zone && *zone ? zone : "unknown") + ", without their offset."};
+        }
+        return {};
     }
 
     bool fetch(std::vector<Variant>& row, const RowReport& report) override {
@@ -482,6 +484,7 @@ class PostgresConnection : public QueryConnection {
     ConnectionName registration_;
     PGconn* conn_ = nullptr;
     std::vector<Column> columns_;
+    std::vector<std::string> names_;
     std::string sql_;
     int timeout_ = 0;
     std::function<void()> cancel_;

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 
+#include "automation/dates.h"
 #include "data/query.h"
 #include "query_connection.h"
 
@@ -27,10 +28,19 @@ namespace {
 // How the values of a column are read.
 enum class Kind { Int32, Int64, Float, Decimal, Date, DateTime, Time, Bool, Text, Blob, Scanned };
 
+// How a scanned column's values decide its kind: by the generic rule (undeclared columns, BLOB
+// and REAL affinity not matched by name), as whole numbers (INT affinity), or as numbers
+// (NUMERIC affinity without a usable precision).
+enum class Rule { Generic, Int, Numeric };
+
 struct Column {
     Kind kind;
     int size = 0;
     int decimals = 0;
+    Rule rule = Rule::Generic;
+    // A DATE or DATETIME column whose numbers are Julian days (it holds a real number); otherwise
+    // its numbers are Unix times.
+    bool julian = false;
 };
 
 std::string upper(std::string s) {
@@ -54,26 +64,30 @@ void splitType(const std::string& declared, std::string& base, int& first, int& 
     std::sscanf(declared.c_str() + open + 1, "%d , %d", &first, &second);
 }
 
-// The column's reading by its declared type; Scanned when its values decide (INT and
-// undeclared columns).
+// The column's reading by its declared type; Scanned when its values decide (INT and NUMERIC
+// affinity, and undeclared columns). The affinity follows SQLite's rules: INT, then CHAR, CLOB
+// or TEXT, then BLOB or no type, then REAL, FLOA or DOUB; NUMERIC for anything else.
 Column declaredColumn(const char* declared) {
     if (!declared) return {Kind::Scanned};
     std::string base;
     int p = 0, s = 0;
     splitType(declared, base, p, s);
     if (base == "BIGINT" || base == "INT8" || base == "UNSIGNED BIG INT") return {Kind::Int64};
-    if (has(base, "INT")) return {Kind::Scanned, -1};
+    if (has(base, "INT")) return {Kind::Scanned, 0, 0, Rule::Int};
     if (base == "REAL" || base == "DOUBLE" || base == "DOUBLE PRECISION" || base == "FLOAT")
         return {Kind::Float};
-    if (base == "NUMERIC" || base == "DECIMAL")
-        return {p > 0 && p <= 15 ? Kind::Float : Kind::Decimal, p, s};
+    if ((base == "NUMERIC" || base == "DECIMAL") && p > 0)
+        return {p <= 15 ? Kind::Float : Kind::Decimal, p, s};
     if (base == "DATE") return {Kind::Date};
     if (base == "DATETIME" || base == "TIMESTAMP") return {Kind::DateTime};
     if (base == "TIME") return {Kind::Time};
     if (base == "BOOL" || base == "BOOLEAN") return {Kind::Bool};
     if (has(base, "CHAR") || has(base, "CLOB") || has(base, "TEXT")) return {Kind::Text, p};
     if (base == "BLOB") return {Kind::Blob};
-    return {Kind::Scanned};
+    if (base.empty() || has(base, "BLOB") || has(base, "REAL") || has(base, "FLOA") ||
+        has(base, "DOUB"))
+        return {Kind::Scanned};
+    return {Kind::Scanned, 0, 0, Rule::Numeric};
 }
 
 TFieldType fieldType(Kind k) {
@@ -112,9 +126,9 @@ const char* holds(Kind k) {
         case Kind::Decimal:
             return "a finite number";
         case Kind::Date:
-            return "a date (yyyy-mm-dd)";
+            return "a date (yyyy-mm-dd, or a Julian day or Unix time at midnight)";
         case Kind::DateTime:
-            return "a date and time (yyyy-mm-dd hh:mm:ss)";
+            return "a date and time (yyyy-mm-dd hh:mm:ss, a Julian day or a Unix time)";
         case Kind::Time:
             return "a time (hh:mm:ss)";
         case Kind::Bool:
@@ -132,9 +146,13 @@ struct Classes {
     int64_t integer = 0, wide = 0, real = 0, text = 0, blob = 0;
 };
 
+// A column of NUMERIC affinity that holds no numbers at all (texts such as "2024-01-15 10:00:00
+// +01:00" in a TIMESTAMP WITH TIME ZONE column) goes by the generic rule; one that does is read
+// as its numbers, and its other values are misfits.
 Kind scannedKind(const Column& c, const Classes& n) {
-    const bool declaredInt = c.size == -1;
-    if (declaredInt) return n.wide > 0 ? Kind::Int64 : Kind::Int32;
+    if (c.rule == Rule::Int) return n.wide > 0 ? Kind::Int64 : Kind::Int32;
+    if (c.rule == Rule::Numeric && n.integer + n.real > 0)
+        return n.real > 0 ? Kind::Float : n.wide > 0 ? Kind::Int64 : Kind::Int32;
     if (n.text > 0 || (n.blob > 0 && n.integer + n.real > 0)) return Kind::Text;
     if (n.blob > 0) return Kind::Blob;
     if (n.real > 0) return Kind::Float;
@@ -224,7 +242,7 @@ class SqliteConnection : public QueryConnection {
         row.resize(columns_.size());
         for (size_t i = 0; i < columns_.size(); ++i) {
             const int c = static_cast<int>(i);
-            row[i] = value(c, columns_[i].kind);
+            row[i] = value(c, columns_[i]);
             if (row[i].isEmpty()) {
                 row[i] = Variant(anyText(stmt_, c));
                 report.misfit(c, row[i].asString(), holds(columns_[i].kind));
@@ -359,12 +377,17 @@ class SqliteConnection : public QueryConnection {
         return st;
     }
 
-    // Counts the records, and finds what the columns whose values decide their type hold: one
-    // aggregate per such column, in groups that stay within SQLite's limit of result columns.
+    static bool isScanned(const Column& c) {
+        return c.kind == Kind::Scanned || c.kind == Kind::Date || c.kind == Kind::DateTime;
+    }
+
+    // Counts the records, and finds what the columns whose values decide their type hold (and
+    // whether the numbers of date columns are Julian days): one aggregate per such column, in
+    // groups that stay within SQLite's limit of result columns.
     void scan(const char* sql) {
         std::vector<size_t> scanned;
         for (size_t i = 0; i < columns_.size(); ++i)
-            if (columns_[i].kind == Kind::Scanned) scanned.push_back(i);
+            if (isScanned(columns_[i])) scanned.push_back(i);
         count_ = -1;
         for (size_t from = 0; from < scanned.size() || count_ < 0; from += kScanGroup) {
             const size_t to = std::min(scanned.size(), from + kScanGroup);
@@ -390,8 +413,9 @@ class SqliteConnection : public QueryConnection {
         for (size_t i = 0; i < columns_.size(); ++i)
             list += (i ? ",\"c" : "\"c") + std::to_string(i + 1) + "\"";
         for (size_t i : group)
-            sums += (sums.empty() ? "" : ", ") +
-                    holdsExpression("\"c" + std::to_string(i + 1) + "\"", columns_[i].size == -1);
+            sums +=
+                (sums.empty() ? "" : ", ") + holdsExpression("\"c" + std::to_string(i + 1) + "\"",
+                                                             columns_[i].rule == Rule::Int);
         const std::string text = "WITH \"exceldatos_query\"(" + list + ") AS (\n" +
                                  innerStatement(sql) + "\n) SELECT " + sums +
                                  " FROM \"exceldatos_query\"";
@@ -411,17 +435,46 @@ class SqliteConnection : public QueryConnection {
             n.real = bits & kReal;
             n.text = bits & kText;
             n.blob = bits & kBlob;
-            columns_[i].kind = scannedKind(columns_[i], n);
+            if (columns_[i].kind == Kind::Scanned)
+                columns_[i].kind = scannedKind(columns_[i], n);
+            else
+                columns_[i].julian = n.real > 0;
         }
         sqlite3_finalize(st);
     }
 
-    // The value of column i read as kind; Empty when it doesn't fit.
-    Variant value(int i, Kind kind) const {
+    // The date serial of a number in a DATE or DATETIME column, a Julian day or a Unix time, kept
+    // to the millisecond; false outside the years 1 to 9999.
+    bool numberSerial(int i, const Column& column, double& serial) const {
+        double ms = 0;
+        if (column.julian) {
+            // Julian day 2415018.5 is 1899-12-30 at midnight.
+            const double jd = sqlite3_column_double(stmt_, i);
+            if (!std::isfinite(jd)) return false;
+            ms = std::round((jd - 2415018.5) * automation::kMillisecondsPerDay);
+        } else {
+            if (sqlite3_column_type(stmt_, i) != SQLITE_INTEGER) return false;
+            // 1970-01-01 is day 25569.
+            ms = static_cast<double>(sqlite3_column_int64(stmt_, i)) * 1000.0 +
+                 25569.0 * automation::kMillisecondsPerDay;
+        }
+        const double first = automation::dateSerial(1, 1, 1);
+        const double last = automation::dateSerial(9999, 12, 31);
+        const double day = std::floor(ms / automation::kMillisecondsPerDay);
+        if (!(day >= first && day <= last)) return false;
+        const double time = ms - day * automation::kMillisecondsPerDay;
+        if (column.kind == Kind::Date && time != 0) return false;
+        serial = day + time / automation::kMillisecondsPerDay;
+        return true;
+    }
+
+    // The value of column i read as its kind; Empty when it doesn't fit.
+    Variant value(int i, const Column& column) const {
         const int type = sqlite3_column_type(stmt_, i);
         if (type == SQLITE_NULL) return Variant::null();
         double serial = 0;
-        switch (kind) {
+        const bool number = type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+        switch (column.kind) {
             case Kind::Int32: {
                 if (type != SQLITE_INTEGER) return {};
                 const sqlite3_int64 v = sqlite3_column_int64(stmt_, i);
@@ -442,10 +495,14 @@ class SqliteConnection : public QueryConnection {
                     return Variant(doubleText(sqlite3_column_double(stmt_, i)));
                 return {};
             case Kind::Date:
-                if (type != SQLITE_TEXT || !parseDate(columnText(stmt_, i), serial)) return {};
+                if (number ? !numberSerial(i, column, serial)
+                           : type != SQLITE_TEXT || !parseDate(columnText(stmt_, i), serial))
+                    return {};
                 return Variant::date(serial);
             case Kind::DateTime:
-                if (type != SQLITE_TEXT || !parseDateTime(columnText(stmt_, i), serial)) return {};
+                if (number ? !numberSerial(i, column, serial)
+                           : type != SQLITE_TEXT || !parseDateTime(columnText(stmt_, i), serial))
+                    return {};
                 return Variant::date(serial);
             case Kind::Time:
                 if (type != SQLITE_TEXT || !parseTime(columnText(stmt_, i), serial)) return {};

@@ -16,9 +16,12 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "automation/dates.h"
 #include "dbf_builder.h"
 #include "file_readers.h"
 #include "pg_cluster.h"
@@ -40,6 +43,20 @@ void runSql(const QString& path, const QStringList& statements) {
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);
+}
+
+// Runs a script of statements on an SQLite database, creating its file; SQLite's message when
+// it fails.
+std::string runScript(const QString& path, const std::string& script) {
+    sqlite3* db = nullptr;
+    std::string error;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) error = sqlite3_errmsg(db);
+    char* message = nullptr;
+    if (error.empty() && sqlite3_exec(db, script.c_str(), nullptr, nullptr, &message) != SQLITE_OK)
+        error = message ? message : "failed";
+    sqlite3_free(message);
+    sqlite3_close(db);
+    return error;
 }
 
 // Three clients like those of the dBase table in cli_test.cpp: an accented name, an empty age.
@@ -612,6 +629,166 @@ TEST_F(SqlSourceTest, NewWorkbookHoldsOneSheet) {
         const QJsonObject book = writers::testing::readWithPython(path(out).toStdString());
         EXPECT_EQ(book["sheets"].toArray().size(), 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The statements of one of the typed fixtures (typed/*.sql beside this file).
+std::string typedFixture(const char* name) {
+    QFile file(QString(TYPED_FIXTURES) + "/" + name);
+    if (!file.open(QIODevice::ReadOnly)) ADD_FAILURE() << "can't read " << name;
+    return file.readAll().toStdString();
+}
+
+// One cell a typed export must hold: found by its column's header and its row; its kind as the
+// Python reader names it (n, d, b, s), its number (n and d; b: 1 for true), and the exact text of
+// an s or the number format of a d (nullptr: the format is not checked).
+struct TypedCell {
+    const char* column;
+    int row;
+    char kind;
+    double number;
+    const char* text;
+};
+
+void expectTypedCells(const QString& xlsx, const std::vector<TypedCell>& expected) {
+    const QJsonObject book = spreadsheet::testing::readWithPython(xlsx.toStdString());
+    const QJsonArray cells = book["sheets"].toArray()[0].toObject()["cells"].toArray();
+    std::map<std::string, int> columns;
+    for (const QJsonValue& v : cells)
+        if (v["r"].toInt() == 1) columns[v["v"].toString().toStdString()] = v["c"].toInt();
+    for (const TypedCell& e : expected) {
+        SCOPED_TRACE(std::string(e.column) + " row " + std::to_string(e.row));
+        ASSERT_TRUE(columns.count(e.column));
+        QJsonObject cell;
+        for (const QJsonValue& v : cells)
+            if (v["r"].toInt() == e.row && v["c"].toInt() == columns[e.column]) cell = v.toObject();
+        ASSERT_FALSE(cell.isEmpty());
+        ASSERT_EQ(cell["t"].toString().toStdString(), std::string(1, e.kind))
+            << cell["v"].toVariant().toString().toStdString();
+        if (e.kind == 's') {
+            EXPECT_EQ(cell["v"].toString().toStdString(), e.text);
+        } else if (e.kind == 'b') {
+            EXPECT_EQ(cell["v"].toBool(), e.number != 0);
+        } else {
+            EXPECT_NEAR(cell["v"].toDouble(), e.number, 1e-8);
+            if (e.kind == 'd' && e.text) {
+                EXPECT_EQ(cell["fmt"].toString().toStdString(), e.text);
+            }
+        }
+    }
+}
+
+const double kDay = automation::dateSerial(2006, 11, 25);
+const double kSecond = 1.0 / 86400;
+const double kMoment = kDay + (18 * 3600 + 57 * 60 + 5.588) * kSecond;
+const char* const kDateTime = "dd/mm/yyyy hh:mm:ss";
+
+// The cells both engines' fixtures give alike.
+std::vector<TypedCell> commonTypedCells() {
+    return {
+        {"entero", 2, 'n', -7, nullptr},
+        {"entero", 3, 'n', 3, nullptr},
+        {"grande", 2, 'n', 123456789012345, nullptr},
+        {"libre", 2, 'n', 14, nullptr},
+        {"importe", 2, 'n', 1500.25, nullptr},
+        {"ancho", 2, 's', 0, "9007199254740993"},
+        {"real", 2, 'n', 0.1, nullptr},
+        {"dinero", 2, 'n', 1234.5, nullptr},
+        {"activo", 2, 'b', 1, nullptr},
+        {"dia", 2, 'd', kDay, nullptr},
+        {"momento", 2, 'd', kMoment, "dd/mm/yyyy hh:mm:ss.000"},
+        {"medianoche", 2, 'd', automation::dateSerial(2005, 7, 27), kDateTime},
+        {"hora", 2, 'd', 0, "[hh]:mm:ss"},
+        {"hora", 3, 'd', 1, "[hh]:mm:ss"},
+        {"datos", 2, 's', 0, "(binary, 3 bytes)"},
+        {"texto", 2, 's', 0, "\u00d1and\u00fa, \U0001F600"},
+        {"cuenta", 2, 'n', 2, nullptr},
+        {"suma", 2, 'n', -4, nullptr},
+        {"media", 2, 'n', 1500.25, nullptr},
+    };
+}
+
+const char* const kTypedQuery =
+    "SELECT t.*, c.cuenta, c.suma, c.media FROM tipos t, (SELECT count(*) AS cuenta, "
+    "sum(entero) AS suma, avg(importe) AS media FROM tipos) c ORDER BY t.entero";
+
+// The SQLite fixture exported by default: numbers, booleans and date-times typed (also Julian
+// days and Unix times), exact digits past 15 and everything else as text.
+TEST_F(SqlSourceTest, TypedFixtureGivesEachValueItsCellType) {
+    ASSERT_EQ(runScript(path("tipos.sqlite"), typedFixture("sqlite.sql")), "");
+    const ToolRun r = run({"--sql", kTypedQuery, "tipos.sqlite", "tipos.xlsx"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<TypedCell> cells = commonTypedCells();
+    cells.push_back({"juliano", 2, 'd', kDay + (18 * 3600 + 57 * 60 + 5) * kSecond, kDateTime});
+    cells.push_back({"unix", 2, 'd', kDay + (18 * 3600 + 57 * 60 + 5) * kSecond, kDateTime});
+    expectTypedCells(path("tipos.xlsx"), cells);
+}
+
+// Little-endian bytes of a value, as Visual FoxPro stores its binary fields.
+template <typename T>
+std::string le(T value) {
+    std::string b(sizeof value, '\0');
+    std::memcpy(b.data(), &value, sizeof value);
+    return b;
+}
+
+// A Visual FoxPro table with dBase's and FoxPro's typed fields, exported by default.
+TEST_F(SqlSourceTest, TypedDbaseFieldsGiveTheirCellTypes) {
+    const int julianDay = 2415019 + static_cast<int>(kDay);  // of 2006-11-25
+    const int ms = (18 * 3600 + 57 * 60 + 5) * 1000 + 588;
+    DbfBuilder(0x30)
+        .field("N", 'N', 6)
+        .field("NBIG", 'N', 12)
+        .field("F", 'F', 8, 2)
+        .field("L", 'L', 1)
+        .field("D", 'D', 8)
+        .field("T", 'T', 8)
+        .field("Y", 'Y', 8)
+        .field("I", 'I', 4)
+        .field("B", 'B', 8)
+        .raw(" " + std::string("   -42") + "  1234567890" + " 1500.25" + "T" + "20061125" +
+             le<int32_t>(julianDay) + le<int32_t>(ms) + le<int64_t>(12345000) + le<int32_t>(-7) +
+             le<double>(0.1))
+        .write(path("tipos.dbf").toStdString());
+    const ToolRun r = run({"tipos.dbf", "tipos.xlsx"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    expectTypedCells(path("tipos.xlsx"), {
+                                             {"N", 2, 'n', -42, nullptr},
+                                             {"NBIG", 2, 'n', 1234567890, nullptr},
+                                             {"F", 2, 'n', 1500.25, nullptr},
+                                             {"L", 2, 'b', 1, nullptr},
+                                             {"D", 2, 'd', kDay, nullptr},
+                                             {"T", 2, 'd', kMoment, "dd/mm/yyyy hh:mm:ss.000"},
+                                             {"Y", 2, 'n', 1234.5, nullptr},
+                                             {"I", 2, 'n', -7, nullptr},
+                                             {"B", 2, 'n', 0.1, nullptr},
+                                         });
+}
+
+// The PostgreSQL fixture exported by default: as SQLite's, and a timestamptz in the session's
+// time zone (PGTZ), which a warning names; enums and arrays as their text.
+TEST(SqlSourcePostgres, TypedFixtureGivesEachValueItsCellType) {
+    test_support::PgCluster pg;
+    if (!pg.running()) GTEST_SKIP() << "PostgreSQL: " << pg.failure();
+    pg.psql(typedFixture("postgres.sql"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const ToolRun r =
+        runTool({"--sql", kTypedQuery, QString::fromStdString(pg.uri()), "tipos.xlsx"}, dir.path(),
+                [] { setenv("PGTZ", "Asia/Kolkata", 1); });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.err,
+                         "warning: field zona: date-times with a time zone are shown in the "
+                         "session's time zone, Asia/Kolkata, without their offset."))
+        << r.err;
+    std::vector<TypedCell> cells = commonTypedCells();
+    cells.push_back({"zona", 2, 'd', automation::dateTimeSerial(2024, 7, 1, 17, 30, 0), kDateTime});
+    cells.push_back({"estado", 2, 's', 0, "alta"});
+    cells.push_back({"lista", 2, 's', 0, "{1,2}"});
+    expectTypedCells(dir.filePath("tipos.xlsx"), cells);
 }
 
 }  // namespace

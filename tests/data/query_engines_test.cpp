@@ -143,7 +143,8 @@ TypesData pgTypes() {
             {"f", data::ftDate, Variant::date(automation::dateSerial(1850, 3, 4))},
             {"ts", data::ftDateTime,
              Variant::date(automation::dateTimeSerial(1850, 3, 4, 10, 20, 30.5))},
-            // Shown in the local time zone (Europe/Madrid in these tests: summer time, +02).
+            // The wall time of the session's time zone (the cluster's, Europe/Madrid in these
+            // tests: summer time, +02).
             {"tz", data::ftDateTime,
              Variant::date(automation::dateTimeSerial(2024, 7, 1, 14, 0, 0))},
             {"ti", data::ftTime, Variant::date((13 * 3600 + 45 * 60 + 30) / 86400.0)},
@@ -183,7 +184,11 @@ TEST_P(Query, ColumnTypesGiveFieldTypesAndValues) {
     q->Next();
     for (int i = 0; i < q->FieldCount(); ++i)
         EXPECT_TRUE(q->Fields(i).Value().isNull()) << t.fields[i].column;
-    EXPECT_EQ(q->WarningCount(), 0);
+    // The server's fields name the clock of their date-times with a time zone.
+    const std::vector<std::string> zone = {
+        "field tz: date-times with a time zone are shown in the session's time zone, "
+        "Europe/Madrid, without their offset."};
+    EXPECT_EQ(q->Warnings(), sqlite() ? std::vector<std::string>{} : zone);
 }
 
 // A table name is one identifier, however it is spelled: a name that smuggles a statement in

@@ -144,6 +144,39 @@ TEST_F(PgQuery, TimesAtTheEndsOfTheDay) {
                 automation::dateSerial(2005, 7, 27) + lastMillisecond, 1e-10);
 }
 
+// A timestamptz keeps the wall time of the session's time zone (PGTZ here; the server's setting
+// otherwise), whatever the exporting machine's zone, and the zone is named once per field set,
+// however many such fields and records there are.
+TEST_F(PgQuery, TimestampTzKeepsTheSessionsWallTime) {
+    struct Case {
+        const char* pgtz;  // nullptr: the server's zone (Europe/Madrid, as the machine's)
+        const char* zone;
+        double hours;  // of 2024-07-01 12:00:00+00
+    } const cases[] = {
+        {"Asia/Kolkata", "Asia/Kolkata", 17.5},
+        {"America/Sao_Paulo", "America/Sao_Paulo", 9},
+        {nullptr, "Europe/Madrid", 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        if (c.pgtz) ::setenv("PGTZ", c.pgtz, 1);
+        auto q = query(pg().uri("prueba"),
+                       "SELECT t AS a, t AS b FROM (VALUES ('2024-07-01 12:00:00+00'::timestamptz),"
+                       " ('2024-07-01 12:00:00.25+00'::timestamptz)) v(t)");
+        const std::string error = openError(*q);
+        ::unsetenv("PGTZ");
+        ASSERT_EQ(error, "");
+        const double day = automation::dateSerial(2024, 7, 1);
+        EXPECT_NEAR(q->Fields(1).Value().asDate(), day + c.hours / 24, 1e-10);
+        q->Next();
+        EXPECT_NEAR(q->Fields(0).Value().asDate(), day + (c.hours * 3600 + 0.25) / 86400, 1e-10);
+        EXPECT_EQ(q->Warnings(),
+                  std::vector<std::string>{"field a: date-times with a time zone are shown in the "
+                                           "session's time zone, " +
+                                           std::string(c.zone) + ", without their offset."});
+    }
+}
+
 // The session's statement_timeout stops a statement that runs too long; a ';' in a URI value,
 // which the connection would turn into a blank, is refused.
 TEST_F(PgQuery, TimeLimitAndUriValuesThatCannotPass) {

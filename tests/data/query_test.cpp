@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <vector>
 
+#include "automation/dates.h"
 #include "data/query.h"
 #include "query_fixture.h"
 
@@ -87,6 +88,97 @@ TEST_F(SqliteQuery, ValueThatDoesNotFitItsTypeIsTextWithAWarning) {
     ASSERT_FALSE(q->Warnings().empty());
     EXPECT_EQ(q->Warnings()[0],
               "record 2, field n: \"uno\" is not a whole number of 32 bits; exported as text.");
+}
+
+// Columns of NUMERIC affinity without a precision (NUMERIC, DECIMAL, MONEY and any other name
+// SQLite gives that affinity) are read as their numbers: 32-bit or 64-bit integers, or floats when
+// any value is real. Texts among the numbers are misfits; a column holding only texts stays text.
+TEST_F(SqliteQuery, NumericAffinityColumnsTakeTheirTypeFromTheirValues) {
+    const std::string db = makeDb(
+        "CREATE TABLE v (n NUMERIC, d DECIMAL, m MONEY, c CURRENCY(19), w NUMERIC, "
+        "tz TIMESTAMP WITH TIME ZONE, p DECIMAL(20), f FLOAT8);"
+        "INSERT INTO v VALUES (14, 14, 3, '2.50', 1, '2024-01-15 10:00:00+01', 5, 1),"
+        " (2, 12.25, 9007199254740993, 7, 'n/a', '2024-01-16 10:00:00+01', 6, 'x');");
+    auto q = query(db, "SELECT * FROM v");
+    ASSERT_EQ(openError(*q), "");
+    struct Case {
+        data::TFieldType type;
+        Variant first;
+    } const cases[] = {
+        {data::ftInteger, Variant(14)},   {data::ftFloat, Variant(14.0)},
+        {data::ftLargeint, Variant("3")}, {data::ftFloat, Variant(2.5)},
+        {data::ftInteger, Variant(1)},    {data::ftString, Variant("2024-01-15 10:00:00+01")},
+        {data::ftBCD, Variant("5")},      {data::ftString, Variant("1")},
+    };
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        SCOPED_TRACE(q->Fields(i).FieldName());
+        EXPECT_STREQ(data::fieldTypeName(q->Fields(i).DataType()),
+                     data::fieldTypeName(cases[i].type));
+        EXPECT_TRUE(q->Fields(i).Value() == cases[i].first) << q->Fields(i).Value().toString();
+    }
+    q->Next();
+    EXPECT_TRUE(q->Fields(2).Value() == Variant("9007199254740993"));
+    EXPECT_FALSE(q->Fields(4).Fits());
+    EXPECT_TRUE(q->Fields(4).Value() == Variant("n/a"));
+    EXPECT_EQ(q->WarningCount(), 1);
+    ASSERT_FALSE(q->Warnings().empty());
+    EXPECT_EQ(q->Warnings()[0],
+              "record 2, field w: \"n/a\" is not a whole number of 32 bits; exported as text.");
+}
+
+// DATE and DATETIME columns read numbers as well as ISO texts: Julian days when the column holds
+// a real number (an integer among them too, a Julian day at noon stored by NUMERIC affinity),
+// Unix times otherwise. A DATE must fall at midnight.
+TEST_F(SqliteQuery, DateColumnsReadJulianDaysAndUnixTimes) {
+    const std::string db = makeDb(
+        "CREATE TABLE u (d DATE, ts DATETIME);"
+        "INSERT INTO u VALUES (1164412800, 1164481025), ('2006-11-26', -62135596801),"
+        " (1164412801, '2006-11-25 18:57:05.588');"
+        "CREATE TABLE j (d DATE, ts TIMESTAMP);"
+        "INSERT INTO j VALUES (julianday('2006-11-25'), julianday('2006-11-25 18:57:05.588')),"
+        " (julianday('2006-11-25 12:00'), julianday('2006-11-25 12:00')), ('ayer', 1e300);");
+    const double day = automation::dateSerial(2006, 11, 25);
+    const double moment = day + (18 * 3600 + 57 * 60 + 5.588) / 86400;
+    struct Case {
+        const char* table;
+        int record, field;
+        double serial;       // when the value fits
+        const char* misfit;  // else the text it keeps
+    } const cases[] = {
+        {"u", 1, 0, day, nullptr},
+        {"u", 1, 1, day + (18 * 3600 + 57 * 60 + 5) / 86400.0, nullptr},
+        {"u", 2, 0, day + 1, nullptr},
+        {"u", 2, 1, 0, "-62135596801"},
+        {"u", 3, 0, 0, "1164412801"},
+        {"u", 3, 1, moment, nullptr},
+        {"j", 1, 0, day, nullptr},
+        {"j", 1, 1, moment, nullptr},
+        {"j", 2, 0, 0, "2454065"},
+        {"j", 2, 1, day + 0.5, nullptr},
+        {"j", 3, 0, 0, "ayer"},
+        {"j", 3, 1, 0, "1e+300"},
+    };
+    for (const char* table : {"u", "j"}) {
+        auto q = query(db, std::string("SELECT * FROM ") + table);
+        ASSERT_EQ(openError(*q), "");
+        EXPECT_EQ(q->Fields(0).DataType(), data::ftDate);
+        EXPECT_EQ(q->Fields(1).DataType(), data::ftDateTime);
+        int record = 1;
+        for (const Case& c : cases) {
+            if (std::string(c.table) != table) continue;
+            SCOPED_TRACE(std::string(table) + " " + std::to_string(c.record) + "," +
+                         std::to_string(c.field));
+            while (record < c.record) q->Next(), ++record;
+            const Variant v = q->Fields(c.field).Value();
+            if (c.misfit) {
+                EXPECT_FALSE(q->Fields(c.field).Fits());
+                EXPECT_EQ(v.toString(), c.misfit);
+            } else {
+                ASSERT_EQ(v.type(), automation::VarType::Date) << v.toString();
+                EXPECT_NEAR(v.asDate(), c.serial, 1e-9);
+            }
+        }
+    }
 }
 
 // A value that can't be written as it is stops nothing: it becomes text, with a warning naming
