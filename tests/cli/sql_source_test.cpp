@@ -654,7 +654,7 @@ struct TypedCell {
 };
 
 void expectTypedCells(const QString& xlsx, const std::vector<TypedCell>& expected) {
-    const QJsonObject book = spreadsheet::testing::readWithPython(xlsx.toStdString());
+    const QJsonObject book = writers::testing::readWithPython(xlsx.toStdString());
     const QJsonArray cells = book["sheets"].toArray()[0].toObject()["cells"].toArray();
     std::map<std::string, int> columns;
     for (const QJsonValue& v : cells)
