@@ -157,9 +157,29 @@ class CodeReader {
     size_t at_ = 0;
 };
 
+// A code without its fractions of a second ("ss.000" → "ss").
+std::string withoutFractions(std::string_view code) {
+    std::string out;
+    for (size_t i = 0; i < code.size(); ++i) {
+        const bool afterSeconds = !out.empty() && (out.back() == 's' || out.back() == 'S');
+        if (code[i] == '.' && afterSeconds && i + 1 < code.size() && code[i + 1] == '0') {
+            while (i + 1 < code.size() && code[i + 1] == '0') ++i;
+            continue;
+        }
+        out += code[i];
+    }
+    return out;
+}
+
 bool isDateCode(std::string_view code) {
-    return code.find_first_of("ymdhsYMDHS") != std::string_view::npos &&
-           code.find_first_of("0#") == std::string_view::npos;
+    const std::string plain = withoutFractions(code);
+    return plain.find_first_of("ymdhsYMDHS") != std::string::npos &&
+           plain.find_first_of("0#") == std::string::npos;
+}
+
+// Elapsed time ("[hh]:mm:ss"): hours past 23 are shown, not wrapped into days.
+bool isElapsedCode(std::string_view code) {
+    return code.find('[') != std::string_view::npos;
 }
 
 void writeDataText(XmlOut& out, const std::string& text) {
@@ -186,7 +206,7 @@ void writeDateParts(XmlOut& out, std::string_view code) {
     for (size_t i = 0; i < tokens.size(); ++i) {
         const auto& [token, literal] = tokens[i];
         if (literal) {
-            pending += token;
+            if (token != "[" && token != "]") pending += token;
             continue;
         }
         flush();
@@ -234,11 +254,20 @@ void writeDateParts(XmlOut& out, std::string_view code) {
                 out.raw(style);
                 out.raw("/>");
                 break;
-            default:
+            default: {
                 out.raw("<number:seconds");
                 out.raw(style);
+                size_t places = 0;
+                if (i + 2 < tokens.size() && tokens[i + 1].first == ".") {
+                    while (i + 2 + places < tokens.size() && tokens[i + 2 + places].first == "0")
+                        ++places;
+                    if (places > 0) i += 1 + places;
+                }
+                if (places > 0)
+                    out.raw(" number:decimal-places=\"" + std::to_string(places) + "\"");
                 out.raw("/>");
                 break;
+            }
         }
         afterHours = kind == 'h';
     }
@@ -310,6 +339,8 @@ uint32_t OdsStyles::addFormat(const CellStyle& style, Value value) {
     for (int edge = 0; edge < 4; ++edge) format.borders[edge] = borderLine(style.borders[edge]);
     if (value == Value::Boolean) {
         format.dataStyle = addDataStyle(std::string(kBooleanCode));
+    } else if (!style.numberFormat.empty() && style.numberFormat != "General") {
+        format.dataStyle = addDataStyle(style.numberFormat);
     } else if (value == Value::Date || style.dateFormat) {
         format.dataStyle = addDataStyle(std::string(kShortDateCode));
     }
@@ -404,6 +435,7 @@ void OdsStyles::writeDataStyle(XmlOut& out, size_t index) const {
         out.put('"');
         // The short date follows the reader's locale, as the built-in format of the other files.
         if (code == kShortDateCode) out.raw(" number:automatic-order=\"true\"");
+        if (isElapsedCode(code)) out.raw(" number:truncate-on-overflow=\"false\"");
         out.put('>');
         writeDateParts(out, code);
         out.raw("</");
