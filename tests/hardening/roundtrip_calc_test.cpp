@@ -58,8 +58,8 @@ TEST(OdsInCalc, RandomWorkbooksOpenEqual) {
         book.call("Close", false);
     }
     app.call("Quit");
-    const QJsonObject read = writers::testing::readOdsWithCalc(
-        test_support::CalcProcess::shared().connection(), paths);
+    const QJsonObject read =
+        writers::testing::readOdsWithCalc(test_support::CalcProcess::shared().connection(), paths);
     uint64_t equal = 0;
     for (size_t n = 0; n < paths.size(); ++n) {
         const QJsonObject file = read[QString::fromStdString(paths[n])].toObject();
