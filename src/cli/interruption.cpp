@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -16,6 +17,7 @@ namespace cli {
 namespace {
 
 int wakeUp[2] = {-1, -1};
+std::atomic<bool> stopping{false};
 
 // Only what is safe in a signal handler: one write to the pipe.
 extern "C" void onSignal(int signal) {
@@ -29,6 +31,7 @@ void watch() {
     unsigned char signal = 0;
     while (::read(wakeUp[0], &signal, 1) < 0 && errno == EINTR) {
     }
+    stopping = true;
     std::fprintf(stderr,
                  "%sexceldatos-export: stopped by %s before the export ended; nothing was saved.\n",
                  isatty(STDERR_FILENO) ? "\n" : "", signal == SIGINT ? "SIGINT" : "SIGTERM");
@@ -39,6 +42,10 @@ void watch() {
 }
 
 }  // namespace
+
+void holdIfInterrupted() {
+    while (stopping) ::pause();
+}
 
 void stopOnInterruption() {
     if (::pipe2(wakeUp, O_CLOEXEC) != 0) return;

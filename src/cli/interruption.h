@@ -7,5 +7,9 @@ namespace cli {
 // queries running on their servers and ends the process with status 128 + the signal's number
 // (130, 143).
 void stopOnInterruption();
+// Called by the main thread before it reports an outcome: while an interruption is being handled
+// it never returns, so that the watcher's status and line are the run's, not the failure the
+// cancelled query or save gives the main thread.
+void holdIfInterrupted();
 
 }  // namespace cli

@@ -17,12 +17,16 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(EXCELDATOS_VERSION);
     try {
         cli::ExportCommand command(cli::ExportOptions::parse(app.arguments()));
-        return command.run();
+        const int status = command.run();
+        cli::holdIfInterrupted();
+        return status;
     } catch (const cli::UsageError& e) {
+        cli::holdIfInterrupted();
         std::fprintf(stderr, "exceldatos-export: %s\nTry 'exceldatos-export --help'.\n",
                      exceldatos::terminalText(e.what()).c_str());
         return cli::kUsage;
     } catch (const std::exception& e) {
+        cli::holdIfInterrupted();
         std::fprintf(stderr, "exceldatos-export: %s\n", exceldatos::terminalText(e.what()).c_str());
         return cli::kFailed;
     }

@@ -300,6 +300,7 @@ void TQuery::closeCursor() {
     connection_.reset();
     row_.clear();
     misfits_.clear();
+    cutFields_.clear();
     position_ = 0;
     count_ = 0;
 }
@@ -307,6 +308,7 @@ void TQuery::closeCursor() {
 bool TQuery::fetch() {
     const int64_t recNo = position_ + 1;
     misfits_.assign(FieldDefs().items().size(), false);
+    if (cutFields_.empty()) cutFields_.assign(FieldDefs().items().size(), false);
     RowReport report;
     report.misfit = [&](int field, const std::string& text, const char* holds) {
         if (static_cast<size_t>(field) < misfits_.size()) misfits_[field] = true;
@@ -316,6 +318,13 @@ bool TQuery::fetch() {
         warn(recNo, field,
              "the text holds bytes that are not UTF-8, exported as U+FFFD: \"" + shown(text) +
                  "\".");
+    };
+    report.cut = [&](int field) {
+        if (static_cast<size_t>(field) >= cutFields_.size() || cutFields_[field]) return;
+        cutFields_[field] = true;
+        warn(recNo, field,
+             "fractions of a second past the millisecond are dropped (the first such value of "
+             "the field; later ones are not reported).");
     };
     if (!connection_->fetch(row_, report)) {
         throw DatabaseError(displayName() + ": the query returned fewer records (" +
@@ -455,6 +464,14 @@ bool parseTime(std::string_view text, double& serial) {
     if (!timeOfDay(text, seconds)) return false;
     serial = seconds / automation::kSecondsPerDay;
     return true;
+}
+
+bool finerThanMilliseconds(std::string_view text) {
+    const size_t point = text.find('.');
+    if (point == std::string_view::npos) return false;
+    for (size_t i = point + 1; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        if (i > point + 3 && text[i] != '0') return true;
+    return false;
 }
 
 bool parseInt32(std::string_view text, int32_t& value) {

@@ -15,10 +15,12 @@ namespace data {
 
 // What fetching a row found wrong with its values: a value that does not fit its column's type
 // (the field's index, the value as text and what the column holds), and a text whose bytes that
-// are not UTF-8 were replaced with U+FFFD (the field's index and the text as replaced).
+// are not UTF-8 were replaced with U+FFFD (the field's index and the text as replaced), and a
+// date-time or time whose digits past the millisecond were dropped (the field's index).
 struct RowReport {
     std::function<void(int field, const std::string& text, const char* holds)> misfit;
     std::function<void(int field, const std::string& text)> repaired;
+    std::function<void(int field)> cut;
 };
 
 // A connection that runs one query in a read-only snapshot. prepare() starts the snapshot and
@@ -75,6 +77,9 @@ namespace query_text {
 bool parseDate(std::string_view text, double& serial);
 bool parseDateTime(std::string_view text, double& serial);
 bool parseTime(std::string_view text, double& serial);
+// Whether a date-time or time text holds a non-zero digit past the millisecond, which the
+// parsers above drop.
+bool finerThanMilliseconds(std::string_view text);
 // A whole number in 32 bits.
 bool parseInt32(std::string_view text, int32_t& value);
 // A finite number.

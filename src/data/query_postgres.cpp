@@ -58,6 +58,10 @@ enum class Kind {
     Blob
 };
 
+bool isClock(Kind kind) {
+    return kind == Kind::DateTime || kind == Kind::DateTimeTz || kind == Kind::Time;
+}
+
 struct Column {
     Kind kind;
     TFieldType type;
@@ -326,6 +330,7 @@ class PostgresConnection : public QueryConnection {
                 }
             }
             row[i] = convert(text, columns_[i].kind);
+            if (isClock(columns_[i].kind) && finerThanMilliseconds(text)) report.cut(c);
             if (row[i].isEmpty()) {
                 row[i] = Variant(text);
                 report.misfit(c, row[i].asString(), holds(columns_[i].kind));

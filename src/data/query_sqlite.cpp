@@ -243,6 +243,10 @@ class SqliteConnection : public QueryConnection {
         for (size_t i = 0; i < columns_.size(); ++i) {
             const int c = static_cast<int>(i);
             row[i] = value(c, columns_[i]);
+            if ((columns_[i].kind == Kind::DateTime || columns_[i].kind == Kind::Time) &&
+                sqlite3_column_type(stmt_, c) == SQLITE_TEXT &&
+                finerThanMilliseconds(columnText(stmt_, c)))
+                report.cut(c);
             if (row[i].isEmpty()) {
                 row[i] = Variant(anyText(stmt_, c));
                 report.misfit(c, row[i].asString(), holds(columns_[i].kind));

@@ -129,13 +129,20 @@ TEST_F(PgQuery, QueryRunsOnceOnTheServer) {
 }
 
 // Times at the ends of the day stay times: 24:00 is the end of day 0, and a fraction beyond the
-// millisecond is cut, never carried into the next day.
+// millisecond is cut, never carried into the next day, with one warning per field that loses
+// digits.
 TEST_F(PgQuery, TimesAtTheEndsOfTheDay) {
     auto q = query(pg().uri("prueba"),
                    "SELECT '00:00'::time AS a, '24:00'::time AS b, '23:59:59.999999'::time AS c,"
-                   " '2005-07-27 23:59:59.9999'::timestamp AS d");
+                   " '2005-07-27 23:59:59.9999'::timestamp AS d, '12:00:00.250'::time AS e"
+                   " FROM generate_series(1, 2)");
     ASSERT_EQ(openError(*q), "");
-    EXPECT_EQ(q->WarningCount(), 0);
+    q->Next();
+    const std::string cut =
+        ": fractions of a second past the millisecond are dropped (the first such value of the "
+        "field; later ones are not reported).";
+    EXPECT_EQ(q->Warnings(),
+              (std::vector<std::string>{"record 1, field c" + cut, "record 1, field d" + cut}));
     EXPECT_TRUE(q->Fields(0).Value() == Variant::date(0));
     EXPECT_TRUE(q->Fields(1).Value() == Variant::date(1));
     const double lastMillisecond = 86399.999 / 86400;

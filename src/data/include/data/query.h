@@ -97,8 +97,9 @@ class TQuery : public TDataSet {
     // The connection prepared by readStructure and read by the cursor.
     std::unique_ptr<QueryConnection> connection_;
     std::vector<automation::Variant> row_;
-    std::vector<bool> misfits_;  // per field of row_: the value did not fit its type
-    int64_t position_ = 0;       // the number of the row in row_; 0 before the first
+    std::vector<bool> misfits_;    // per field of row_: the value did not fit its type
+    std::vector<bool> cutFields_;  // per field: a value lost digits past the millisecond
+    int64_t position_ = 0;         // the number of the row in row_; 0 before the first
     int64_t count_ = 0;
     std::vector<std::string> warnings_;
     int64_t warningCount_ = 0;
