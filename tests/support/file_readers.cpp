@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -139,9 +141,21 @@ bool sofficeAvailable() {
     return !QStandardPaths::findExecutable("soffice").isEmpty();
 }
 
+namespace {
+
+// A LibreOffice profile of this test process's own: conversions run by tests in parallel would
+// otherwise meet in the user's profile, where the second one hands its work to the first or fails.
+QString ownProfile() {
+    static QTemporaryDir profile;
+    return "-env:UserInstallation=" + QUrl::fromLocalFile(profile.path()).toString();
+}
+
+}  // namespace
+
 std::string convertWithSoffice(const std::string& path, const std::string& outDir) {
-    QStringList args{"--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76",
-                     "--outdir", QString::fromStdString(outDir)};
+    QStringList args{ownProfile(),   "--headless",
+                     "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76",
+                     "--outdir",     QString::fromStdString(outDir)};
     // Our CSV is UTF-8; without a filter LibreOffice would read it in the locale's encoding.
     if (QString::fromStdString(path).endsWith(".csv", Qt::CaseInsensitive))
         args << "--infilter=CSV:44,34,76";
@@ -159,7 +173,7 @@ std::string convertWithSofficeTo(const std::string& path, const std::string& out
                                  const std::string& extension) {
     const QString format = QString::fromStdString(extension);
     QProcess process;
-    process.start("soffice", {"--headless", "--convert-to", format, "--outdir",
+    process.start("soffice", {ownProfile(), "--headless", "--convert-to", format, "--outdir",
                               QString::fromStdString(outDir), QString::fromStdString(path)});
     process.waitForFinished(300000);
     return QDir(QString::fromStdString(outDir))
