@@ -29,14 +29,6 @@ constexpr int kSplitFrozen = 2;
 constexpr int kBottomLeftPane = 2;
 constexpr int kBottomRightPane = 3;
 
-std::string escaped(std::string_view text) {
-    std::string result;
-    XmlOut out([&](std::string_view bytes) { result.append(bytes); }, 256);
-    out.attribute(text);
-    out.flush();
-    return result;
-}
-
 std::string versionAttribute() {
     return " office:version=\"" + std::string(kOdsVersion) + "\"";
 }
@@ -61,7 +53,7 @@ std::string sheetViewEntry(const OdsSheet& sheet) {
     const long top = l.topRow - 1, left = l.leftCol - 1;
     const long rows = l.frozenRows, cols = l.frozenCols;
     std::string entry =
-        "<config:config-item-map-entry config:name=\"" + escaped(sheet.name) + "\">";
+        "<config:config-item-map-entry config:name=\"" + escapeAttribute(sheet.name) + "\">";
     entry += configInt("CursorPositionX", left + cols);
     entry += configInt("CursorPositionY", top + rows);
     entry += configShort("HorizontalSplitMode", cols ? kSplitFrozen : kSplitNone);
@@ -79,7 +71,7 @@ std::string sheetViewEntry(const OdsSheet& sheet) {
 std::string databaseRange(size_t index, const OdsSheet& sheet) {
     return "<table:database-range table:name=\"__Anonymous_Sheet_DB__" + std::to_string(index) +
            "\" table:target-range-address=\"" +
-           escaped(odsRangeAddress(sheet.name, *sheet.layout.autoFilter)) +
+           escapeAttribute(odsRangeAddress(sheet.name, *sheet.layout.autoFilter)) +
            "\" table:display-filter-buttons=\"true\"/>";
 }
 
@@ -136,7 +128,8 @@ std::string odsSettingsXml(const std::vector<OdsSheet>& sheets, int active) {
                       "<config:config-item-map-named config:name=\"Tables\">";
     for (const OdsSheet& sheet : sheets) xml += sheetViewEntry(sheet);
     xml += "</config:config-item-map-named>" +
-           configItem("ActiveTable", "string", escaped(sheets[static_cast<size_t>(active)].name)) +
+           configItem("ActiveTable", "string",
+                      escapeAttribute(sheets[static_cast<size_t>(active)].name)) +
            "</config:config-item-map-entry></config:config-item-map-indexed>"
            "</config:config-item-set></office:settings></office:document-settings>\n";
     return xml;

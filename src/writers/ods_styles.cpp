@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "style_mapping.h"
 #include "xml_out.h"
 
 namespace writers {
@@ -20,14 +21,6 @@ constexpr double kPixelsPerInch = 96;
 constexpr double kPointsPerInch = 72;
 constexpr double kDigitPixels = 7;
 constexpr double kColumnPaddingPixels = 5;
-
-template <typename T>
-uint32_t intern(std::vector<T>& items, const T& item) {
-    const auto found = std::find(items.begin(), items.end(), item);
-    if (found != items.end()) return static_cast<uint32_t>(found - items.begin());
-    items.push_back(item);
-    return static_cast<uint32_t>(items.size() - 1);
-}
 
 std::string styleName(std::string_view prefix, size_t number) {
     return std::string(prefix) + std::to_string(number);

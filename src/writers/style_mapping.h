@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -7,6 +8,16 @@
 #include "writers/workbook_source.h"
 
 namespace writers {
+
+// The index of item in items, added at the end when it is not there yet: the writers number their
+// distinct fonts, fills and formats this way.
+template <typename T>
+uint32_t intern(std::vector<T>& items, const T& item) {
+    const auto found = std::find(items.begin(), items.end(), item);
+    if (found != items.end()) return static_cast<uint32_t>(found - items.begin());
+    items.push_back(item);
+    return static_cast<uint32_t>(items.size() - 1);
+}
 
 // Border line kinds as both file formats number them (BIFF8 XF records and the xlsx writer's
 // border constants share this numbering).

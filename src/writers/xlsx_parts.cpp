@@ -17,14 +17,6 @@ constexpr const char* kPackageRelNs =
 constexpr const char* kOfficeType = "application/vnd.openxmlformats-officedocument.";
 
 // Text for an attribute value or element content (names hold no control characters).
-std::string escaped(std::string_view text) {
-    std::string result;
-    XmlOut out([&](std::string_view bytes) { result.append(bytes); }, 256);
-    out.attribute(text);
-    out.flush();
-    return result;
-}
-
 std::string relationship(size_t id, const std::string& type, const std::string& target) {
     return "<Relationship Id=\"rId" + std::to_string(id) + "\" Type=\"" + type + "\" Target=\"" +
            target + "\"/>";
@@ -87,7 +79,7 @@ std::string appXml(const std::vector<PackageSheet>& sheets) {
         "</vt:i4></vt:variant></vt:vector></HeadingPairs><TitlesOfParts><vt:vector size=\"" +
         count + "\" baseType=\"lpstr\">";
     for (const PackageSheet& sheet : sheets)
-        xml += "<vt:lpstr>" + escaped(sheet.name) + "</vt:lpstr>";
+        xml += "<vt:lpstr>" + escapeAttribute(sheet.name) + "</vt:lpstr>";
     return xml +
            "</vt:vector></TitlesOfParts><Company></Company><LinksUpToDate>false</LinksUpToDate>"
            "<SharedDoc>false</SharedDoc><HyperlinksChanged>false</HyperlinksChanged>"
@@ -120,8 +112,8 @@ std::string workbookXml(const std::vector<PackageSheet>& sheets, int activeSheet
     xml += "/></bookViews><sheets>";
     for (size_t i = 0; i < sheets.size(); ++i) {
         const std::string id = std::to_string(i + 1);
-        xml += "<sheet name=\"" + escaped(sheets[i].name) + "\" sheetId=\"" + id + "\" r:id=\"rId" +
-               id + "\"/>";
+        xml += "<sheet name=\"" + escapeAttribute(sheets[i].name) + "\" sheetId=\"" + id +
+               "\" r:id=\"rId" + id + "\"/>";
     }
     return xml + "</sheets>" + definedNamesXml(sheets) +
            "<calcPr calcId=\"124519\" fullCalcOnLoad=\"1\"/></workbook>\n";
@@ -133,7 +125,7 @@ std::string definedNamesXml(const std::vector<PackageSheet>& sheets) {
         const SheetLayout& layout = sheets[i].layout;
         if (!layout.autoFilter) continue;
         names += "<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"" + std::to_string(i) +
-                 "\" hidden=\"1\">" + escaped(quotedSheetName(sheets[i].name)) + "!" +
+                 "\" hidden=\"1\">" + escapeAttribute(quotedSheetName(sheets[i].name)) + "!" +
                  absoluteRange(*layout.autoFilter) + "</definedName>";
     }
     return names.empty() ? names : "<definedNames>" + names + "</definedNames>";

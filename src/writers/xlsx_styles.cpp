@@ -3,19 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "style_mapping.h"
 #include "xml_out.h"
 
 namespace writers {
 
 namespace {
-
-template <typename T>
-uint32_t intern(std::vector<T>& items, const T& item) {
-    const auto found = std::find(items.begin(), items.end(), item);
-    if (found != items.end()) return static_cast<uint32_t>(found - items.begin());
-    items.push_back(item);
-    return static_cast<uint32_t>(items.size() - 1);
-}
 
 const char* lineName(BorderLine line) {
     static constexpr const char* kNames[] = {"",      "thin",   "medium", "dashed",      "dotted",

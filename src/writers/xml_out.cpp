@@ -157,4 +157,12 @@ std::string escapeCellText(std::string_view text) {
     return result;
 }
 
+std::string escapeAttribute(std::string_view text) {
+    std::string result;
+    XmlOut out([&](std::string_view bytes) { result.append(bytes); }, 256);
+    out.attribute(text);
+    out.flush();
+    return result;
+}
+
 }  // namespace writers

@@ -60,5 +60,7 @@ bool needsPreserve(std::string_view text);
 
 // Encodes the text of a cell for the file (what cellText writes), for tests and small parts.
 std::string escapeCellText(std::string_view text);
+// Encodes an attribute value (what attribute writes), for small parts built as strings.
+std::string escapeAttribute(std::string_view text);
 
 }  // namespace writers
