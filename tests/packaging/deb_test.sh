@@ -4,6 +4,7 @@
 # the sample, both manual pages, the desktop entry, the completion of --spreadsheet. lintian, when
 # installed, must find no error.
 set -euo pipefail
+# grep reads to the end (no -q): under pipefail a writer cut off by an early exit fails the pipe.
 build=$(realpath "$1") source=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -15,13 +16,13 @@ root=$work/root
 for deb in "$work"/packages/*.deb; do dpkg-deb -x "$deb" "$root"; done
 
 # The main package holds no LibreOffice: it must install where LibreOffice is not.
-if dpkg-deb -f "$main" Depends | grep -q libreoffice; then
+if dpkg-deb -f "$main" Depends | grep libreoffice >/dev/null; then
     echo "the main package depends on LibreOffice: $(dpkg-deb -f "$main" Depends)"; exit 1
 fi
 
 export LD_LIBRARY_PATH=$root/usr/lib:$root/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x86_64-linux-gnu)
 export=$root/usr/bin/exceldatos-export
-"$export" --version | grep -q '^exceldatos-export [0-9]'
+"$export" --version | grep '^exceldatos-export [0-9]' >/dev/null
 "$export" -q -t Clientes "$source/samples/Clientes.dbf" "$work/out.xlsx"
 /usr/bin/python3 - "$work/out.xlsx" <<'PY'
 import sys, openpyxl
@@ -33,7 +34,7 @@ PY
 for page in exceldatos exceldatos-export; do
     file=$root/usr/share/man/man1/$page.1
     [ -f "$file" ] || file=$file.gz
-    MANWIDTH=80 man -l "$file" 2>/dev/null | grep -q "$page" || { echo "man -l $file shows nothing"; exit 1; }
+    MANWIDTH=80 man -l "$file" 2>/dev/null | grep "$page" >/dev/null || { echo "man -l $file shows nothing"; exit 1; }
 done
 
 desktop-file-validate "$root/usr/share/applications/exceldatos.desktop"

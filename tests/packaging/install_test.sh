@@ -3,6 +3,7 @@
 # builds examples/export_table alone against it (CMake package and pkg-config file), runs it on
 # the sample table and reads the workbook back.
 set -euo pipefail
+# grep reads to the end (no -q): under pipefail a writer cut off by an early exit fails the pipe.
 build=$(realpath "$1") source=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -19,10 +20,10 @@ done
 cmake -S "$source/examples/export_table" -B "$work/example" -DCMAKE_PREFIX_PATH="$prefix" \
       -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$work/example" >/dev/null
-if ldd "$work/example/export_table" | grep -q 'libexceldatos.so.0 => not found'; then
+if ldd "$work/example/export_table" | grep 'libexceldatos.so.0 => not found' >/dev/null; then
     export LD_LIBRARY_PATH=$prefix/lib
 fi
-ldd "$work/example/export_table" | grep -q "$prefix/lib/libexceldatos.so.0" \
+ldd "$work/example/export_table" | grep "$prefix/lib/libexceldatos.so.0" >/dev/null \
     || { echo "the example does not use the installed library"; ldd "$work/example/export_table"; exit 1; }
 /usr/bin/python3 "$source/examples/export_table/check_example.py" "$work/example/export_table" \
     "$source/samples/Clientes.dbf"
