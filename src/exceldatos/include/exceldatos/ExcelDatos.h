@@ -108,7 +108,10 @@ class TExceldatos : public TFieldsType {
     // to the header frozen, an autofilter over the header and data rows (the last two only
     // with the header row); every value written as the type it has (TypedValue in
     // text_value.h) rather than only integers, floating-point numbers and dates, with its
-    // column's number format for date-times and times.
+    // column's number format for date-times and times; when the next row would pass the
+    // worksheet's last row (MaxRows), a worksheet added after the current one that goes on with
+    // the head lines again ("NAME (2)", "NAME (3)"...). The type is one byte and every bit is
+    // taken: a ninth option needs a wider type (the persisted names stay).
     enum TExcelOpcs : uint8_t {
         eoTitle = 1,
         eoCondition = 2,
@@ -116,7 +119,8 @@ class TExceldatos : public TFieldsType {
         eoAutoFit = 8,
         eoFreezeHeader = 16,
         eoAutoFilter = 32,
-        eoTypedValues = 64
+        eoTypedValues = 64,
+        eoContinueSheets = 128
     };
     Q_DECLARE_FLAGS(TExcelOpc, TExcelOpcs)
     Q_FLAG(TExcelOpc)
@@ -213,6 +217,13 @@ class TExceldatos : public TFieldsType {
     // adds one and set back after; 0, the default, leaves the application's setting alone.
     int SheetsInNewWorkbook() const { return sheetsInNewWorkbook_; }
     void SetSheetsInNewWorkbook(int count) { sheetsInNewWorkbook_ = count; }
+    // The last row a worksheet of the run may use, for a workbook meant for a format that holds
+    // fewer rows than the spreadsheet (65,536 for .xls); 0, the default, is the worksheet's own
+    // last row.
+    int MaxRows() const { return maxRows_; }
+    void SetMaxRows(int rows) { maxRows_ = rows; }
+    // The worksheets the last Export wrote, in order: the first, then those it continued on.
+    const std::vector<std::string>& WrittenSheets() const { return writtenSheets_; }
 
   private:
     void OpenExcel();
@@ -274,6 +285,8 @@ class TExceldatos : public TFieldsType {
     std::string lastError_;
     std::vector<std::string> warnings_;
     int sheetsInNewWorkbook_ = 0;
+    int maxRows_ = 0;
+    std::vector<std::string> writtenSheets_;
     // During a typed run: the date-time form of each column written (by column, from the start
     // column), and per field how many values stayed exact text and whether one was binary.
     struct TypedColumn {
@@ -306,5 +319,6 @@ inline constexpr TExcelOpcs eoAutoFit = TExceldatos::eoAutoFit;
 inline constexpr TExcelOpcs eoFreezeHeader = TExceldatos::eoFreezeHeader;
 inline constexpr TExcelOpcs eoAutoFilter = TExceldatos::eoAutoFilter;
 inline constexpr TExcelOpcs eoTypedValues = TExceldatos::eoTypedValues;
+inline constexpr TExcelOpcs eoContinueSheets = TExceldatos::eoContinueSheets;
 
 }  // namespace exceldatos
