@@ -106,7 +106,7 @@ Any FormatObject::read(const char* property) {
     });
 }
 
-Variant FormatObject::fontName(Args, std::string_view member) {
+Variant FormatObject::fontName(Args, std::string_view) {
     OUString name;
     read("CharFontName") >>= name;
     return Variant(fromUno(name));
@@ -121,7 +121,7 @@ void FormatObject::setFontName(Args args, std::string_view member) {
     });
 }
 
-Variant FormatObject::size(Args, std::string_view member) {
+Variant FormatObject::size(Args, std::string_view) {
     float height = 0;
     read("CharHeight") >>= height;
     return Variant(static_cast<double>(height));
@@ -137,7 +137,7 @@ void FormatObject::setSize(Args args, std::string_view member) {
 }
 
 template <int bit>
-Variant FormatObject::flag(Args, std::string_view member) {
+Variant FormatObject::flag(Args, std::string_view) {
     if constexpr (bit == Format::Bold) {
         float weight = 0;
         read("CharWeight") >>= weight;
@@ -165,7 +165,7 @@ void FormatObject::setFlag(Args args, std::string_view member) {
     });
 }
 
-Variant FormatObject::color(Args, std::string_view member) {
+Variant FormatObject::color(Args, std::string_view) {
     sal_Int32 rgb = 0;
     if (part_ == Part::Font) {
         read("CharColor") >>= rgb;
@@ -175,7 +175,7 @@ Variant FormatObject::color(Args, std::string_view member) {
     return Variant(static_cast<int32_t>(surface::swapRedBlue(rgb < 0 ? 0xFFFFFF : rgb)));
 }
 
-void FormatObject::setColor(Args args, std::string_view member) {
+void FormatObject::setColor(Args args, std::string_view) {
     const auto rgb = static_cast<int32_t>(surface::swapRedBlue(surface::colorCode(args[0])));
     change([&](Format& f) {
         f.set |= Format::Color;
@@ -184,7 +184,7 @@ void FormatObject::setColor(Args args, std::string_view member) {
     });
 }
 
-Variant FormatObject::colorIndex(Args, std::string_view member) {
+Variant FormatObject::colorIndex(Args, std::string_view) {
     sal_Int32 rgb = -1;
     read("CellBackColor") >>= rgb;
     if (rgb < 0) return Variant(surface::kNone);
@@ -204,7 +204,7 @@ namespace {
 const char* const kEdgeProperties[] = {"LeftBorder", "TopBorder", "BottomBorder", "RightBorder"};
 }
 
-Variant FormatObject::lineStyle(Args, std::string_view member) {
+Variant FormatObject::lineStyle(Args, std::string_view) {
     css::table::BorderLine2 line;
     read(kEdgeProperties[edge_]) >>= line;
     namespace LS = css::table::BorderLineStyle;
@@ -232,7 +232,7 @@ void FormatObject::setLineStyle(Args args, std::string_view member) {
     });
 }
 
-Variant FormatObject::weight(Args, std::string_view member) {
+Variant FormatObject::weight(Args, std::string_view) {
     css::table::BorderLine2 line;
     read(kEdgeProperties[edge_]) >>= line;
     const sal_uInt32 width = line.LineWidth ? line.LineWidth : sal_uInt32(line.OuterLineWidth);

@@ -4,6 +4,9 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
+
+#include "writers/save.h"
 
 namespace spreadsheet {
 namespace {
@@ -28,12 +31,18 @@ SaveAnswer messageBoxPrompt(const std::string& bookName) {
     return SaveAnswer::Cancel;
 }
 
+QString fileTypeName(const std::string& extension) {
+    if (extension == "xlsx") return QStringLiteral("Libro");
+    if (extension == "xls") return QStringLiteral("Libro 97-2003");
+    if (extension == "ods") return QStringLiteral("Hoja de cálculo OpenDocument");
+    if (extension == "csv") return QStringLiteral("CSV (delimitado por comas)");
+    return QString::fromStdString(extension).toUpper();
+}
+
 std::string fileDialogPrompt(const std::string& bookName) {
     if (!haveWidgets()) return {};
-    QString name = QFileDialog::getSaveFileName(
-        nullptr, QStringLiteral("Guardar como"), QString::fromStdString(bookName),
-        QStringLiteral(
-            "Libro (*.xlsx);;Libro 97-2003 (*.xls);;Hoja de cálculo OpenDocument (*.ods)"));
+    QString name = QFileDialog::getSaveFileName(nullptr, QStringLiteral("Guardar como"),
+                                                QString::fromStdString(bookName), saveFilter());
     return name.toStdString();
 }
 
@@ -53,6 +62,13 @@ SaveWarningHandler& warningHandler() {
 }
 
 }  // namespace
+
+QString saveFilter() {
+    QStringList types;
+    for (const std::string& extension : writers::formats())
+        types << fileTypeName(extension) + " (*." + QString::fromStdString(extension) + ")";
+    return types.join(QStringLiteral(";;"));
+}
 
 void setSavePrompt(SavePrompt prompt) {
     savePrompt() = std::move(prompt);

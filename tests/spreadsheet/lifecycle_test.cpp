@@ -235,3 +235,10 @@ TEST_F(Lifecycle, ClosingAWorkbookLeavesTheOthers) {
 }
 
 }  // namespace
+
+// The viewer's save dialog offers every format a workbook is saved in, each under its name.
+TEST(SaveDialog, OffersEveryFormatUnderItsName) {
+    EXPECT_EQ(spreadsheet::saveFilter().toStdString(),
+              "Libro (*.xlsx);;Libro 97-2003 (*.xls);;Hoja de cálculo OpenDocument (*.ods);;"
+              "CSV (delimitado por comas) (*.csv)");
+}

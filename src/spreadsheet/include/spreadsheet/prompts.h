@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <string>
 
@@ -19,6 +20,9 @@ SaveAnswer askToSave(const std::string& bookName);
 using SaveFileNamePrompt = std::function<std::string(const std::string& bookName)>;
 void setSaveFileNamePrompt(SaveFileNamePrompt prompt);
 std::string askSaveFileName(const std::string& bookName);
+// The file types of the default save dialog, one per format a workbook is saved in:
+// "Libro (*.xlsx);;Libro 97-2003 (*.xls);;...".
+QString saveFilter();
 
 // Told each warning of a save: what the file holds differently from the workbook, as a
 // sentence. The default drops them. Passing an empty function restores the default.

@@ -9,8 +9,8 @@
 namespace writers {
 
 // The formats saveWorkbookFile writes, by the extension that names each (lower case, without
-// the dot), in the order messages list them: "xlsx", "xls", "csv". The one list of them: the
-// command line asks it too.
+// the dot), in the order messages list them: "xlsx", "xls", "ods", "csv". The one list of them:
+// the command line asks it too.
 const std::vector<std::string>& formats();
 
 // Extensions as a message lists them: {"xlsx", "xls", "csv"} as ".xlsx, .xls or .csv".
