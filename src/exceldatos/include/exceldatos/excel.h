@@ -23,7 +23,8 @@ inline constexpr int32_t xlContinuous = 1;
 inline constexpr int32_t xlThick = 4;
 // Colour index of light grey in the default palette.
 inline constexpr int32_t LightGreyIndex = 15;
-// The longest sheet name, in UTF-16 code units.
+// The longest sheet name every provider accepts, in UTF-16 code units (the surface's limit,
+// checked against it by ClientMemberNames).
 inline constexpr int kMaxSheetNameLength = 31;
 
 // A new instance of the application; throws AutomationError when none can be created.
