@@ -1,6 +1,9 @@
 // Export of a generated table of clients into the in-process spreadsheet, with the console
-// user interface: prints records per second and the peak memory of the process.
-//   bench_export [records]      (default 1000000)
+// user interface: prints records per second and the peak memory of the process, in all and per
+// record.
+//   bench_export [records [typed] [continue]]      (default 1000000)
+// "typed": every value as the type it has; "continue": the sheets continue past the last row
+// (more than 1,048,573 records fill more than one sheet).
 #include <sys/resource.h>
 
 #include <QCoreApplication>
@@ -82,8 +85,10 @@ int main(int argc, char** argv) {
         ed.SetCondition("Todos");
         exceldatos::TExcelOpc options = exceldatos::TExcelOpc(exceldatos::eoTitle) |
                                         exceldatos::eoCondition | exceldatos::eoTitleBar;
-        // "typed" after the record count: every value as the type it has.
-        if (argc > 2 && std::string(argv[2]) == "typed") options |= exceldatos::eoTypedValues;
+        for (int i = 2; i < argc; ++i) {
+            if (std::string(argv[i]) == "typed") options |= exceldatos::eoTypedValues;
+            if (std::string(argv[i]) == "continue") options |= exceldatos::eoContinueSheets;
+        }
         ed.SetOptions(options);
         ed.SetConnected(true);
 
@@ -101,7 +106,9 @@ int main(int argc, char** argv) {
         std::printf("seconds      %.3f\n", s);
         std::printf("records/s    %.0f\n", records / s);
         std::printf("cells/s      %.0f\n", records * 4 / s);
+        std::printf("sheets       %zu\n", ed.WrittenSheets().size());
         std::printf("peak RSS MB  %.1f\n", usage.ru_maxrss / 1024.0);
+        std::printf("peak B/rec   %.1f\n", usage.ru_maxrss * 1024.0 / records);
     }
     std::fclose(devnull);
     return 0;

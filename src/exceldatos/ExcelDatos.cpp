@@ -1,8 +1,10 @@
 #include "exceldatos/ExcelDatos.h"
 
 #include <QLocale>
+#include <QString>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "automation/dates.h"
 #include "automation/error.h"
@@ -29,6 +31,7 @@ const char* const kExcelNotOpen =
     "Esta abierto Excel?";
 const char* const kCommError = "Error en comunicacion";
 const char* const kNoTable = "No ha asignado una tabla";
+const char* const kNoRoom = "Los registros no caben en la hoja";
 
 // Removes every leading and trailing character of code 32 or below.
 std::string Trim(const std::string& s) {
@@ -85,6 +88,40 @@ void FilterBlock(const Variant& sheet, const Variant& block) {
     if (sheet.get(excel::Worksheet.AutoFilterMode).toBool())
         sheet.put(excel::Worksheet.AutoFilterMode, false);
     block.call(excel::Range.AutoFilter);
+}
+
+// The last row a worksheet of the run may use: the worksheet's own, or maxRows when that is
+// set and smaller.
+int LastRow(const Variant& sheet, int maxRows) {
+    const int rows = sheet.get(excel::Worksheet.Rows).get(excel::Range.Count).toInt();
+    return maxRows > 0 && maxRows < rows ? maxRows : rows;
+}
+
+std::string RowsNeeded(int64_t records, int headRows, int top, int64_t last, int lastRow) {
+    return std::to_string(records) + " records and " + std::to_string(headRows) +
+           " head lines from row " + std::to_string(top) + " need the rows down to " +
+           std::to_string(last) + ", but a worksheet ends at row " + std::to_string(lastRow) +
+           "; the option eoContinueSheets goes on in new worksheets";
+}
+
+std::string PastLastRow(int64_t record, const std::string& sheet, int lastRow, bool continuing) {
+    const std::string where = "Record " + std::to_string(record) + ": the worksheet '" + sheet +
+                              "' ends at row " + std::to_string(lastRow);
+    if (continuing) return where + ", which leaves no row below the head lines";
+    return where + "; the option eoContinueSheets goes on in new worksheets";
+}
+
+// name + " (k)", name cut so that the whole stays within a sheet name's 31 characters (UTF-16
+// code units), never between the two halves of a pair.
+std::string Numbered(const std::string& name, int k) {
+    const QString suffix = QString(" (%1)").arg(k);
+    QString base = QString::fromStdString(name);
+    const qsizetype room = excel::kMaxSheetNameLength - suffix.size();
+    if (base.size() > room) {
+        base.truncate(room);
+        if (!base.isEmpty() && base.back().isHighSurrogate()) base.chop(1);
+    }
+    return (base + suffix).toStdString();
 }
 
 }  // namespace
@@ -381,6 +418,7 @@ void TExceldatos::Export(const std::string& NewSheetName) {
     lastMessage_.clear();
     lastError_.clear();
     warnings_.clear();
+    writtenSheets_.clear();
     if (!connected_) SetConnected(true);
     data::TDataSet* table = Table();
     if (!table) {
@@ -395,6 +433,8 @@ void TExceldatos::Export(const std::string& NewSheetName) {
         ~EndOfRun() {
             self.running_ = false;
             self.runSheet_ = Variant::null();
+            self.runBook_ = Variant::null();
+            self.spans_.clear();
             table.EnableControls();
         }
     } end{*this, *table};
@@ -417,43 +457,44 @@ void TExceldatos::ShowProgress() {
     ui_->RepaintProgressWindow();
 }
 
-// The run keeps its own references to the application and the worksheet, so that what the
-// host's handlers do meanwhile cannot pull them away from under it.
+// The run keeps its own references to the application, the workbook and the worksheet, so that
+// what the host's handlers do meanwhile cannot pull them away from under it.
 void TExceldatos::RunExport(data::TDataSet& table, const std::string& NewSheetName) {
     const Variant app = excelApp_;
+    runBook_ = workBook_;
     runSheet_ = workSheet_;
+    ResolveStart(app);
+    runLeft_ = currentCell_->X();
+    runTop_ = currentCell_->Y();
+    runLastRow_ = LastRow(runSheet_, maxRows_);
+    const int64_t count = table.RecordCount();
+    if (!RecordsFit(count)) return;
     ShowProgress();
 
     const std::string current = runSheet_.get(excel::Worksheet.Name).toString();
-    runSheet_.put(excel::Worksheet.Name, IfStr(!NewSheetName.empty(), NewSheetName, current));
-    ResolveStart(app);
-    const CellWriter cells(runSheet_);
-
-    if (options_ & eoTitle) WriteHeadLine(cells, Trim(title_), *fontTitle_);
-    currentCell_->SetY(currentCell_->Y() + 1);
-    if (!condition_.empty() && (options_ & eoCondition)) {
-        WriteHeadLine(cells, Trim(condition_), *fontCondition_);
-        currentCell_->SetY(currentCell_->Y() + 1);
-    }
-    const int startColumn = currentCell_->X();
-    const int top = currentCell_->Y();
-    int end = startColumn;  // the column after the last one written
+    const std::string name = IfStr(!NewSheetName.empty(), NewSheetName, current);
+    runSheet_.put(excel::Worksheet.Name, name);
+    writtenSheets_.push_back(name);
+    std::optional<CellWriter> cells(std::in_place, runSheet_);
 
     ChooseFields(table);
     typedColumns_.clear();
-    typedStart_ = startColumn;
+    typedStart_ = runLeft_;
     exactTexts_.assign(table.FieldCount(), 0);
     binaries_.assign(table.FieldCount(), false);
+    headerCells_.clear();
+    WriteHead(table, *cells, true);
 
-    if (options_ & eoTitleBar) {
-        for (int i = 0; i < table.FieldCount(); ++i) ExportTitleBarField(table.Fields(i), cells);
-        end = std::max(end, currentCell_->X());
-        currentCell_->SetY(currentCell_->Y() + 1);
-    }
-    currentCell_->SetX(startColumn);
-    const int firstData = currentCell_->Y();
+    ExportRecords(table, cells, count);
+    EndSheet();
+    FinishSheets(app);
+    if (options_ & eoTypedValues) WarnTyped(table);
+    ui_->HideProgressWindow();
+}
 
-    const int64_t count = table.RecordCount();
+// One row per record the handler lets through, on as many worksheets as it takes.
+void TExceldatos::ExportRecords(data::TDataSet& table, std::optional<CellWriter>& cells,
+                                int64_t count) {
     ui_->SetProgressMax(ClampToInt(count));
     table.First();
     for (int64_t i = 1; i <= count; ++i) {
@@ -461,21 +502,119 @@ void TExceldatos::RunExport(data::TDataSet& table, const std::string& NewSheetNa
         bool Cancel = false;
         OnNewRecordBeforeExport(this, &table, Cancel);
         if (!Cancel) {
+            if (currentCell_->Y() > runLastRow_) ContinueSheet(table, cells, i);
             ui_->ProcessMessages();
             ui_->RepaintProgressWindow();
-            for (int f = 0; f < table.FieldCount(); ++f) ExportDataField(table.Fields(f), cells);
-            end = std::max(end, currentCell_->X());
+            for (int f = 0; f < table.FieldCount(); ++f) ExportDataField(table.Fields(f), *cells);
+            runRight_ = std::max(runRight_, currentCell_->X());
             currentCell_->SetY(currentCell_->Y() + 1);
-            currentCell_->SetX(startColumn);
+            currentCell_->SetX(runLeft_);
         }
         table.Next();
     }
-    if (options_ & eoTypedValues) {
-        FormatTypedColumns(firstData, currentCell_->Y() - 1);
-        WarnTyped(table);
+}
+
+// The rows above the first record: the title line (kept also without a title), the condition
+// line when one is written, the header row.
+int TExceldatos::HeadRows() const {
+    return 1 + (!condition_.empty() && (options_ & eoCondition) ? 1 : 0) +
+           ((options_ & eoTitleBar) ? 1 : 0);
+}
+
+// Without continuing, records that cannot all fit below the head lines are refused before
+// anything is written; a handler of OnNewRecordBeforeExport may skip records, so that the count
+// is no more than a bound then, and the run fails only at the limit.
+bool TExceldatos::RecordsFit(int64_t count) {
+    if ((options_ & eoContinueSheets) || OnNewRecordBeforeExport.assigned()) return true;
+    const int64_t last = int64_t(runTop_) - 1 + HeadRows() + count;
+    if (last <= runLastRow_) return true;
+    Fail(kNoRoom, RowsNeeded(count, HeadRows(), runTop_, last, runLastRow_));
+    return false;
+}
+
+// Title, condition and header lines from Start down, leaving the write position on the first
+// data row. The first worksheet asks OnExportTitleBarField for each header cell; a continued one
+// repeats the header cells the first got.
+void TExceldatos::WriteHead(data::TDataSet& table, const CellWriter& cells, bool first) {
+    currentCell_->SetX(runLeft_);
+    currentCell_->SetY(runTop_);
+    if (options_ & eoTitle) WriteHeadLine(cells, Trim(title_), *fontTitle_);
+    currentCell_->SetY(currentCell_->Y() + 1);
+    if (!condition_.empty() && (options_ & eoCondition)) {
+        WriteHeadLine(cells, Trim(condition_), *fontCondition_);
+        currentCell_->SetY(currentCell_->Y() + 1);
     }
-    ShapeTable(app, top, startColumn, currentCell_->Y() - 1, end - 1);
-    ui_->HideProgressWindow();
+    runHeadTop_ = currentCell_->Y();
+    runRight_ = runLeft_;
+    if (options_ & eoTitleBar) {
+        if (first) {
+            for (int i = 0; i < table.FieldCount(); ++i)
+                ExportTitleBarField(table.Fields(i), cells);
+        } else {
+            for (auto& [x, value] : headerCells_) {
+                Variant repeated = value;
+                cells.TitleBarCell(runHeadTop_, x, repeated);
+                currentCell_->SetX(x + 1);
+            }
+        }
+        runRight_ = std::max(runRight_, currentCell_->X());
+        currentCell_->SetY(currentCell_->Y() + 1);
+    }
+    currentCell_->SetX(runLeft_);
+    runFirstData_ = currentCell_->Y();
+}
+
+// Notes the worksheet being left (or ended) with its last data row and its width.
+void TExceldatos::EndSheet() {
+    spans_.push_back({runSheet_, currentCell_->Y() - 1, runRight_});
+}
+
+// The next record would pass the worksheet's last row: with eoContinueSheets, a worksheet added
+// after the current one takes the head lines again and the records that follow.
+void TExceldatos::ContinueSheet(data::TDataSet& table, std::optional<CellWriter>& cells,
+                                int64_t record) {
+    if (!(options_ & eoContinueSheets) || runFirstData_ > runLastRow_)
+        throw std::runtime_error(
+            PastLastRow(record, writtenSheets_.back(), runLastRow_, options_ & eoContinueSheets));
+    EndSheet();
+    const Variant sheets = runBook_.get(excel::Workbook.Worksheets);
+    runSheet_ = RequireObject(sheets.call(excel::Worksheets.Add, Variant::null(), runSheet_),
+                              "added worksheet");
+    const std::string name = ContinuedName();
+    runSheet_.put(excel::Worksheet.Name, name);
+    writtenSheets_.push_back(name);
+    workSheet_ = runSheet_;
+    sheetName_ = name;
+    cells.emplace(runSheet_);
+    WriteHead(table, *cells, false);
+}
+
+// The first worksheet's name with " (2)", " (3)"... , cut to fit a sheet name, and unlike every
+// name the workbook holds.
+std::string TExceldatos::ContinuedName() const {
+    const Variant sheets = runBook_.get(excel::Workbook.Worksheets);
+    const int n = sheets.get(excel::Worksheets.Count).toInt();
+    std::vector<std::string> taken;
+    for (int i = 1; i <= n; ++i)
+        taken.push_back(
+            runBook_.get(excel::Workbook.Worksheets, i).get(excel::Worksheet.Name).toString());
+    for (int k = static_cast<int>(writtenSheets_.size()) + 1;; ++k) {
+        const std::string name = Numbered(writtenSheets_.front(), k);
+        if (std::none_of(taken.begin(), taken.end(),
+                         [&](const std::string& t) { return SameName(t, name); }))
+            return name;
+    }
+}
+
+// After the last record, on every worksheet written: the typed columns' number formats (as the
+// whole run found them) and the layout options.
+void TExceldatos::FinishSheets(const Variant& app) {
+    for (const SheetSpan& span : spans_) {
+        runSheet_ = span.sheet;
+        if (options_ & eoTypedValues) FormatTypedColumns(runFirstData_, span.bottom);
+        ShapeTable(app, runHeadTop_, runLeft_, span.bottom, span.right - 1);
+    }
+    spans_.clear();
 }
 
 // After the last record, the options that work on the header and data cells: from the header
@@ -523,6 +662,7 @@ void TExceldatos::ExportTitleBarField(data::TField& field, const CellWriter& cel
     if (cancel) return;
     const int y = currentCell_->Y(), x = currentCell_->X();
     cells.TitleBarCell(y, x, value);
+    headerCells_.emplace_back(x, value);
     currentCell_->SetX(x + 1);
 }
 

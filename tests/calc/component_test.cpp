@@ -200,4 +200,39 @@ TEST(CalcComponent, TheModesOfTheWorkbookInFrontRefuseAFrontThatIsNoSpreadsheet)
     }
 }
 
+// Sheets continue in Calc as in the in-process spreadsheet: added after the one before, named
+// after the first, with the head lines again and the records on from where they stopped.
+TEST(CalcComponent, SheetsContinuePastTheLastRow) {
+    REQUIRE_CALC();
+    calc::registerApplication(test_support::CalcProcess::shared().connection());
+    DemoExport run(xoNewWorkBook);
+    run.ed.SetOptions(run.ed.Options() | eoAutoFilter | eoContinueSheets);
+    run.ed.SetMaxRows(30);  // head lines on rows 10 to 12, then 18 records a sheet
+    run.ed.Export("Clientes");
+    ASSERT_TRUE(run.ed.LastError().empty()) << run.ed.LastError();
+    const std::vector<std::string> names{"Clientes", "Clientes (2)", "Clientes (3)"};
+    ASSERT_EQ(run.ed.WrittenSheets(), names);
+    EXPECT_EQ(run.ed.SheetName(), "Clientes (3)");
+
+    const Variant sheets = run.ed.WorkBook().get("Worksheets");
+    const int first = Variant(sheets.get("Item", Variant(names[0]))).get("Index").toInt();
+    run.table.First();
+    for (size_t s = 0; s < names.size(); ++s) {
+        SCOPED_TRACE(names[s]);
+        const Variant sheet = sheets.get("Item", Variant(names[s]));
+        EXPECT_EQ(sheet.get("Index").toInt(), first + static_cast<int>(s));
+        EXPECT_EQ(sheet.get("Cells", 10, 3).get("Value").toString(), "Ejemplo");
+        EXPECT_EQ(sheet.get("Cells", 11, 3).get("Value").toString(), "Subtítulo");
+        EXPECT_EQ(sheet.get("Cells", 12, 3).get("Value").toString(), "NIF");
+        EXPECT_TRUE(sheet.get("AutoFilterMode").toBool());
+        for (int row = 13; row <= 30 && !run.table.Eof(); ++row, run.table.Next())
+            EXPECT_EQ(sheet.get("Cells", row, 3).get("Value").toString(),
+                      run.table.Fields(0).Value().toString())
+                << row;
+        EXPECT_TRUE(sheet.get("Cells", 31, 3).get("Value").isEmpty());
+    }
+    EXPECT_TRUE(run.table.Eof());
+    run.ed.WorkBook().call("Close", false);
+}
+
 }  // namespace

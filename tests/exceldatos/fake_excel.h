@@ -11,10 +11,10 @@
 namespace testing_support {
 
 // A recording stand-in for "Excel.Application": an application with workbooks, each with named
-// worksheets, an active cell, one window, and one shared range object (also what Range and
-// Columns give) whose Font, Borders and Interior are recorders too. Every call on any of them
-// lands in one journal, labelled by object ("app", "book1", "sheet1.2", "cell", "font"...). The
-// cells written are kept by (row, column).
+// worksheets, an active cell, one window, the rows of a worksheet, and one shared range object
+// (also what Range and Columns give) whose Font, Borders and Interior are recorders too. Every call
+// on any of them lands in one journal, labelled by object ("app", "book1", "sheet1.2", "cell",
+// "font"...). The cells written are kept by (row, column).
 class FakeExcel {
   public:
     using Rec = automation::Ref<RecordingObject>;
@@ -38,6 +38,10 @@ class FakeExcel {
         font = make("font");
         border = make("border");
         interior = make("interior");
+        rows = make("rows");
+        rows->handle("Count", [this](automation::InvokeKind, automation::Args) {
+            return automation::Variant(rowCount);
+        });
         for (auto& [name, sheets] : books) addBook(name, sheets);
 
         app->handle("Workbooks", [this](automation::InvokeKind, automation::Args a) {
@@ -102,10 +106,12 @@ class FakeExcel {
     Rec& sheet(int book, int i) { return books_.at(book).sheets.at(i); }
 
     RecordingObject::Journal journal;
-    Rec app, workbooks, activeCell, window, range, font, border, interior;
+    Rec app, workbooks, activeCell, window, range, font, border, interior, rows;
     int activeBook = 0;
     int32_t row = 1;
     int32_t column = 1;
+    // The rows of every worksheet (what Rows.Count answers).
+    int32_t rowCount = 1048576;
     // What every worksheet answers to AutoFilterMode.
     bool autoFilterMode = false;
     // Values written with put Cells(row, column, value), by sheet label and (row, column).
@@ -143,6 +149,7 @@ class FakeExcel {
                 return automation::Variant(range);
             });
             sheet->answer("Range", automation::Variant(range));
+            sheet->answer("Rows", automation::Variant(rows));
             sheet->handle("AutoFilterMode", [this](automation::InvokeKind, automation::Args) {
                 return automation::Variant(autoFilterMode);
             });

@@ -3,6 +3,7 @@
 #include "exceldatos/excel.h"
 #include "spreadsheet/application.h"
 #include "surface/members.h"
+#include "surface/rules.h"
 
 namespace excel = exceldatos::excel;
 using automation::Variant;
@@ -65,6 +66,11 @@ TEST(ClientMemberNames, EachResolvesOnTheKindOfObjectItIsCalledOn) {
     }
     app.put("DisplayAlerts", false);
     app.call("Quit");
+}
+
+// The component cuts the names of continued sheets to the length every provider accepts.
+TEST(ClientMemberNames, SheetNameLimitIsTheSurfaces) {
+    EXPECT_EQ(static_cast<size_t>(excel::kMaxSheetNameLength), surface::kMaxSheetNameLength);
 }
 
 }  // namespace

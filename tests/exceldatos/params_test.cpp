@@ -154,7 +154,8 @@ class ShowParams : public ::testing::Test {
   protected:
     ShowParams() {
         ed.SetFormaAper(xoActiveSheet);
-        ed.SetOptions(TExcelOpc(eoTitle) | eoTitleBar);
+        // eoContinueSheets has no box in the dialog: the dialog keeps it as it is.
+        ed.SetOptions(TExcelOpc(eoTitle) | eoTitleBar | eoContinueSheets);
         ed.FontTitle()->SetColor(0x808000);
         ed.FontCondition()->SetName("Times New Roman");
         ed.FontCondition()->SetSize(14);
@@ -235,7 +236,7 @@ TEST_F(ShowParams, EditsAreWrittenBackAndEmptyMeansActiveCell) {
     });
     EXPECT_EQ(ed.ShowParams(), 1);
     EXPECT_EQ(ed.FormaAper(), xoNewWorkSheet);
-    EXPECT_EQ(ed.Options(), TExcelOpc(eoCondition) | eoTitleBar);
+    EXPECT_EQ(ed.Options(), TExcelOpc(eoCondition) | eoTitleBar | eoContinueSheets);
     EXPECT_EQ(ed.Start()->X(), -1);
     EXPECT_EQ(ed.Start()->Y(), -7);
     EXPECT_EQ(f.sx->text(), "-1");

@@ -67,24 +67,26 @@ TEST(Persistence, RoundTrip) {
     EXPECT_TRUE(loaded.OnExportDataField.assigned());
 }
 
-// The layout options are stored by name beside the others; the first three keep their bits.
+// The later options are stored by name beside the others; the first three keep their bits, and
+// the last takes the byte's top bit.
 TEST(Persistence, LayoutOptionsByName) {
     EXPECT_EQ((std::vector<int>{eoTitle, eoCondition, eoTitleBar, eoAutoFit, eoFreezeHeader,
-                                eoAutoFilter}),
-              (std::vector<int>{1, 2, 4, 8, 16, 32}));
+                                eoAutoFilter, eoTypedValues, eoContinueSheets}),
+              (std::vector<int>{1, 2, 4, 8, 16, 32, 64, 128}));
     QObject form;
     TExceldatos ed(&form);
     ed.SetName("edDatos");
-    ed.SetOptions(TExcelOpc(eoTitleBar) | eoAutoFit | eoFreezeHeader | eoAutoFilter);
+    ed.SetOptions(TExcelOpc(eoTitleBar) | eoAutoFit | eoFreezeHeader | eoAutoFilter |
+                  eoContinueSheets);
     const QJsonObject p = Properties(ed);
-    EXPECT_EQ(p["Options"].toArray(),
-              (QJsonArray{"eoTitleBar", "eoAutoFit", "eoFreezeHeader", "eoAutoFilter"}));
+    EXPECT_EQ(p["Options"].toArray(), (QJsonArray{"eoTitleBar", "eoAutoFit", "eoFreezeHeader",
+                                                  "eoAutoFilter", "eoContinueSheets"}));
 
     QObject form2;
     TExceldatos loaded(&form2);
     loaded.SetName("edDatos");
-    Load(form2, R"({"Options": ["eoAutoFilter", "eoTitle"]})");
-    EXPECT_EQ(loaded.Options(), TExcelOpc(eoTitle) | eoAutoFilter);
+    Load(form2, R"({"Options": ["eoContinueSheets", "eoAutoFilter", "eoTitle"]})");
+    EXPECT_EQ(loaded.Options(), TExcelOpc(eoTitle) | eoAutoFilter | eoContinueSheets);
 }
 
 TEST(Persistence, OmittedPropertiesKeepTheirDefaults) {

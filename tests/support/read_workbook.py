@@ -20,6 +20,12 @@ file's extension.
                                     the frozen pane and the autofilter range it sees in the file
                                     ("sheets") and in the .ods ("ods"), as JSON (headless, it
                                     stores no frozen panes in an .ods file)
+    read_workbook.py runs FILE      per sheet its name, its first row, and the whole numbers of
+                                    its first column below that row: the first, the last, how
+                                    many, and the rows (counted from 1) where a number does not
+                                    follow the one above or the second column does not hold
+                                    "rN" for the number N, as JSON; read row by row (openpyxl in
+                                    read-only mode), for sheets too large to dump
     read_workbook.py batch          many files in one process, their paths one per line on
                                     standard input (see read_batch)
     read_workbook.py calc CONNECTION
@@ -670,6 +676,39 @@ def xls_serial(path):
     return {"v": cell.value, "date": cell.ctype == xlrd.XL_CELL_DATE}
 
 
+# runs: numbered records, sheet by sheet.
+
+def record_runs(name, rows):
+    head, first, last, count, wrong = None, None, None, 0, []
+    for r, row in enumerate(rows, start=1):
+        values = list(row) + [None, None]
+        if head is None:
+            head = [v for v in values[:2]]
+            continue
+        n = int(values[0]) if isinstance(values[0], (int, float)) else None
+        if n is None or (last is not None and n != last + 1) or values[1] != "r%d" % n:
+            if len(wrong) < 10:
+                wrong.append(r)
+        if n is not None:
+            first = n if first is None else first
+            last, count = n, count + 1
+    return {"name": name, "head": head, "first": first, "last": last, "count": count,
+            "wrong": wrong}
+
+
+def xlsx_runs(path):
+    book = openpyxl.load_workbook(path, read_only=True)
+    sheets = [record_runs(s.title, s.iter_rows(values_only=True)) for s in book.worksheets]
+    book.close()
+    return {"sheets": sheets}
+
+
+def xls_runs(path):
+    book = xlrd.open_workbook(path)
+    return {"sheets": [record_runs(s.name, (s.row_values(r) for r in range(s.nrows)))
+                       for s in book.sheets()]}
+
+
 def extension(path):
     return path.rsplit(".", 1)[-1].lower()
 
@@ -681,6 +720,7 @@ MODES = {
     "serial": {"xlsx": xlsx_serial, "xls": xls_serial},
     "layout": {"xlsx": xlsx_layout, "xls": xls_layout},
     "office": {"xlsx": office_layout, "xls": office_layout},
+    "runs": {"xlsx": xlsx_runs, "xls": xls_runs},
 }
 
 

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,14 @@ class TExceldatos : public TFieldsType {
     void Fail(const std::string& message, const std::string& reason);
 
     void RunExport(data::TDataSet& table, const std::string& NewSheetName);
+    void ExportRecords(data::TDataSet& table, std::optional<CellWriter>& cells, int64_t count);
+    bool RecordsFit(int64_t count);
+    int HeadRows() const;
+    void WriteHead(data::TDataSet& table, const CellWriter& cells, bool first);
+    void EndSheet();
+    void ContinueSheet(data::TDataSet& table, std::optional<CellWriter>& cells, int64_t record);
+    std::string ContinuedName() const;
+    void FinishSheets(const automation::Variant& app);
     void ShowProgress();
     void ExportTitleBarField(data::TField& field, const CellWriter& cells);
     void ExportDataField(data::TField& field, const CellWriter& cells);
@@ -277,8 +286,27 @@ class TExceldatos : public TFieldsType {
 
     std::unique_ptr<ExportUi> ui_;
     bool running_ = false;
-    // During a run: the worksheet written to, and which of the dataset's fields are exported.
+    // During a run: the workbook and worksheet written to, and which of the dataset's fields
+    // are exported.
+    automation::Variant runBook_ = automation::Variant::null();
     automation::Variant runSheet_ = automation::Variant::null();
+    // During a run: where each worksheet's head starts, its header (or first data) row, its
+    // first data row, the last row a worksheet may use, the header cells the first worksheet
+    // got (column, value), and the worksheets finished with their last row and the column
+    // after their last one.
+    int runLeft_ = 1;
+    int runTop_ = 1;
+    int runHeadTop_ = 1;
+    int runFirstData_ = 1;
+    int runLastRow_ = 1;
+    int runRight_ = 1;
+    std::vector<std::pair<int, automation::Variant>> headerCells_;
+    struct SheetSpan {
+        automation::Variant sheet;
+        int bottom;
+        int right;
+    };
+    std::vector<SheetSpan> spans_;
     std::vector<bool> chosen_;
     uint64_t chosenRevision_ = 0;
     std::string lastMessage_;

@@ -23,6 +23,9 @@ inline constexpr int32_t xlContinuous = 1;
 inline constexpr int32_t xlThick = 4;
 // Colour index of light grey in the default palette.
 inline constexpr int32_t LightGreyIndex = 15;
+// The longest sheet name every provider accepts, in UTF-16 code units (the surface's limit,
+// checked against it by ClientMemberNames).
+inline constexpr int kMaxSheetNameLength = 31;
 
 // A new instance of the application; throws AutomationError when none can be created.
 automation::Variant CreateApplication();
@@ -88,6 +91,7 @@ struct WorksheetMembers : MemberNames {
     automation::Name Activate{listed("Activate")};
     automation::Name Range{listed("Range")};
     automation::Name AutoFilterMode{listed("AutoFilterMode")};
+    automation::Name Rows{listed("Rows")};
 };
 struct RangeMembers : MemberNames {
     automation::Name Row{listed("Row")};
@@ -99,6 +103,7 @@ struct RangeMembers : MemberNames {
     automation::Name AutoFit{listed("AutoFit")};
     automation::Name AutoFilter{listed("AutoFilter")};
     automation::Name NumberFormat{listed("NumberFormat")};
+    automation::Name Count{listed("Count")};
 };
 struct FontMembers : MemberNames {
     automation::Name Size{listed("Size")};
