@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "automation/registry.h"
+#include "disconnected.h"
 #include "range_object.h"
 #include "started_calc.h"
 #include "surface/binding.h"
@@ -121,7 +122,7 @@ bool Application::anyWindowShown() {
 }
 
 void Application::checkAvailable() {
-    if (!running_) Session::throwDisconnected(endReason_);
+    if (!running_) throwDisconnected(endReason_);
     session_->checkConnected();
 }
 

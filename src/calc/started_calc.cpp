@@ -19,6 +19,7 @@
 
 #include "calc/calc.h"
 #include "session.h"
+#include "surface/rules.h"
 
 namespace calc {
 
@@ -98,7 +99,7 @@ void StartedCalc::launch() {
     env.push_back(tmpdir.data());
     env.push_back(nullptr);
     pid_ = fork();
-    if (pid_ < 0) Session::fail("Cannot start LibreOffice Calc: fork failed");
+    if (pid_ < 0) surface::fail("Cannot start LibreOffice Calc: fork failed");
     if (pid_ == 0) {
         setpgid(0, 0);  // its own group, so that ending it ends what it started
         execvpe(argv[0], argv.data(), env.data());
@@ -115,7 +116,7 @@ std::unique_ptr<StartedCalc> StartedCalc::start(std::shared_ptr<Session>& sessio
     std::string folder =
         (std::filesystem::temp_directory_path() / (std::string(kProfilePrefix) + "XXXXXX"));
     if (!mkdtemp(folder.data()))
-        Session::fail("Cannot create a profile folder for LibreOffice Calc");
+        surface::fail("Cannot create a profile folder for LibreOffice Calc");
     calc->profile_ = folder;
     calc->connection_ = privateConnection();
     calc->headless_ = !displayPresent() || !uiPluginInstalled();
@@ -131,7 +132,7 @@ std::unique_ptr<StartedCalc> StartedCalc::start(std::shared_ptr<Session>& sessio
             }
             calc->pid_ = -1;
             calc->end(0);
-            Session::fail(
+            surface::fail(
                 "LibreOffice Calc (" + program() + ") ended as it started, with status " +
                 std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)));
         }
@@ -145,7 +146,7 @@ std::unique_ptr<StartedCalc> StartedCalc::start(std::shared_ptr<Session>& sessio
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     calc->end(0);
-    Session::fail("LibreOffice Calc did not answer within 30 s of its start: " + why);
+    surface::fail("LibreOffice Calc did not answer within 30 s of its start: " + why);
 }
 
 // The pipes the process listens on, from the kernel's table of Unix sockets.
