@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "automation/registry.h"
-#include "disconnected.h"
 #include "range_object.h"
 #include "started_calc.h"
 #include "surface/binding.h"
+#include "surface/rules.h"
 #include "window_object.h"
 #include "windows_object.h"
 #include "workbook_object.h"
@@ -122,7 +122,7 @@ bool Application::anyWindowShown() {
 }
 
 void Application::checkAvailable() {
-    if (!running_) throwDisconnected(endReason_);
+    if (!running_) surface::disconnected(endReason_);
     session_->checkConnected();
 }
 

@@ -18,7 +18,6 @@
 #include <cstdlib>
 
 #include "automation/error.h"
-#include "disconnected.h"
 #include "surface/rules.h"
 
 namespace calc {
@@ -126,7 +125,7 @@ void Bridge::throwDisconnected() const {
         std::lock_guard lock(mutex_);
         reason = lostReason_;
     }
-    calc::throwDisconnected(reason);
+    surface::disconnected(reason);
 }
 
 void Bridge::translate(std::exception_ptr failure) {
@@ -140,8 +139,8 @@ void Bridge::translate(std::exception_ptr failure) {
         if (e.Context.is() && bridge_.is() && e.Context == bridge_)
             calcClosed("LibreOffice Calc closed the connection (" + fromUno(e.Message) + ")");
         if (lost_) throwDisconnected();
-        calc::throwDisconnected("the document was closed in LibreOffice Calc (" +
-                                fromUno(e.Message) + ")");
+        surface::disconnected("the document was closed in LibreOffice Calc (" + fromUno(e.Message) +
+                              ")");
     } catch (const css::uno::RuntimeException& e) {
         if (lost_) throwDisconnected();
         surface::fail("LibreOffice Calc: " + fromUno(e.Message));

@@ -11,6 +11,7 @@
 #include "spreadsheet/prompts.h"
 #include "spreadsheet/rules.h"
 #include "surface/binding.h"
+#include "surface/rules.h"
 #include "viewer/viewer.h"
 #include "writers/save.h"
 
@@ -81,9 +82,7 @@ Application::~Application() {
 }
 
 void Application::checkRunning() const {
-    if (!running_)
-        throw automation::AutomationError(automation::ErrorCode::Disconnected,
-                                          "The object invoked has disconnected from its clients");
+    if (!running_) surface::disconnected();
 }
 
 void Application::bookGone(const Workbook& book) const {

@@ -23,6 +23,12 @@ void fail(const std::string& message) {
     throw automation::AutomationError(automation::ErrorCode::Failed, message);
 }
 
+void disconnected(const std::string& reason) {
+    std::string message = "The object invoked has disconnected from its clients";
+    if (!reason.empty()) message += ": " + reason;
+    throw automation::AutomationError(automation::ErrorCode::Disconnected, message);
+}
+
 void cellOutside(int32_t row, int32_t col) {
     if (row < 1 || row > kMaxRows)
         fail("Row " + std::to_string(row) + " is outside the worksheet (1 to 1048576)");

@@ -20,6 +20,10 @@ inline constexpr int32_t kMaxSheetsInNewWorkbook = 255;
 
 // An AutomationError with a generic code and this message.
 [[noreturn]] void fail(const std::string& message);
+// The error of every call on an application that has ended, or on an object whose connection or
+// document is gone: AutomationError (Disconnected) "The object invoked has disconnected from its
+// clients", followed by ": " and the reason when one is given.
+[[noreturn]] void disconnected(const std::string& reason = {});
 
 // Whether a row and column lie on a worksheet.
 inline bool isCell(int32_t row, int32_t col) {
