@@ -91,6 +91,8 @@ std::string doubleText(double d);
 std::string binaryText(int64_t bytes);
 // The reason given when a statement ran longer than the query's time limit.
 std::string timeLimitText(int seconds);
+// A name quoted as an SQL identifier: it can never change what the statement does.
+std::string quoteIdentifier(std::string_view name);
 // The query text without trailing blanks and semicolons, for use inside another statement.
 std::string innerStatement(std::string_view sql);
 

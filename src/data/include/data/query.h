@@ -44,6 +44,9 @@ class TQuery : public TDataSet {
     int Timeout() const { return timeout_; }
     void SetTimeout(int seconds);
 
+    // The statement the query runs: SQL, else SELECT * of the table TableName names, quoted.
+    std::string Statement() const;
+
     // The source as shown in messages: a password in the URI masked.
     std::string SourceName() const;
     // True when a password is written in the URI (it shows in the process list).
@@ -85,7 +88,6 @@ class TQuery : public TDataSet {
 
   private:
     void requireClosed(const char* property) const;
-    std::string statement() const;
     std::unique_ptr<QueryConnection> connect() const;
     bool fetch();
     void warn(int64_t recNo, int field, const std::string& problem);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "surface/cell_address.h"
 #include "writers/workbook_source.h"
 #include "writers/write_error.h"
 
@@ -12,6 +13,14 @@ namespace writers {
 // the dot), in the order messages list them: "xlsx", "xls", "csv". The one list of them: the
 // command line asks it too.
 const std::vector<std::string>& formats();
+
+// The formats of formats() whose files hold several sheets, in the same order (a .csv file holds
+// the active sheet only).
+std::vector<std::string> severalSheetFormats();
+
+// The sheet a file of the format holds, by its extension as formats() lists it; null for a
+// format without a row limit of its own (.csv) or one not listed.
+const surface::SheetSize* sheetSizeOf(const std::string& extension);
 
 // Extensions as a message lists them: {"xlsx", "xls", "csv"} as ".xlsx, .xls or .csv".
 std::string listExtensions(const std::vector<std::string>& extensions);
