@@ -42,10 +42,11 @@ void openTable(data::TTable& table, const std::string& source, const ExportOptio
 }
 
 // A query on the database, which OUTPUT must not be.
-std::unique_ptr<data::TQuery> newQuery(const ExportOptions& o) {
+std::unique_ptr<data::TQuery> newQuery(const ExportOptions& o, const QString& snapshot = {}) {
     auto query = std::make_unique<data::TQuery>();
     query->SetDatabaseName(QString::fromStdString(o.source));
     query->SetTimeout(o.timeout);
+    query->SetSnapshot(snapshot);
     if (!o.output.empty()) refuseOutputOverDatabase(o.output, query->SourceFiles());
     return query;
 }
@@ -108,12 +109,16 @@ void SourceList::openDbf() {
         o_.sources.size() == 1 ? o_.source : std::to_string(o_.sources.size()) + " dBase tables";
 }
 
+// Every query of the database reads in the snapshot a first one holds.
 void SourceList::openDatabase() {
-    std::unique_ptr<data::TQuery> first = newQuery(o_);
-    warnAboutPassword(*first, o_);
-    name_ = first->SourceName();
+    std::unique_ptr<data::TQuery> holder = newQuery(o_);
+    warnAboutPassword(*holder, o_);
+    name_ = holder->SourceName();
+    snapshot_ = holder->HoldSnapshot();
+    owned_.push_back(std::move(holder));
     if (o_.allTables) {
-        const data::DatabaseCatalog catalog(QString::fromStdString(o_.source), o_.timeout);
+        const data::DatabaseCatalog catalog(QString::fromStdString(o_.source), o_.timeout,
+                                            snapshot_);
         for (const data::CatalogTable& t : catalog.Tables(o_.views, o_.schema)) {
             const std::string shown = (t.schema.empty() ? "" : t.schema + ".") + t.name;
             if (!t.readable) {
@@ -121,7 +126,7 @@ void SourceList::openDatabase() {
                                     " is left out: the role may not read it");
                 continue;
             }
-            auto query = newQuery(o_);
+            auto query = newQuery(o_, snapshot_);
             query->SetSQL(QString::fromStdString(data::DatabaseCatalog::SelectAll(t)));
             addQuery(std::move(query), t.name, "the table " + shown + " of " + name_);
         }
@@ -132,12 +137,12 @@ void SourceList::openDatabase() {
         return;
     }
     for (const std::string& table : o_.tables) {
-        auto query = newQuery(o_);
+        auto query = newQuery(o_, snapshot_);
         query->SetTableName(QString::fromStdString(table));
         addQuery(std::move(query), tablePart(table), "the table " + table + " of " + name_);
     }
     for (const std::string& sql : o_.queries) {
-        auto query = newQuery(o_);
+        auto query = newQuery(o_, snapshot_);
         query->SetSQL(QString::fromStdString(sql));
         addQuery(std::move(query), "", "the result of the query on " + name_);
     }

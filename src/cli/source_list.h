@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -70,6 +71,7 @@ class SourceList {
     std::vector<SheetSource> sheets_;
     std::vector<std::string> splitValues_;  // with --split-by: each sheet's value
     std::string name_;
+    QString snapshot_;  // the database's, which every query reads in
     std::vector<std::string> notes_;
     std::vector<std::string> warnings_;
 };

@@ -91,6 +91,7 @@ std::vector<SplitPart> splitQuery(data::TQuery& query, data::TQuery& ordered,
     data::TQuery counts;
     counts.SetDatabaseName(query.DatabaseName());
     counts.SetTimeout(query.Timeout());
+    counts.SetSnapshot(query.Snapshot());
     counts.SetSQL(QString::fromStdString(data::DatabaseCatalog::ValueCounts(statement, name)));
     counts.Open();
     checkCount(static_cast<size_t>(counts.RecordCount()), field, owner);
@@ -102,6 +103,7 @@ std::vector<SplitPart> splitQuery(data::TQuery& query, data::TQuery& ordered,
 
     ordered.SetDatabaseName(query.DatabaseName());
     ordered.SetTimeout(query.Timeout());
+    ordered.SetSnapshot(query.Snapshot());
     ordered.SetSQL(QString::fromStdString(data::DatabaseCatalog::OrderedBy(statement, name)));
     ordered.Open();
     std::vector<SplitPart> parts;

@@ -29,16 +29,27 @@ std::vector<TFieldDef> TDataView::readStructure() {
 
 bool TDataView::seek(int64_t recNo) {
     if (recNo < 1 || recNo > count_) return false;
-    const int64_t target = sourceRecord(recNo);
-    source_.MoveTo(target);
-    return source_.RecNo() == target;
+    target_ = sourceRecord(recNo);
+    return true;
+}
+
+// The source is moved when a value is read, not when the view is: views opened one after
+// another over a source read forward only each stay on their first record until they are read.
+void TDataView::reach() const {
+    if (source_.RecNo() == target_) return;
+    source_.MoveTo(target_);
+    if (source_.RecNo() != target_)
+        throw DatabaseError(displayName() + ": record " + std::to_string(target_) +
+                            " can't be read.");
 }
 
 automation::Variant TDataView::fieldValue(int index) const {
+    reach();
     return source_.Fields(index).Value();
 }
 
 bool TDataView::valueFits(int index) const {
+    reach();
     return source_.Fields(index).Fits();
 }
 

@@ -58,6 +58,7 @@ std::vector<CatalogTable> DatabaseCatalog::Tables(bool views, const std::string&
     TQuery query;
     query.SetDatabaseName(databaseName_);
     query.SetTimeout(timeout_);
+    query.SetSnapshot(snapshot_);
     query.SetSQL(
         QString::fromStdString(postgres ? postgresTables(views, schema) : sqliteTables(views)));
     query.Open();

@@ -166,6 +166,18 @@ void TQuery::SetTimeout(int seconds) {
     timeout_ = std::max(seconds, 0);
 }
 
+void TQuery::SetSnapshot(const QString& name) {
+    requireClosed("Snapshot");
+    connection_.reset();
+    snapshot_ = name;
+}
+
+QString TQuery::HoldSnapshot() {
+    requireClosed("HoldSnapshot");
+    connection_ = connect();
+    return QString::fromStdString(connection_->holdSnapshot());
+}
+
 void TQuery::SetTableName(const QString& name) {
     requireClosed("TableName");
     connection_.reset();
@@ -251,9 +263,12 @@ std::string TQuery::Statement() const {
 std::unique_ptr<QueryConnection> TQuery::connect() const {
     if (databaseName_.trimmed().isEmpty())
         throw DatabaseError(TDataSet::displayName() + ": no database is named.");
-    if (isServerUri(databaseName_))
-        return openPostgres(databaseName_.toStdString(), SourceName(), timeout_);
-    return openSqlite(sqlitePath(databaseName_).toStdString(), SourceName(), timeout_);
+    std::unique_ptr<QueryConnection> connection =
+        isServerUri(databaseName_)
+            ? openPostgres(databaseName_.toStdString(), SourceName(), timeout_)
+            : openSqlite(sqlitePath(databaseName_).toStdString(), SourceName(), timeout_);
+    if (!snapshot_.isEmpty()) connection->useSnapshot(snapshot_.toStdString());
+    return connection;
 }
 
 // Prepares the statement on a new connection, kept for the cursor; while open, the structure is

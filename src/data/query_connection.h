@@ -34,6 +34,13 @@ class QueryConnection {
     virtual void execute() = 0;
     // Fills row with the next row's values; false when there are no more.
     virtual bool fetch(std::vector<automation::Variant>& row, const RowReport& report) = 0;
+    // Starts a read-only transaction that lasts as long as the connection and returns the name of
+    // its snapshot, for other connections to read in (useSnapshot). SQLite has none to give: its
+    // open read transaction keeps other connections from committing instead (in a database not
+    // in WAL mode), and the name is empty.
+    virtual std::string holdSnapshot() = 0;
+    // Makes prepare() read in the snapshot another connection holds (PostgreSQL).
+    virtual void useSnapshot(const std::string&) {}
     // What the reader of the exported cells should know of some fields once, whatever the rows
     // (the clock their date-times show), each naming its field.
     virtual std::vector<std::string> notes() const { return {}; }

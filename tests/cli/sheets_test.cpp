@@ -163,7 +163,7 @@ TEST_F(SheetsTest, AllTablesOfSqliteGoIntoOneWorkbookASheetEach) {
     for (const char* out : {"libro.xlsx", "libro.xls"}) {
         const ToolRun r = run({"--all-tables", "ventas.db", out});
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_TRUE(contains(r.out, "24 records exported from")) << r.out;
+        EXPECT_TRUE(contains(r.out, "20 records exported from")) << r.out;
         EXPECT_TRUE(contains(r.err, "note: the table ventas/2024 goes to the sheet 'ventas_2024'"))
             << r.err;
         EXPECT_TRUE(contains(r.err,

@@ -10,7 +10,8 @@ namespace data {
 // A read-only dataset over some records of another, open one: the records given by their
 // numbers, or a run of consecutive records, in that order. Moving in the view moves the source;
 // a source read forward only (a query) is read forward only through the view too, so its runs
-// are visited in ascending order. The source must stay open while the view is.
+// are visited in ascending order; the source moves only when a value of the view is read. The
+// source must stay open while the view is.
 class TDataView : public TDataSet {
     Q_OBJECT
   public:
@@ -40,11 +41,13 @@ class TDataView : public TDataSet {
 
   private:
     int64_t sourceRecord(int64_t recNo) const;
+    void reach() const;
 
     TDataSet& source_;
     std::vector<int64_t> records_;  // empty: the run first_ .. first_ + count_ - 1
     int64_t first_ = 1;
     int64_t count_ = 0;
+    int64_t target_ = 0;  // the source's record the view stands on
 };
 
 }  // namespace data

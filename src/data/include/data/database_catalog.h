@@ -19,8 +19,10 @@ struct CatalogTable {
 // from outside can change what a statement does.
 class DatabaseCatalog {
   public:
-    explicit DatabaseCatalog(const QString& databaseName, int timeout = 0)
-        : databaseName_(databaseName), timeout_(timeout) {}
+    // snapshot: read in that snapshot (TQuery::SetSnapshot).
+    explicit DatabaseCatalog(const QString& databaseName, int timeout = 0,
+                             const QString& snapshot = {})
+        : databaseName_(databaseName), timeout_(timeout), snapshot_(snapshot) {}
 
     // The tables, and the views with views, ordered by name (then schema). SQLite's own
     // sqlite_% tables are left out; in PostgreSQL, partitions (read through their parent) and
@@ -43,6 +45,7 @@ class DatabaseCatalog {
   private:
     QString databaseName_;
     int timeout_;
+    QString snapshot_;
 };
 
 }  // namespace data
