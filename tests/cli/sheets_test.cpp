@@ -73,11 +73,14 @@ std::string rowText(const Table& t, int row) {
     return "fila " + std::to_string(row) + " de " + t.name;
 }
 
-// The fixture's statements; a view over clientes too.
-std::string fixtureSql() {
+// The fixture's statements; a view over clientes too. In SQLite one table numbers its rows
+// itself, which adds SQLite's own table sqlite_sequence.
+std::string fixtureSql(bool sqlite) {
     std::string sql;
     for (const Table& t : kTables) {
-        sql += "CREATE TABLE " + quoted(t.name) + " (id integer, nombre text);\n";
+        const bool numbered = sqlite && t.name == "t09";
+        sql += "CREATE TABLE " + quoted(t.name) + " (id integer" +
+               (numbered ? " PRIMARY KEY AUTOINCREMENT" : "") + ", nombre text);\n";
         for (int r = 1; r <= t.rows; ++r)
             sql += "INSERT INTO " + quoted(t.name) + " VALUES (" + std::to_string(r) + ", '" +
                    rowText(t, r) + "');\n";
@@ -146,7 +149,7 @@ class SheetsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        ASSERT_EQ(runSqlite(path("ventas.db"), fixtureSql()), "");
+        ASSERT_EQ(runSqlite(path("ventas.db"), fixtureSql(true)), "");
     }
     QString path(const QString& name) const { return dir_.filePath(name); }
     std::string file(const QString& name) const { return path(name).toStdString(); }
@@ -180,6 +183,17 @@ TEST_F(SheetsTest, AllTablesOfSqliteGoIntoOneWorkbookASheetEach) {
     const QJsonArray sheets = sheetsOf("vistas.xlsx");
     EXPECT_EQ(sheetNames(sheets), names);
     EXPECT_EQ(cellsOf(sheets.last().toObject()), expectedCells(kTables[0]));
+}
+
+// One bar over every sheet: the records of all of them, the sheet being written named.
+TEST_F(SheetsTest, ProgressCountsTheRecordsOfEverySheet) {
+    const auto text = runToolOnTerminal(
+        {"--table", "clientes", "--table", "pedidos", "ventas.db", "out.xlsx"}, dir_.path());
+    if (!text) GTEST_SKIP() << "no pseudo-terminal";
+    EXPECT_TRUE(contains(*text, "3/5 records")) << *text;
+    EXPECT_TRUE(contains(*text, "5/5 records")) << *text;
+    EXPECT_TRUE(contains(*text, "left  pedidos")) << *text;
+    EXPECT_FALSE(contains(*text, "/3 records")) << *text;
 }
 
 struct SourcesCase {
@@ -264,21 +278,25 @@ TEST_F(SheetsTest, SplitBySampleTableGivesASheetPerProvinceInTableOrder) {
     EXPECT_EQ(got, expected);
 }
 
-TEST_F(SheetsTest, SplitByOnSqlKeepsTheQueryOrderWithinEachValue) {
-    ASSERT_EQ(runSqlite(path("ventas.db"),
-                        "CREATE TABLE lineas (n integer, zona text);"
-                        "INSERT INTO lineas VALUES (1, 'Sur'), (2, 'Norte'), (3, NULL), "
-                        "(4, 'Sur'), (5, 'Norte'), (6, 'Sur');"),
-              "");
-    const ToolRun r = run({"--sql", "SELECT * FROM lineas ORDER BY n DESC", "--split-by", "zona",
-                           "ventas.db", "zonas.xlsx"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const QJsonArray sheets = sheetsOf("zonas.xlsx");
+// Rows of a table of zones, and the sheets a split by zone in descending order of n gives.
+const char* kZonas =
+    "CREATE TABLE lineas (n integer, zona text);"
+    "INSERT INTO lineas VALUES (1, 'Sur'), (2, 'Norte'), (3, NULL), (4, 'Sur'), (5, 'Norte'), "
+    "(6, 'Sur');";
+
+// A split of the query "lineas by n descending" keeps that order within each zone, and has no
+// column of the position it orders by.
+void expectZonas(const std::string& path) {
+    SCOPED_TRACE(path);
+    const QJsonArray sheets =
+        readWorkbooksWithPython({path})[QString::fromStdString(path)].toArray();
     std::map<std::string, std::vector<std::string>> got;
     for (const QJsonValue& s : sheets) {
         std::vector<std::string> numbers;
-        for (const std::string& cell : cellsOf(s.toObject()))
+        for (const std::string& cell : cellsOf(s.toObject())) {
+            EXPECT_FALSE(cell.rfind("1,3,", 0) == 0) << cell;
             if (cell.find(",1,n,") != std::string::npos) numbers.push_back(cell);
+        }
         got[s["name"].toString().toStdString()] = numbers;
     }
     const std::map<std::string, std::vector<std::string>> expected = {
@@ -287,10 +305,14 @@ TEST_F(SheetsTest, SplitByOnSqlKeepsTheQueryOrderWithinEachValue) {
         {"Sur", {"2,1,n,6", "3,1,n,4", "4,1,n,1"}},
     };
     EXPECT_EQ(got, expected);
-    // No column of the ordering position.
-    for (const QJsonValue& s : sheets)
-        for (const std::string& cell : cellsOf(s.toObject()))
-            EXPECT_FALSE(cell.rfind("1,3,", 0) == 0) << cell;
+}
+
+TEST_F(SheetsTest, SplitByOnSqlKeepsTheQueryOrderWithinEachValue) {
+    ASSERT_EQ(runSqlite(path("ventas.db"), kZonas), "");
+    const ToolRun r = run({"--sql", "SELECT * FROM lineas ORDER BY n DESC", "--split-by", "zona",
+                           "ventas.db", "zonas.xlsx"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    expectZonas(file("zonas.xlsx"));
 }
 
 struct RefusalCase {
@@ -383,7 +405,7 @@ TEST_F(LongTableTest, XlsSheetsContinueAtTheFilesLimit) {
 TEST(SheetsPostgres, AllTablesOfAServerInOneSnapshotOfReadableTables) {
     test_support::PgCluster pg;
     if (!pg.running()) GTEST_SKIP() << "PostgreSQL: " << pg.failure();
-    pg.psql(fixtureSql() +
+    pg.psql(fixtureSql(false) +
             "CREATE TABLE oculta (x integer);"
             "CREATE SCHEMA otro; CREATE TABLE otro.extra (id integer, nombre text);"
             "INSERT INTO otro.extra VALUES (1, 'fila 1 de extra');"
@@ -407,6 +429,12 @@ TEST(SheetsPostgres, AllTablesOfAServerInOneSnapshotOfReadableTables) {
             {dir.filePath("otro.xlsx").toStdString()})[dir.filePath("otro.xlsx")]
             .toArray();
     EXPECT_EQ(sheetNames(sheets), std::vector<std::string>{"extra"});
+    pg.psql(std::string(kZonas) + "GRANT SELECT ON lineas TO secret;");
+    r = runTool(
+        {"--sql", "SELECT * FROM lineas ORDER BY n DESC", "--split-by", "ZONA", uri, "zonas.xlsx"},
+        dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    expectZonas(dir.filePath("zonas.xlsx").toStdString());
     r = runTool({"--table", "oculta", uri, "no.xlsx"}, dir.path());
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_FALSE(QFile::exists(dir.filePath("no.xlsx")));
