@@ -195,13 +195,14 @@ void chooseQueries(const QCommandLineParser& p, ExportOptions& o, const std::str
                          "what to export");
 }
 
-// The number of sheets named by --sheet, when the sources are known from the arguments.
+// The number of sources the arguments name (those of --all-tables are listed later).
 size_t givenSources(const ExportOptions& o) {
     if (o.kind == SourceKind::Dbf) return o.sources.size();
     return o.tables.size() + o.queries.size();
 }
 
-// --sheet once per source; none with --split-by, whose sheets are named after the values.
+// --sheet, checked against the sources once they are open; none with --split-by, whose sheets
+// are named after the values.
 void chooseSheets(const QCommandLineParser& p, ExportOptions& o) {
     for (const QString& name : p.values("sheet")) {
         checkSheet(name);
@@ -210,11 +211,6 @@ void chooseSheets(const QCommandLineParser& p, ExportOptions& o) {
     if (o.sheets.empty()) return;
     if (!o.splitBy.empty())
         throw UsageError("--sheet: with --split-by each sheet is named after its value");
-    const size_t sources = givenSources(o);
-    if (!o.allTables && o.sheets.size() != sources)
-        throw UsageError("--sheet: " + std::to_string(o.sheets.size()) + " names for " +
-                         std::to_string(sources) + (sources == 1 ? " source" : " sources") +
-                         "; give it once per source, in order");
 }
 
 // --split-by FIELD: one source, into a workbook that holds several sheets.

@@ -63,6 +63,11 @@ std::function<ReadProblems()> problemsOf(const Dataset& dataset) {
     return [&dataset] { return ReadProblems{dataset.Warnings(), dataset.WarningCount()}; };
 }
 
+// "1 name", "2 names".
+std::string counted(size_t n, const std::string& what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
 // "SCHEMA.NAME" names the table NAME.
 std::string tablePart(const std::string& table) {
     const size_t dot = table.find('.');
@@ -215,10 +220,8 @@ void SourceList::nameSheets() {
 
 void SourceList::nameGivenSheets() {
     if (o_.sheets.size() != sheets_.size())
-        throw UsageError("--sheet: " + std::to_string(o_.sheets.size()) + " names for " +
-                         std::to_string(sheets_.size()) +
-                         " tables; give it once per table, in "
-                         "name order");
+        throw UsageError("--sheet: " + counted(o_.sheets.size(), "name") + " for " +
+                         counted(sheets_.size(), "source") + "; give it once per source, in order");
     SheetNames names;
     for (size_t i = 0; i < sheets_.size(); ++i) {
         const std::string& name = o_.sheets[i];

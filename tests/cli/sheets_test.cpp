@@ -352,7 +352,7 @@ TEST_F(SheetsTest, RefusalsWriteNothing) {
         {"--sheet not once per source",
          {"--table", "clientes", "--table", "pedidos", "--sheet", "Uno", "ventas.db"},
          "out.xlsx",
-         "--sheet: 1 names for 2 sources"},
+         "--sheet: 1 name for 2 sources"},
         {"a database among dBase tables", {"a.dbf", "ventas.db"}, "out.xlsx", "too many"},
         {"a field --split-by cannot find",
          {"--split-by", "NADA", "a.dbf"},
