@@ -54,7 +54,7 @@ void configureComponent(exceldatos::TExceldatos& ed, const ExportOptions& o) {
 }
 
 bool continuesSheets(const ExportOptions& o) {
-    return o.continueSheets && extension(o) != "csv";
+    return o.continueSheets && !(o.calc() && extension(o) == "csv");
 }
 
 int sheetRows(const ExportOptions& o) {

@@ -15,8 +15,9 @@ namespace cli {
 // follows the title's row begins on the start cell's own row.
 void configureComponent(exceldatos::TExceldatos& ed, const ExportOptions& o);
 
-// Whether a sheet goes on in a new one past its last row: by default, but for a .csv OUTPUT,
-// which is written from one sheet.
+// Whether a sheet goes on in a new one past its last row: by default, but for a .csv OUTPUT of
+// LibreOffice Calc, which writes one sheet (the in-process spreadsheet writes the continued
+// sheets into the one file).
 bool continuesSheets(const ExportOptions& o);
 // The last row a sheet of OUTPUT's format holds, the spreadsheet's own without OUTPUT or for
 // a format without a limit of its own.

@@ -109,10 +109,22 @@ void printWarnings(const ReadProblems& read, const std::vector<std::string>& exp
     if (more > 0) std::fprintf(stderr, "warning: and %lld more problems\n", (long long)more);
 }
 
+spreadsheet::Application* inProcess(const exceldatos::TExceldatos& ed) {
+    return dynamic_cast<spreadsheet::Application*>(ed.ExcelApp().toObject().get());
+}
+
 // The in-process spreadsheet guards .csv text that looks like a formula unless asked not to.
 void chooseCsvGuard(const exceldatos::TExceldatos& ed, const ExportOptions& o) {
-    auto* app = dynamic_cast<spreadsheet::Application*>(ed.ExcelApp().toObject().get());
-    if (app) app->setCsvFormulaGuard(!o.csvRaw);
+    if (auto* app = inProcess(ed)) app->setCsvFormulaGuard(!o.csvRaw);
+}
+
+// A .csv holds the one source's sheet and those it continued on, the head lines once.
+void chooseCsvSheets(const exceldatos::TExceldatos& ed, const ExportOptions& o) {
+    auto* app = inProcess(ed);
+    const std::vector<std::string>& written = ed.WrittenSheets();
+    if (!app || written.size() < 2) return;
+    app->setCsvContinuation({written.begin() + 1, written.end()},
+                            static_cast<uint32_t>(rowsTaken(o, 0)));
 }
 
 // The one-line result on standard output; false when it could not be written (a full device).
@@ -134,20 +146,22 @@ void printNotes(const std::vector<std::string>& notes) {
 // Refuses, before anything is written, a sheet that does not fit and will not go on in another.
 void checkFit(SourceList& sources, const ExportOptions& o) {
     if (continuesSheets(o)) return;
-    const bool csv = QFileInfo(QString::fromStdString(o.output)).suffix().toLower() == "csv";
+    // LibreOffice Calc writes a .csv from one sheet: its sheets never continue.
+    const bool calcCsv =
+        o.calc() && QFileInfo(QString::fromStdString(o.output)).suffix().toLower() == "csv";
     for (const SheetSource& sheet : sources.sheets()) {
         const int64_t records = sheet.dataset->RecordCount();
         const int64_t rows = rowsTaken(o, records);
         if (rows <= sheetRows(o)) continue;
         const std::string where =
-            csv ? "the " + writers::groupedCount(sheetRows(o)) +
-                      " rows of the sheet a .csv file is written from"
-                : "the " + writers::groupedCount(sheetRows(o)) + " rows of a sheet of " +
-                      (o.output.empty() ? "the spreadsheet" : "OUTPUT '" + o.output + "'");
-        throw UsageError(sheet.fieldsOwner + " has " + writers::groupedCount(records) +
-                         " records, which take " + writers::groupedCount(rows) +
-                         " rows, more than " + where +
-                         (csv ? "" : "; without --no-continue-sheets they go on in new sheets"));
+            calcCsv ? "the " + writers::groupedCount(sheetRows(o)) +
+                          " rows of the one sheet LibreOffice Calc writes a .csv file from"
+                    : "the " + writers::groupedCount(sheetRows(o)) + " rows of a sheet of " +
+                          (o.output.empty() ? "the spreadsheet" : "OUTPUT '" + o.output + "'");
+        throw UsageError(
+            sheet.fieldsOwner + " has " + writers::groupedCount(records) + " records, which take " +
+            writers::groupedCount(rows) + " rows, more than " + where +
+            (calcCsv ? "" : "; without --no-continue-sheets they go on in new sheets"));
     }
 }
 
@@ -260,6 +274,7 @@ bool exportAndSave(exceldatos::TExceldatos& ed, exceldatos::ConsoleExportUi& con
         }
         console.EndLine();
         if (o.output.empty()) return true;
+        chooseCsvSheets(ed, o);
         console.Status("Saving " + terminalText(o.output) + " ...");
         try {
             ed.WorkBook().call(exceldatos::excel::Workbook.SaveAs, saveName(o));

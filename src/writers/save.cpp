@@ -117,7 +117,9 @@ std::string saveWorkbookFile(const WorkbookSource& book, const std::string& file
     } else if (extension.text == "xls") {
         write(XlsWriter(book), path, warnings);
     } else {
-        CsvWriter(book, options.csvFormulaGuard).save(path);
+        CsvWriter(book, options.csvFormulaGuard)
+            .continuedOn(options.csvContinuedSheets, options.csvHeadRows)
+            .save(path);
     }
     return path;
 }

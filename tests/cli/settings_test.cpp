@@ -42,7 +42,8 @@ TEST(ComponentSettings, LayoutOptionsAreOnUnlessPlainAndTheFirstRowIsNotLeftEmpt
 }
 
 // Sheets continue past the last row of OUTPUT's format, which the component is given when the
-// spreadsheet's own sheet is larger; a .csv, written from one sheet, does not continue.
+// spreadsheet's own sheet is larger; a .csv of LibreOffice Calc, written from one sheet, does not
+// continue.
 TEST(ComponentSettings, SheetsContinueAtTheFormatsLastRow) {
     struct Case {
         QStringList args;
@@ -51,7 +52,8 @@ TEST(ComponentSettings, SheetsContinueAtTheFormatsLastRow) {
     } cases[] = {
         {{"t.dbf", "o.xlsx"}, true, 0},    {{"t.dbf", "o.ods"}, true, 0},
         {{"t.dbf", "o.xls"}, true, 65536}, {{"--no-continue-sheets", "t.dbf", "o.xls"}, false, 0},
-        {{"t.dbf", "o.csv"}, false, 0},
+        {{"t.dbf", "o.csv"}, true, 0},
+        {{"--spreadsheet", "calc", "--csv-raw", "t.dbf", "o.csv"}, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,19 +29,22 @@ std::string listExtensions(const std::vector<std::string>& extensions);
 struct SaveOptions {
     // In .csv, text cells that a spreadsheet would run as formulas get a leading apostrophe.
     bool csvFormulaGuard = true;
+    // In .csv, after the active sheet, the rows of these sheets (by name), each without its
+    // first csvHeadRows rows: a sheet continued on others is one file with its head lines once.
+    std::vector<std::string> csvContinuedSheets;
+    uint32_t csvHeadRows = 0;
 };
 
 // Writes the workbook to fileName in the format its extension names, without regard to case:
 // ".xlsx" (Office Open XML), ".ods" (OpenDocument), ".xls" (BIFF8 in a compound file) or
-// ".csv" (the active sheet as RFC 4180 text in UTF-8). A name without extension gets ".xlsx".
-// Returns the path written.
-// The file is written beside the target under a temporary name and renamed over it when
-// complete. Throws WriteError naming the file and the reason on any failure
-// (unknown extension, sheet over the format's limits, a text that is not UTF-8 or holds a
-// character the format cannot, folder missing or not writable, a read-only file, disk full); an
-// existing file is then left untouched and no temporary file remains.
-// What was written differently from the workbook (dates before 1900 in .xlsx and .xls are text)
-// is added to warnings, one sentence per sheet.
+// ".csv" (the active sheet as RFC 4180 text in UTF-8, and the sheets it continues on). A name
+// without extension gets ".xlsx". Returns the path written. The file is written beside the target
+// under a temporary name and renamed over it when complete. Throws WriteError naming the file and
+// the reason on any failure (unknown extension, sheet over the format's limits, a text that is not
+// UTF-8 or holds a character the format cannot, folder missing or not writable, a read-only file,
+// disk full); an existing file is then left untouched and no temporary file remains. What was
+// written differently from the workbook (dates before 1900 in .xlsx and .xls are text) is added to
+// warnings, one sentence per sheet.
 std::string saveWorkbookFile(const WorkbookSource& book, const std::string& fileName,
                              const SaveOptions& options = {},
                              std::vector<std::string>* warnings = nullptr);
