@@ -50,8 +50,10 @@ TEST(ComponentSettings, SheetsContinueAtTheFormatsLastRow) {
         bool continues;
         int maxRows;
     } cases[] = {
-        {{"t.dbf", "o.xlsx"}, true, 0},    {{"t.dbf", "o.ods"}, true, 0},
-        {{"t.dbf", "o.xls"}, true, 65536}, {{"--no-continue-sheets", "t.dbf", "o.xls"}, false, 0},
+        {{"t.dbf", "o.xlsx"}, true, 0},
+        {{"t.dbf", "o.ods"}, true, 0},
+        {{"t.dbf", "o.xls"}, true, 65536},
+        {{"--no-continue-sheets", "t.dbf", "o.xls"}, false, 0},
         {{"t.dbf", "o.csv"}, true, 0},
         {{"--spreadsheet", "calc", "--csv-raw", "t.dbf", "o.csv"}, false, 0},
     };
