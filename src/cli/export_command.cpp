@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,9 +13,6 @@
 #include <vector>
 
 #include "component_settings.h"
-#include "data/code_page.h"
-#include "data/query.h"
-#include "data/table.h"
 #include "exceldatos/ExcelDatos.h"
 #include "exceldatos/console_export_ui.h"
 #include "exceldatos/excel.h"
@@ -22,9 +20,12 @@
 #include "long_texts.h"
 #include "output_check.h"
 #include "providers/providers.h"
+#include "sheet_names.h"
+#include "source_list.h"
 #include "spreadsheet/application.h"
 #include "spreadsheet/prompts.h"
 #include "usage_error.h"
+#include "writers/text_encoding.h"
 
 namespace cli {
 
@@ -90,67 +91,6 @@ std::string destination(const exceldatos::TExceldatos& ed, const ExportOptions& 
     }
 }
 
-void checkEncoding(const ExportOptions& o) {
-    if (o.encoding.empty()) return;
-    try {
-        data::CodePage check(o.encoding);
-    } catch (const std::exception& e) {
-        throw UsageError(std::string("--encoding: ") + e.what());
-    }
-}
-
-// Names the table and makes sure OUTPUT does not replace it, before anything is read or written.
-void locateTable(data::TTable& table, const ExportOptions& o) {
-    checkEncoding(o);
-    const QFileInfo file(QString::fromStdString(o.source));
-    table.SetDatabaseName(file.absolutePath());
-    table.SetTableName(file.fileName());
-    if (!o.output.empty()) refuseOutputOverTable(o.output, table.FilePath());
-}
-
-// Opens the table read-only; DatabaseError names the file and the problem.
-void openTable(data::TTable& table, const ExportOptions& o) {
-    table.SetEncoding(QString::fromStdString(o.encoding));
-    table.SetReadOnly(true);
-    table.Open();
-}
-
-// Names the database, its table or query, and makes sure OUTPUT is none of its files.
-void locateQuery(data::TQuery& query, const ExportOptions& o) {
-    query.SetDatabaseName(QString::fromStdString(o.source));
-    if (!o.sqlTable.empty())
-        query.SetTableName(QString::fromStdString(o.sqlTable));
-    else
-        query.SetSQL(QString::fromStdString(o.sql));
-    query.SetTimeout(o.timeout);
-    if (!o.output.empty()) refuseOutputOverDatabase(o.output, query.SourceFiles());
-}
-
-void warnAboutPassword(const data::TQuery& query, const ExportOptions& o) {
-    if (!query.PasswordInName() || o.quiet) return;
-    std::fprintf(stderr,
-                 "warning: the password in the URI is visible to other users in the process "
-                 "list; give it in PGPASSWORD or ~/.pgpass instead\n");
-}
-
-template <typename Dataset>
-ReadProblems problemsOf(const Dataset& dataset) {
-    return {dataset.Warnings(), dataset.WarningCount()};
-}
-
-// Every field of the open dataset, or those --fields names. The names come from the open dataset
-// rather than from reading the source's structure again, which a query would prepare anew.
-void chooseFields(exceldatos::TExceldatos& ed, const data::TDataSet& dataset,
-                  const SourceDescription& source, const ExportOptions& o) {
-    std::vector<std::string> names = o.fields;
-    for (const std::string& name : o.fields)
-        if (!dataset.FindField(name))
-            throw UsageError("--fields: " + source.fieldsOwner + " has no field named " + name);
-    for (int i = 0; o.fields.empty() && i < dataset.FieldCount(); ++i)
-        names.push_back(dataset.Fields(i).FieldName());
-    ed.Fields().Assign(names);
-}
-
 // Closes the spreadsheet the component started without asking about the workbook.
 void quitSpreadsheet(exceldatos::TExceldatos& ed) {
     try {
@@ -169,46 +109,178 @@ void printWarnings(const ReadProblems& read, const std::vector<std::string>& exp
     if (more > 0) std::fprintf(stderr, "warning: and %lld more problems\n", (long long)more);
 }
 
+spreadsheet::Application* inProcess(const exceldatos::TExceldatos& ed) {
+    return dynamic_cast<spreadsheet::Application*>(ed.ExcelApp().toObject().get());
+}
+
 // The in-process spreadsheet guards .csv text that looks like a formula unless asked not to.
 void chooseCsvGuard(const exceldatos::TExceldatos& ed, const ExportOptions& o) {
-    auto* app = dynamic_cast<spreadsheet::Application*>(ed.ExcelApp().toObject().get());
-    if (app) app->setCsvFormulaGuard(!o.csvRaw);
+    if (auto* app = inProcess(ed)) app->setCsvFormulaGuard(!o.csvRaw);
+}
+
+// A .csv holds the one source's sheet and those it continued on, the head lines once.
+void chooseCsvSheets(const exceldatos::TExceldatos& ed, const ExportOptions& o) {
+    auto* app = inProcess(ed);
+    const std::vector<std::string>& written = ed.WrittenSheets();
+    if (!app || written.size() < 2) return;
+    app->setCsvContinuation({written.begin() + 1, written.end()},
+                            static_cast<uint32_t>(rowsTaken(o, 0)));
 }
 
 // The one-line result on standard output; false when it could not be written (a full device).
-bool printResult(const data::TDataSet& dataset, const SourceDescription& source,
-                 const std::string& destination) {
-    std::printf("%lld records exported from %s to %s\n",
-                static_cast<long long>(dataset.RecordCount()), terminalText(source.name).c_str(),
-                terminalText(destination).c_str());
+bool printResult(SourceList& sources, const std::string& destination, size_t sheets) {
+    const std::string in = sheets > 1 ? ", " + std::to_string(sheets) + " sheets" : "";
+    std::printf(
+        "%lld records exported from %s to %s%s\n", static_cast<long long>(sources.totalRecords()),
+        terminalText(sources.name()).c_str(), terminalText(destination).c_str(), in.c_str());
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
     printError(std::string("cannot write the result to standard output: ") + std::strerror(errno));
     return false;
 }
 
-// A failed save, led by its cause when a text was longer than a cell holds.
-void printSaveError(const std::string& reason, const LongTexts& longTexts) {
-    if (longTexts.first().empty()) return printError(reason);
-    printError(longTexts.first() + ": " + reason +
-               " --truncate-text cuts such texts to fit; a .csv file keeps them whole.");
+void printNotes(const std::vector<std::string>& notes) {
+    for (const std::string& note : notes)
+        std::fprintf(stderr, "note: %s\n", terminalText(note).c_str());
 }
 
-// Connects, exports and saves. The component reports its failures only through the interface,
-// which remembers them; other errors are printed here. False when nothing was saved.
+// Refuses, before anything is written, a sheet that does not fit and will not go on in another.
+void checkFit(SourceList& sources, const ExportOptions& o) {
+    if (continuesSheets(o)) return;
+    // LibreOffice Calc writes a .csv from one sheet: its sheets never continue.
+    const bool calcCsv =
+        o.calc() && QFileInfo(QString::fromStdString(o.output)).suffix().toLower() == "csv";
+    for (const SheetSource& sheet : sources.sheets()) {
+        const int64_t records = sheet.dataset->RecordCount();
+        const int64_t rows = rowsTaken(o, records);
+        if (rows <= sheetRows(o)) continue;
+        const std::string where =
+            calcCsv ? "the " + writers::groupedCount(sheetRows(o)) +
+                          " rows of the one sheet LibreOffice Calc writes a .csv file from"
+                    : "the " + writers::groupedCount(sheetRows(o)) + " rows of a sheet of " +
+                          (o.output.empty() ? "the spreadsheet" : "OUTPUT '" + o.output + "'");
+        throw UsageError(
+            sheet.fieldsOwner + " has " + writers::groupedCount(records) + " records, which take " +
+            writers::groupedCount(rows) + " rows, more than " + where +
+            (calcCsv ? "" : "; without --no-continue-sheets they go on in new sheets"));
+    }
+}
+
+// What the sheets of a run leave to say, and the long texts each one met.
+struct RunState {
+    std::vector<std::unique_ptr<LongTexts>> longTexts;
+    std::vector<std::string> notes;
+    std::vector<std::string> warnings;
+    size_t sheetsWritten = 0;
+};
+
+// A failed save, led by its cause when a text was longer than a cell holds.
+void printSaveError(const std::string& reason, const RunState& run) {
+    for (const auto& longTexts : run.longTexts) {
+        if (longTexts->first().empty()) continue;
+        return printError(longTexts->first() + ": " + reason +
+                          " --truncate-text cuts such texts to fit; a .csv file keeps them whole.");
+    }
+    printError(reason);
+}
+
+// The names of the workbook's sheets but the one written next.
+std::vector<std::string> otherSheets(const exceldatos::TExceldatos& ed) {
+    using exceldatos::excel::Workbook;
+    using exceldatos::excel::Worksheet;
+    using exceldatos::excel::Worksheets;
+    const std::string current = ed.WorkSheet().get(Worksheet.Name).toString();
+    std::vector<std::string> names;
+    const int n = ed.WorkBook().get(Workbook.Worksheets).get(Worksheets.Count).toInt();
+    for (int i = 1; i <= n; ++i) {
+        std::string name = ed.WorkBook().get(Workbook.Worksheets, i).get(Worksheet.Name).toString();
+        if (name != current) names.push_back(std::move(name));
+    }
+    return names;
+}
+
+// The sheet's name, made unique again when the workbook already has a sheet of that name (one
+// an earlier sheet continued on, or one of a running Calc's workbook).
+std::string freeName(const exceldatos::TExceldatos& ed, std::vector<SheetSource>& sheets, size_t i,
+                     RunState& run) {
+    SheetSource& sheet = sheets[i];
+    if (sheet.sheet.empty()) return "";
+    SheetNames names;
+    for (const std::string& name : otherSheets(ed)) names.reserve(name);
+    if (!names.taken(sheet.sheet)) return sheet.sheet;
+    for (size_t j = i + 1; j < sheets.size(); ++j) names.reserve(sheets[j].sheet);
+    const std::string planned = sheet.sheet;
+    sheet.sheet = names.take(planned);
+    run.notes.push_back("the workbook already has a sheet '" + planned +
+                        "': " + (sheet.table.empty() ? "the sheet" : "the table " + sheet.table) +
+                        " goes to the sheet '" + sheet.sheet + "'");
+    return sheet.sheet;
+}
+
+// Adds a worksheet after the one written last and makes it the component's.
+void addSheet(exceldatos::TExceldatos& ed) {
+    using namespace exceldatos::excel;
+    const automation::Variant added =
+        ed.WorkBook()
+            .get(Workbook.Worksheets)
+            .call(Worksheets.Add, automation::Variant::null(), ed.WorkSheet());
+    ed.SelectSheet(added.get(Worksheet.Name).toString());
+}
+
+// What one sheet's run left: the sheets it continued on, the component's warnings.
+void noteRun(const exceldatos::TExceldatos& ed, RunState& run) {
+    const std::vector<std::string>& written = ed.WrittenSheets();
+    run.sheetsWritten += std::max<size_t>(1, written.size());
+    run.warnings.insert(run.warnings.end(), ed.Warnings().begin(), ed.Warnings().end());
+    if (written.size() < 2) return;
+    std::string list;
+    for (size_t i = 1; i < written.size(); ++i) list += (i == 1 ? "'" : ", '") + written[i] + "'";
+    run.notes.push_back("the sheet '" + written.front() + "' continues on " + list);
+}
+
+// Exports sheet i of the run into the component's worksheet, or one added after it.
+bool exportSheet(exceldatos::TExceldatos& ed, exceldatos::ConsoleExportUi& console,
+                 SourceList& sources, size_t i, int64_t done, RunState& run,
+                 const ExportOptions& o) {
+    std::vector<SheetSource>& sheets = sources.sheets();
+    SheetSource& sheet = sheets[i];
+    if (i > 0) addSheet(ed);
+    ed.SetTable(sheet.dataset);
+    ed.Fields().Assign(sheet.fields);
+    run.longTexts.push_back(std::make_unique<LongTexts>(*sheet.dataset, o.truncateText));
+    LongTexts& longTexts = *run.longTexts.back();
+    ed.OnExportDataField = [&longTexts](QObject*, const std::string& field,
+                                        automation::Variant& value,
+                                        bool&) { longTexts.check(field, value); };
+    const std::string name = freeName(ed, sheets, i, run);
+    if (sheets.size() > 1) console.BeginPart(done, sources.totalRecords(), name);
+    ed.Export(name);
+    if (console.Failed()) return false;
+    noteRun(ed, run);
+    return true;
+}
+
+// Connects, exports every sheet and saves. The component reports its failures only through the
+// interface, which remembers them; other errors are printed here. False when nothing was saved.
 bool exportAndSave(exceldatos::TExceldatos& ed, exceldatos::ConsoleExportUi& console,
-                   const ExportOptions& o, const LongTexts& longTexts) {
+                   const ExportOptions& o, SourceList& sources, RunState& run) {
     try {
         ed.SetConnected(true);
-        if (!console.Failed()) chooseCsvGuard(ed, o);
-        if (!console.Failed()) ed.Export(o.sheet);
         if (console.Failed()) return false;
+        chooseCsvGuard(ed, o);
+        int64_t done = 0;
+        for (size_t i = 0; i < sources.sheets().size(); ++i) {
+            if (!exportSheet(ed, console, sources, i, done, run, o)) return false;
+            done += sources.sheets()[i].dataset->RecordCount();
+        }
+        console.EndLine();
         if (o.output.empty()) return true;
+        chooseCsvSheets(ed, o);
         console.Status("Saving " + terminalText(o.output) + " ...");
         try {
             ed.WorkBook().call(exceldatos::excel::Workbook.SaveAs, saveName(o));
         } catch (const std::exception& e) {
             console.EndLine();
-            printSaveError(e.what(), longTexts);
+            printSaveError(e.what(), run);
             return false;
         }
         closeInStartedCalc(ed, o);
@@ -220,7 +292,7 @@ bool exportAndSave(exceldatos::TExceldatos& ed, exceldatos::ConsoleExportUi& con
     }
 }
 
-// Runs a step that reads the source; a failure is reported and false.
+// Runs a step that reads the sources; a failure is reported and false.
 bool readSource(const std::function<void()>& open) {
     try {
         open();
@@ -238,23 +310,18 @@ bool readSource(const std::function<void()>& open) {
 int ExportCommand::run() {
     const ExportOptions& o = options_;
     serveSpreadsheet(o);
-    if (o.kind == SourceKind::Sql) {
-        data::TQuery query;
-        locateQuery(query, o);
-        warnAboutPassword(query, o);
-        if (!readSource([&] { query.Open(); })) return kUsage;
-        return exportFrom(query,
-                          {query.SourceName(), "the result of the query on " + query.SourceName(),
-                           [&] { return problemsOf(query); }});
+    SourceList sources(o);
+    if (!readSource([&] { sources.open(); })) return kUsage;
+    checkFit(sources, o);
+    if (!o.quiet) {
+        for (const std::string& w : sources.warnings())
+            std::fprintf(stderr, "warning: %s\n", terminalText(w).c_str());
+        printNotes(sources.notes());
     }
-    data::TTable table;
-    locateTable(table, o);
-    if (!readSource([&] { openTable(table, o); })) return kUsage;
-    return exportFrom(table,
-                      {o.source, "the table " + o.source, [&] { return problemsOf(table); }});
+    return exportFrom(sources);
 }
 
-int ExportCommand::exportFrom(data::TDataSet& dataset, const SourceDescription& source) {
+int ExportCommand::exportFrom(SourceList& sources) {
     const ExportOptions& o = options_;
     spreadsheet::setSavePrompt(
         [](const std::string&) { return spreadsheet::SaveAnswer::DontSave; });
@@ -263,29 +330,24 @@ int ExportCommand::exportFrom(data::TDataSet& dataset, const SourceDescription& 
         [&](const std::string& warning) { saveWarnings.push_back(warning); });
 
     exceldatos::TExceldatos ed;
-    if (!readSource([&] {
-            ed.SetTable(&dataset);
-            chooseFields(ed, dataset, source, o);
-        }))
-        return kUsage;
     configureComponent(ed, o);
-    LongTexts longTexts(dataset, o.truncateText);
-    ed.OnExportDataField = [&](QObject*, const std::string& field, automation::Variant& value,
-                               bool&) { longTexts.check(field, value); };
     auto ui =
         std::make_unique<exceldatos::ConsoleExportUi>(stderr, !o.quiet && isatty(STDERR_FILENO));
     exceldatos::ConsoleExportUi& console = *ui;
     ed.SetUi(std::move(ui));
 
-    const bool saved = exportAndSave(ed, console, o, longTexts);
+    RunState run;
+    const bool saved = exportAndSave(ed, console, o, sources, run);
     const std::string where = saved && !o.quiet ? destination(ed, o) + frozenHeaderNote(ed, o) : "";
     quitSpreadsheet(ed);
     if (!saved) return kFailed;
     if (o.quiet) return kSuccess;
-    for (const std::string& w : longTexts.warnings()) saveWarnings.push_back(w);
-    saveWarnings.insert(saveWarnings.begin(), ed.Warnings().begin(), ed.Warnings().end());
-    printWarnings(source.problems(), saveWarnings);
-    return printResult(dataset, source, where) ? kSuccess : kFailed;
+    printNotes(run.notes);
+    for (const auto& longTexts : run.longTexts)
+        for (const std::string& w : longTexts->warnings()) saveWarnings.push_back(w);
+    saveWarnings.insert(saveWarnings.begin(), run.warnings.begin(), run.warnings.end());
+    printWarnings(sources.problems(), saveWarnings);
+    return printResult(sources, where, run.sheetsWritten) ? kSuccess : kFailed;
 }
 
 }  // namespace cli

@@ -18,6 +18,7 @@
 #include "control_character.h"
 #include "data/query.h"
 #include "providers/providers.h"
+#include "split_source.h"
 #include "usage_error.h"
 #include "writers/save.h"
 #include "writers/text_encoding.h"
@@ -38,6 +39,10 @@ constexpr int kMaxTimeout = 2147483;
 
 std::string str(const QString& s) {
     return s.toStdString();
+}
+
+bool isDbf(const QString& path) {
+    return path.endsWith(".dbf", Qt::CaseInsensitive);
 }
 
 // "X,Y": the first cell, column and row counted from 1.
@@ -129,29 +134,104 @@ void chooseTimeout(const QCommandLineParser& p, ExportOptions& o, const std::str
                          std::to_string(kMaxTimeout));
 }
 
-// Exactly one of --table and --sql, and only for an SQL source.
-void chooseQuery(const QCommandLineParser& p, ExportOptions& o, const std::string& source) {
-    const bool table = p.isSet("table"), sql = p.isSet("sql");
-    if (o.kind == SourceKind::Dbf) {
-        if (table || sql)
-            throw UsageError(std::string(table ? "--table" : "--sql") + ": SOURCE '" + source +
-                             "' is a dBase table; --table and --sql read an SQLite database or a "
-                             "PostgreSQL URI");
+// --table, --sql and --all-tables say what a database source exports, and only for one.
+void refuseForDbf(const QCommandLineParser& p, const std::string& source) {
+    for (const char* option : {"table", "sql", "all-tables", "views", "schema"})
+        if (p.isSet(option))
+            throw UsageError(std::string("--") + option + ": SOURCE '" + source +
+                             "' is a dBase table; --table, --sql and --all-tables read an SQLite "
+                             "database or a PostgreSQL URI");
+}
+
+std::vector<std::string> readTables(const QCommandLineParser& p) {
+    std::vector<std::string> tables;
+    for (const QString& table : p.values("table")) {
+        if (table.trimmed().isEmpty()) throw UsageError("--table: the table name is empty");
+        tables.push_back(str(table));
+    }
+    return tables;
+}
+
+std::vector<std::string> readQueries(const QCommandLineParser& p) {
+    std::vector<std::string> queries;
+    for (const QString& value : p.values("sql")) {
+        queries.push_back(readQuery(value));
+        if (QString::fromStdString(queries.back()).trimmed().isEmpty())
+            throw UsageError("--sql: the query is empty");
+    }
+    return queries;
+}
+
+// --all-tables with --views and --schema, alone.
+void chooseAllTables(const QCommandLineParser& p, ExportOptions& o, const std::string& source) {
+    o.allTables = p.isSet("all-tables");
+    o.views = p.isSet("views");
+    o.schema = str(p.value("schema"));
+    if (!o.allTables) {
+        if (o.views || p.isSet("schema"))
+            throw UsageError(std::string(o.views ? "--views" : "--schema") +
+                             ": the option chooses what --all-tables exports; add --all-tables");
         return;
     }
-    if (table == sql)
-        throw UsageError("SOURCE '" + source + "' is a database: give " +
-                         (table ? "only one of --table NAME and --sql QUERY"
-                                : "--table NAME or --sql QUERY to say what to export"));
-    if (table) {
-        o.sqlTable = str(p.value("table"));
-        if (p.value("table").trimmed().isEmpty())
-            throw UsageError("--table: the table name is empty");
-        return;
+    if (p.isSet("table") || p.isSet("sql"))
+        throw UsageError("--all-tables exports every table: give it without --table and --sql");
+    if (p.isSet("schema") && o.schema.empty()) throw UsageError("--schema: the name is empty");
+    if (p.isSet("schema") && !isPostgresUri(QString::fromStdString(source)))
+        throw UsageError("--schema: SOURCE '" + source +
+                         "' is an SQLite database, which has no schemas; the option is for "
+                         "PostgreSQL");
+}
+
+// What a database source exports: tables and queries (the --table ones first), or all tables.
+void chooseQueries(const QCommandLineParser& p, ExportOptions& o, const std::string& source) {
+    if (o.kind == SourceKind::Dbf) return refuseForDbf(p, source);
+    chooseAllTables(p, o, source);
+    if (o.allTables) return;
+    o.tables = readTables(p);
+    o.queries = readQueries(p);
+    if (o.tables.empty() && o.queries.empty())
+        throw UsageError("SOURCE '" + source +
+                         "' is a database: give --table NAME, --sql QUERY or --all-tables to say "
+                         "what to export");
+}
+
+// The number of sources the arguments name (those of --all-tables are listed later).
+size_t givenSources(const ExportOptions& o) {
+    if (o.kind == SourceKind::Dbf) return o.sources.size();
+    return o.tables.size() + o.queries.size();
+}
+
+// --sheet, checked against the sources once they are open; none with --split-by, whose sheets
+// are named after the values.
+void chooseSheets(const QCommandLineParser& p, ExportOptions& o) {
+    for (const QString& name : p.values("sheet")) {
+        checkSheet(name);
+        o.sheets.push_back(str(name));
     }
-    o.sql = readQuery(p.value("sql"));
-    if (QString::fromStdString(o.sql).trimmed().isEmpty())
-        throw UsageError("--sql: the query is empty");
+    if (o.sheets.empty()) return;
+    if (!o.splitBy.empty())
+        throw UsageError("--sheet: with --split-by each sheet is named after its value");
+}
+
+// --split-by FIELD: one source, into a workbook that holds several sheets.
+void chooseSplit(const QCommandLineParser& p, ExportOptions& o) {
+    if (!p.isSet("split-by")) return;
+    o.splitBy = str(p.value("split-by").trimmed());
+    if (o.splitBy.empty()) throw UsageError("--split-by: the field name is empty");
+    if (o.allTables || givenSources(o) != 1)
+        throw UsageError("--split-by splits one source: give one table, query or dBase table");
+}
+
+// Several sheets need a format that holds them.
+void checkSeveralSheets(const ExportOptions& o) {
+    if (o.output.empty()) return;
+    if (QFileInfo(QString::fromStdString(o.output)).suffix().toLower() != "csv") return;
+    const bool several = o.allTables || !o.splitBy.empty() || givenSources(o) > 1;
+    if (!several) return;
+    throw UsageError("OUTPUT '" + o.output + "': a .csv file holds one sheet; " +
+                     (o.splitBy.empty() ? "several sources" : "--split-by") +
+                     " need a workbook of several sheets: " +
+                     writers::listExtensions(writers::severalSheetFormats()));
 }
 
 // --spreadsheet, else EXCELDATOS_SPREADSHEET: which application answers "Excel.Application".
@@ -205,18 +285,27 @@ void chooseOpenMode(const QCommandLineParser& p, ExportOptions& o) {
                          "LibreOffice Calc");
 }
 
-// SOURCE, and OUTPUT unless the export goes into a running Calc that stays open.
+// SOURCE, and OUTPUT unless the export goes into a running Calc that stays open. OUTPUT is the
+// last argument; where it may be left out, a last argument ending in .dbf is a SOURCE. Only
+// dBase tables come several, each ending in .dbf, so OUTPUT, a workbook, is never taken for one.
 void readPositional(const QStringList& positional, ExportOptions& o) {
     const bool outputNeeded = o.openMode == OpenMode::NewExcel;
-    if (positional.size() > 2) throw UsageError("too many arguments");
     if (positional.empty() && !outputNeeded) throw UsageError("SOURCE is required");
     if (positional.size() < 2 && outputNeeded)
         throw UsageError(o.calc()
                              ? "SOURCE and OUTPUT are required: with --open-mode new-excel the "
                                "Calc started for the export closes when it ends"
                              : "SOURCE and OUTPUT are required");
-    o.source = str(positional[0]);
-    if (positional.size() == 2) o.output = str(positional[1]);
+    QStringList sources = positional;
+    if (sources.size() >= 2 && (outputNeeded || !isDbf(sources.back())))
+        o.output = str(sources.takeLast());
+    for (qsizetype i = 1; i < sources.size(); ++i)
+        if (!isDbf(sources[0]) || !isDbf(sources[i]))
+            throw UsageError(
+                "too many arguments: only dBase tables (.dbf) come several, before "
+                "OUTPUT; a database is one SOURCE, its tables given with --table");
+    for (const QString& source : sources) o.sources.push_back(str(source));
+    o.source = o.sources.front();
 }
 
 // The extension of OUTPUT names its format.
@@ -271,12 +360,43 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
         formats +
         ". A database is only read; give a PostgreSQL password in "
         "PGPASSWORD or "
-        "~/.pgpass, not in the URI.\n\nFonts are given as "
-        "\"Name,Size[,bold][,italic][,underline][,#RRGGBB]\".");
+        "~/.pgpass, not in the URI.\n\nSeveral sources into one workbook, a sheet each:\n"
+        "  exceldatos-export ventas.db libro.xlsx --table clientes --table pedidos\n"
+        "  exceldatos-export clientes.dbf pedidos.dbf libro.xlsx\n"
+        "The whole database:\n"
+        "  exceldatos-export ventas.db libro.xlsx --all-tables --views\n"
+        "A sheet per value of a field:\n"
+        "  exceldatos-export Clientes.dbf provincias.xlsx --split-by PROVINCIA\n\n"
+        "Fonts are given as \"Name,Size[,bold][,italic][,underline][,#RRGGBB]\".");
     p.addOptions({
-        {"table", "Export this table of an SQL source (NAME or SCHEMA.NAME).", "NAME"},
-        {"sql", "Export the result of this query on an SQL source; @FILE reads it from FILE.",
+        {"table",
+         "Export this table of an SQL source (NAME or SCHEMA.NAME) into a sheet named after it. "
+         "May be repeated: a sheet per table, in order.",
+         "NAME"},
+        {"sql",
+         "Export the result of this query on an SQL source; @FILE reads it from FILE. May be "
+         "repeated: a sheet per query (\"Consulta\", \"Consulta (2)\"...), after those of "
+         "--table.",
          "QUERY"},
+        {"all-tables",
+         "Export every table of the SQLite or PostgreSQL database, a sheet each, in name order "
+         "(SQLite's own sqlite_ tables and PostgreSQL's system schemas left out; a table the role "
+         "may not read is left out with a warning)."},
+        {"views", "With --all-tables, every view too."},
+        {"schema",
+         "With --all-tables on PostgreSQL, the tables of this schema (default: the schemas on "
+         "the search_path).",
+         "NAME"},
+        {"split-by",
+         "Export one source into a sheet per distinct value of this field, named after the "
+         "value (\"" +
+             QString::fromStdString(kEmptyValueSheet) +
+             "\" for an empty one), rows in source order; at most " +
+             QString::fromStdString(writers::groupedCount(kMaxSplitValues)) + " values.",
+         "FIELD"},
+        {"no-continue-sheets",
+         "Refuse, before anything is written, a source that does not fit one sheet of the "
+         "format (by default the rows go on in a new sheet \"NAME (2)\"... past the last row)."},
         {{"f", "fields"}, "Export only these fields (comma-separated names).", "LIST"},
         {{"t", "title"}, "Write a title line with this text.", "TEXT"},
         {{"c", "condition"}, "Write a condition line with this text.", "TEXT"},
@@ -293,7 +413,11 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
          "First cell, column and row counted from 1 (default 1,1). The title goes on its row; "
          "without a title, the condition line, the header row or the first record does.",
          "X,Y"},
-        {"sheet", "Name of the worksheet.", "NAME"},
+        {"sheet",
+         "Name of the worksheet; with several sources, once per source, in order (by default "
+         "one source keeps the new worksheet's name, several are named after their tables, cut "
+         "to 31 characters and made unique with \" (2)\").",
+         "NAME"},
         {"font", "Font of the data cells (default Arial,10).", "FONT"},
         {"title-font", "Font of the title line.", "FONT"},
         {"condition-font", "Font of the condition line.", "FONT"},
@@ -330,7 +454,10 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
     p.addVersionOption();
     p.addPositionalArgument("SOURCE",
                             "The dBase table (.dbf), the SQLite database (its file, or "
-                            "sqlite:PATH) or the postgresql:// URI to read.");
+                            "sqlite:PATH) or the postgresql:// URI to read. Several dBase "
+                            "tables, each ending in .dbf, go into a sheet each: OUTPUT is always "
+                            "the last argument, and a workbook never ends in .dbf.",
+                            "SOURCE...");
     p.addPositionalArgument("OUTPUT", "The workbook to write (" + formats +
                                           "). "
                                           "Optional when exporting into a running Calc.");
@@ -345,10 +472,18 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
     chooseConnection(p, o);
     chooseOpenMode(p, o);
     readPositional(positional, o);
-    if (!o.output.empty()) checkOutputFormat(positional[1]);
-    o.kind = sourceKind(positional[0], p.isSet("table") || p.isSet("sql"));
-    chooseQuery(p, o, shown(positional[0]));
-    chooseTimeout(p, o, shown(positional[0]));
+    if (!o.output.empty()) checkOutputFormat(QString::fromStdString(o.output));
+    const QString first = positional[0];
+    o.kind = sourceKind(first, p.isSet("table") || p.isSet("sql") || p.isSet("all-tables"));
+    if (o.kind == SourceKind::Sql && o.sources.size() > 1)
+        throw UsageError("too many arguments: SOURCE '" + shown(first) +
+                         "' is a database, the one SOURCE of a run");
+    chooseQueries(p, o, shown(first));
+    chooseTimeout(p, o, shown(first));
+    chooseSplit(p, o);
+    chooseSheets(p, o);
+    checkSeveralSheets(o);
+    o.continueSheets = !p.isSet("no-continue-sheets");
     if (p.isSet("fields")) o.fields = parseFields(p.value("fields"));
     if (p.isSet("title")) o.title = str(p.value("title"));
     if (p.isSet("condition")) o.condition = str(p.value("condition"));
@@ -356,8 +491,6 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
     o.plain = p.isSet("plain");
     o.textValues = p.isSet("text-values");
     if (p.isSet("start")) parseStart(p.value("start"), o);
-    o.sheet = str(p.value("sheet"));
-    if (p.isSet("sheet")) checkSheet(p.value("sheet"));
     if (auto font = fontOption(p, "font")) o.font = *font;
     o.titleFont = fontOption(p, "title-font");
     o.conditionFont = fontOption(p, "condition-font");

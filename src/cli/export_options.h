@@ -19,11 +19,17 @@ enum class OpenMode { NewExcel, NewBook, NewSheet, ActiveSheet };
 
 // What one run of exceldatos-export is asked to do.
 struct ExportOptions {
-    std::string source;  // the table, database file or URI as given
+    std::string source;                // the (first) table, the database file or URI as given
+    std::vector<std::string> sources;  // every SOURCE: one database, or one or more dBase tables
     SourceKind kind = SourceKind::Dbf;
-    std::string sqlTable;  // --table: the database table to read whole
-    std::string sql;       // --sql: the query, read from its file for @FILE
-    std::string output;    // the workbook to write, its extension picks the format; empty: none
+    std::vector<std::string> tables;   // --table: database tables to read whole, in order
+    std::vector<std::string> queries;  // --sql: queries, each read from its file for @FILE
+    bool allTables = false;            // --all-tables: every table of the database
+    bool views = false;                // --views: and every view
+    std::string schema;                // --schema: PostgreSQL's schema; empty: the search_path
+    std::string splitBy;               // --split-by: a sheet per value of this field
+    bool continueSheets = true;        // a sheet goes on in a new one past its last row
+    std::string output;  // the workbook to write, its extension picks the format; empty: none
     std::vector<std::string> fields;  // empty: every field
     std::optional<std::string> title;
     std::optional<std::string> condition;
@@ -32,7 +38,7 @@ struct ExportOptions {
     bool textValues = false;  // --text-values: the text row instead of typed values
     int startX = 1;
     int startY = 1;
-    std::string sheet;                                // empty: the worksheet keeps its name
+    std::vector<std::string> sheets;  // --sheet, one per source in order; empty: from the source
     FontSpec font = {"Arial", 10, {}, std::nullopt};  // the workbook's default font
     std::optional<FontSpec> titleFont;
     std::optional<FontSpec> conditionFont;

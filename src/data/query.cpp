@@ -88,16 +88,6 @@ QString maskPassword(const QString& uri, bool& found) {
            uri.mid(p.authorityEnd, pathEnd - p.authorityEnd) + rest;
 }
 
-// A name quoted as an SQL identifier: it can never change what the statement does.
-std::string quoteIdentifier(const std::string& name) {
-    std::string q = "\"";
-    for (char c : name) {
-        if (c == '"') q += '"';
-        q += c;
-    }
-    return q + "\"";
-}
-
 std::string shown(const std::string& text) {
     if (text.size() <= kMaxShownValue) return text;
     size_t cut = kMaxShownValue;
@@ -176,6 +166,18 @@ void TQuery::SetTimeout(int seconds) {
     timeout_ = std::max(seconds, 0);
 }
 
+void TQuery::SetSnapshot(const QString& name) {
+    requireClosed("Snapshot");
+    connection_.reset();
+    snapshot_ = name;
+}
+
+QString TQuery::HoldSnapshot() {
+    requireClosed("HoldSnapshot");
+    connection_ = connect();
+    return QString::fromStdString(connection_->holdSnapshot());
+}
+
 void TQuery::SetTableName(const QString& name) {
     requireClosed("TableName");
     connection_.reset();
@@ -240,7 +242,7 @@ std::string TQuery::displayName() const {
 }
 
 // The statement the query runs: SQL, else the whole table named by TableName.
-std::string TQuery::statement() const {
+std::string TQuery::Statement() const {
     if (!sql_.trimmed().isEmpty()) return sql_.toStdString();
     const std::string table = tableName_.trimmed().toStdString();
     if (table.empty())
@@ -251,7 +253,7 @@ std::string TQuery::statement() const {
         const std::string part = table.substr(from, dot == std::string::npos ? dot : dot - from);
         if (part.empty())
             throw DatabaseError(displayName() + ": \"" + table + "\" is not a table name.");
-        quoted += (quoted.empty() ? "" : ".") + quoteIdentifier(part);
+        quoted += (quoted.empty() ? "" : ".") + query_text::quoteIdentifier(part);
         if (dot == std::string::npos) break;
         from = dot + 1;
     }
@@ -261,9 +263,12 @@ std::string TQuery::statement() const {
 std::unique_ptr<QueryConnection> TQuery::connect() const {
     if (databaseName_.trimmed().isEmpty())
         throw DatabaseError(TDataSet::displayName() + ": no database is named.");
-    if (isServerUri(databaseName_))
-        return openPostgres(databaseName_.toStdString(), SourceName(), timeout_);
-    return openSqlite(sqlitePath(databaseName_).toStdString(), SourceName(), timeout_);
+    std::unique_ptr<QueryConnection> connection =
+        isServerUri(databaseName_)
+            ? openPostgres(databaseName_.toStdString(), SourceName(), timeout_)
+            : openSqlite(sqlitePath(databaseName_).toStdString(), SourceName(), timeout_);
+    if (!snapshot_.isEmpty()) connection->useSnapshot(snapshot_.toStdString());
+    return connection;
 }
 
 // Prepares the statement on a new connection, kept for the cursor; while open, the structure is
@@ -271,7 +276,7 @@ std::unique_ptr<QueryConnection> TQuery::connect() const {
 std::vector<TFieldDef> TQuery::readStructure() {
     if (Active()) return FieldDefs().items();
     connection_.reset();
-    const std::string sql = statement();
+    const std::string sql = Statement();
     std::unique_ptr<QueryConnection> connection = connect();
     std::vector<TFieldDef> defs = connection->prepare(sql);
     connection_ = std::move(connection);
@@ -510,6 +515,15 @@ std::string timeLimitText(int seconds) {
 
 std::string binaryText(int64_t bytes) {
     return "(binary, " + std::to_string(bytes) + " bytes)";
+}
+
+std::string quoteIdentifier(std::string_view name) {
+    std::string q = "\"";
+    for (char c : name) {
+        if (c == '"') q += '"';
+        q += c;
+    }
+    return q + "\"";
 }
 
 std::string innerStatement(std::string_view sql) {

@@ -34,6 +34,13 @@ class QueryConnection {
     virtual void execute() = 0;
     // Fills row with the next row's values; false when there are no more.
     virtual bool fetch(std::vector<automation::Variant>& row, const RowReport& report) = 0;
+    // Starts a read-only transaction that lasts as long as the connection and returns the name of
+    // its snapshot, for other connections to read in (useSnapshot). SQLite has none to give: its
+    // open read transaction keeps other connections from committing instead (in a database not
+    // in WAL mode), and the name is empty.
+    virtual std::string holdSnapshot() = 0;
+    // Makes prepare() read in the snapshot another connection holds (PostgreSQL).
+    virtual void useSnapshot(const std::string&) {}
     // What the reader of the exported cells should know of some fields once, whatever the rows
     // (the clock their date-times show), each naming its field.
     virtual std::vector<std::string> notes() const { return {}; }
@@ -91,6 +98,8 @@ std::string doubleText(double d);
 std::string binaryText(int64_t bytes);
 // The reason given when a statement ran longer than the query's time limit.
 std::string timeLimitText(int seconds);
+// A name quoted as an SQL identifier: it can never change what the statement does.
+std::string quoteIdentifier(std::string_view name);
 // The query text without trailing blanks and semicolons, for use inside another statement.
 std::string innerStatement(std::string_view sql);
 

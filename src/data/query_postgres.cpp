@@ -249,8 +249,25 @@ class PostgresConnection : public QueryConnection {
         if (conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE) PQclear(PQexec(conn_, "ROLLBACK"));
     }
 
+    std::string holdSnapshot() override {
+        command("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        PGresult* res = check(PQexec(conn_, "SELECT pg_export_snapshot()"), 0);
+        std::string id = PQntuples(res) == 1 ? PQgetvalue(res, 0, 0) : "";
+        PQclear(res);
+        return id;
+    }
+
+    // The server names its snapshots with hexadecimal digits and dashes: any other name is
+    // refused rather than written into the statement.
+    void useSnapshot(const std::string& id) override {
+        if (id.find_first_not_of("0123456789ABCDEFabcdef-") != std::string::npos)
+            fail("\"" + id + "\" is not the name of a snapshot.");
+        snapshot_ = id;
+    }
+
     std::vector<TFieldDef> prepare(const std::string& sql) override {
         command("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        if (!snapshot_.empty()) command(("SET TRANSACTION SNAPSHOT '" + snapshot_ + "'").c_str());
         PQclear(check(PQprepare(conn_, "exceldatos_query", sql.c_str(), 0, nullptr), 0));
         PGresult* res = check(PQdescribePrepared(conn_, "exceldatos_query"), 0);
         const int n = PQnfields(res);
@@ -491,6 +508,7 @@ class PostgresConnection : public QueryConnection {
     std::vector<Column> columns_;
     std::vector<std::string> names_;
     std::string sql_;
+    std::string snapshot_;  // the snapshot another connection holds, read in; empty: its own
     int timeout_ = 0;
     std::function<void()> cancel_;
     bool done_ = false;  // the cursor has given its last row

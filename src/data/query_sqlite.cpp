@@ -233,6 +233,12 @@ class SqliteConnection : public QueryConnection {
 
     int64_t count() override { return count_; }
 
+    std::string holdSnapshot() override {
+        run("BEGIN");
+        run("SELECT count(*) FROM sqlite_master");
+        return "";
+    }
+
     void execute() override { sqlite3_reset(stmt_); }
 
     bool fetch(std::vector<Variant>& row, const RowReport& report) override {

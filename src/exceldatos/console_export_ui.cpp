@@ -33,6 +33,7 @@ void ConsoleExportUi::ShowMessage(const std::string& text, const std::string& re
 void ConsoleExportUi::ShowProgressWindow() {
     if (shown_) return;
     shown_ = true;
+    if (parts_ && lineOpen_) return;  // the bar of the earlier parts goes on
     started_ = Clock::now();
     drawn_ = {};
 }
@@ -40,7 +41,14 @@ void ConsoleExportUi::ShowProgressWindow() {
 void ConsoleExportUi::HideProgressWindow() {
     if (!shown_) return;
     shown_ = false;
-    EndLine();
+    if (!parts_) EndLine();
+}
+
+void ConsoleExportUi::BeginPart(int64_t done, int64_t total, const std::string& sheet) {
+    parts_ = true;
+    partsDone_ = done;
+    partsTotal_ = total;
+    sheet_ = sheet;
 }
 
 void ConsoleExportUi::SetProgressPosition(int value) {
@@ -55,15 +63,26 @@ void ConsoleExportUi::SetProgressPosition(int value) {
 }
 
 void ConsoleExportUi::draw() {
-    const int64_t total = std::max<int64_t>(0, static_cast<int64_t>(max_) - min_);
-    const int64_t done = std::clamp<int64_t>(static_cast<int64_t>(position_) - min_, 0, total);
+    int64_t total = std::max<int64_t>(0, static_cast<int64_t>(max_) - min_);
+    int64_t done = std::clamp<int64_t>(static_cast<int64_t>(position_) - min_, 0, total);
+    if (parts_) {
+        done = std::min(partsTotal_, partsDone_ + done);
+        total = partsTotal_;
+    }
     const int filled = total > 0 ? static_cast<int>(done * kBarWidth / total) : 0;
     const double seconds = std::chrono::duration<double>(Clock::now() - started_).count();
     const double rate = seconds > 0 ? done / seconds : 0;
     const std::string left = rate > 0 ? clockText((total - done) / rate) : "-:--";
-    std::fprintf(out_, "\r[%s%s] %lld/%lld records  %.0f/s  %s left ",
-                 std::string(filled, '#').c_str(), std::string(kBarWidth - filled, '.').c_str(),
-                 static_cast<long long>(done), static_cast<long long>(total), rate, left.c_str());
+    char counts[160];
+    std::snprintf(counts, sizeof counts, "] %lld/%lld records  %.0f/s  %s left",
+                  static_cast<long long>(done), static_cast<long long>(total), rate, left.c_str());
+    std::string line = "\r[" + std::string(filled, '#') + std::string(kBarWidth - filled, '.') +
+                       counts + (sheet_.empty() ? "" : "  " + terminalText(sheet_)) + " ";
+    // A shorter line than the last one drawn blanks what is left of it.
+    const size_t width = line.size();
+    if (line.size() < drawnWidth_) line.append(drawnWidth_ - line.size(), ' ');
+    drawnWidth_ = width;
+    std::fputs(line.c_str(), out_);
     std::fflush(out_);
     lineOpen_ = true;
 }
@@ -73,6 +92,7 @@ void ConsoleExportUi::EndLine() {
     std::fputc('\n', out_);
     std::fflush(out_);
     lineOpen_ = false;
+    drawnWidth_ = 0;
 }
 
 void ConsoleExportUi::Status(const std::string& text) {

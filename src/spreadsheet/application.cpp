@@ -136,6 +136,8 @@ void Application::saveAs(Workbook& book, const std::string& fileName) {
                  "' is already open. Close it or choose another name.");
     writers::SaveOptions options;
     options.csvFormulaGuard = csvFormulaGuard_;
+    options.csvContinuedSheets = csvContinuedSheets_;
+    options.csvHeadRows = csvHeadRows_;
     std::vector<std::string> warnings;
     try {
         book.savedAs(writers::saveWorkbookFile(book, fileName, options, &warnings));

@@ -57,7 +57,7 @@ void checkSheetName(std::string_view name) {
     if (n > kMaxSheetNameLength)
         fail("The sheet name " + quoted + " is longer than " + std::to_string(kMaxSheetNameLength) +
              " characters");
-    if (name.find_first_of("[]:*?/\\") != std::string_view::npos)
+    if (name.find_first_of(kSheetNameForbidden) != std::string_view::npos)
         fail("The sheet name " + quoted + " contains one of the characters [ ] : * ? / \\");
     if (name.front() == '\'' || name.back() == '\'')
         fail("The sheet name " + quoted + " cannot start or end with an apostrophe");

@@ -92,24 +92,41 @@ void appendNumber(std::string& out, double value) {
 void CsvWriter::save(const std::string& path) {
     path_ = path;
     TempFile file(path);
-    writeSheet(file);
+    writeSheets(file);
     file.commit();
 }
 
-void CsvWriter::writeSheet(TempFile& file) {
-    const int sheet = book_.activeSheet();
-    const std::string sheetName = book_.sheetName(sheet);
-    columns_ = book_.lastCol(sheet);
+// The active sheet, then those it continues on.
+std::vector<int> CsvWriter::sheets() const {
+    std::vector<int> all{book_.activeSheet()};
+    for (const std::string& name : continued_)
+        for (int s = 0; s < book_.sheetCount(); ++s)
+            if (book_.sheetName(s) == name && s != all.front()) all.push_back(s);
+    return all;
+}
+
+void CsvWriter::writeSheets(TempFile& file) {
+    const std::vector<int> all = sheets();
+    for (int sheet : all) columns_ = std::max(columns_, book_.lastCol(sheet));
     out_ = "\xEF\xBB\xBF";
+    for (size_t i = 0; i < all.size(); ++i) writeSheet(file, all[i], i == 0 ? 0 : headRows_);
+    flush(file, out_);
+}
+
+// The sheet's rows after the first `skipped`, after the rows written so far.
+void CsvWriter::writeSheet(TempFile& file, int sheet, uint32_t skipped) {
+    const std::string sheetName = book_.sheetName(sheet);
+    const uint32_t before = row_ - 1;
     book_.forEachCell(sheet, [&](const CellView& cell) {
+        if (cell.row <= skipped) return;
         if (cell.kind == CellKind::Text) checkCellText(cell, sheetName, path_, TextLimit::Utf8);
-        endRowsBefore(cell.row);
+        endRowsBefore(before + cell.row - skipped);
         startField(cell.col);
         appendValue(cell);
         if (out_.size() >= kFlushSize) flush(file, out_);
     });
-    endRowsBefore(book_.lastRow(sheet) + 1);
-    flush(file, out_);
+    const uint32_t last = book_.lastRow(sheet);
+    endRowsBefore(before + (last > skipped ? last - skipped : 0) + 1);
 }
 
 // Ends the rows before `row`, padding each to the sheet's width.

@@ -23,10 +23,18 @@ class CsvWriter {
   public:
     CsvWriter(const WorkbookSource& book, bool guardFormulas)
         : book_(book), guardFormulas_(guardFormulas) {}
+    // After the active sheet, the rows of the sheets named, each without its first headRows.
+    CsvWriter& continuedOn(std::vector<std::string> sheets, uint32_t headRows) {
+        continued_ = std::move(sheets);
+        headRows_ = headRows;
+        return *this;
+    }
     void save(const std::string& path);
 
   private:
-    void writeSheet(TempFile& file);
+    void writeSheets(TempFile& file);
+    void writeSheet(TempFile& file, int sheet, uint32_t skipped);
+    std::vector<int> sheets() const;
     void endRowsBefore(uint32_t row);
     void startField(uint32_t col);
     void appendValue(const CellView& cell);
@@ -34,6 +42,8 @@ class CsvWriter {
 
     const WorkbookSource& book_;
     bool guardFormulas_;
+    std::vector<std::string> continued_;
+    uint32_t headRows_ = 0;
     std::string path_;
     std::string out_;
     uint32_t columns_ = 0;

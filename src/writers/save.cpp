@@ -71,6 +71,20 @@ const std::vector<std::string>& formats() {
     return all;
 }
 
+std::vector<std::string> severalSheetFormats() {
+    std::vector<std::string> several;
+    for (const std::string& format : formats())
+        if (format != "csv") several.push_back(format);
+    return several;
+}
+
+const surface::SheetSize* sheetSizeOf(const std::string& extension) {
+    if (extension == "xlsx") return &surface::kXlsxSheet;
+    if (extension == "xls") return &surface::kXlsSheet;
+    if (extension == "ods") return &surface::kOdsSheet;
+    return nullptr;
+}
+
 std::string listExtensions(const std::vector<std::string>& extensions) {
     std::string list;
     for (size_t i = 0; i < extensions.size(); ++i) {
@@ -103,7 +117,9 @@ std::string saveWorkbookFile(const WorkbookSource& book, const std::string& file
     } else if (extension.text == "xls") {
         write(XlsWriter(book), path, warnings);
     } else {
-        CsvWriter(book, options.csvFormulaGuard).save(path);
+        CsvWriter(book, options.csvFormulaGuard)
+            .continuedOn(options.csvContinuedSheets, options.csvHeadRows)
+            .save(path);
     }
     return path;
 }

@@ -3,12 +3,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include "automation/registry.h"
 #include "automation/variant.h"
 #include "calc_cli_test.h"
 #include "calc_fixture.h"
 #include "calc_provider.h"
+#include "file_readers.h"
 #include "process_list.h"
 #include "providers/providers.h"
 
@@ -45,6 +48,27 @@ TEST_F(CalcCliTest, NewExcelSavesOutputAndEndsTheCalcItStarted) {
     QFile ods(path("out.ods"));
     ASSERT_TRUE(ods.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ods.read(100).contains("application/vnd.oasis.opendocument.spreadsheet"));
+}
+
+// Several sources and a split go into sheets of one Calc workbook, named as with the in-process
+// spreadsheet.
+TEST_F(CalcCliTest, SeveralSheetsGoIntoOneCalcWorkbook) {
+    SKIP_WITHOUT_CALC_PROVIDER();
+    ASSERT_TRUE(QFile::copy(path("clientes.dbf"), path("ventas_2024.dbf")));
+    ToolRun r = run({"--spreadsheet", "calc", "clientes.dbf", "ventas_2024.dbf", "libro.xlsx"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = run({"--spreadsheet", "calc", "--split-by", "EDAD", "clientes.dbf", "edades.xlsx"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const QJsonObject books = writers::testing::readWorkbooksWithPython(
+        {path("libro.xlsx").toStdString(), path("edades.xlsx").toStdString()});
+    for (const auto& [book, names] :
+         {std::pair{"libro.xlsx", QStringList{"clientes", "ventas_2024"}},
+          std::pair{"edades.xlsx", QStringList{"7", "42"}}}) {
+        SCOPED_TRACE(book);
+        QStringList got;
+        for (const QJsonValue& sheet : books[path(book)].toArray()) got << sheet["name"].toString();
+        EXPECT_EQ(got, names);
+    }
 }
 
 // new-book and new-sheet add to the running Calc, which stays running with every workbook.

@@ -242,9 +242,10 @@ TEST_F(CliTest, FailedRunsKeepTheOldFile) {
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old");
     }
+    // A sheet name the spreadsheet refuses is refused before the export.
     ToolRun r = run({"--sheet", "a/b", "clientes.dbf", "out.xlsx"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err.rfind("Error en comunicacion: ", 0), 0u) << r.err;
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("exceldatos-export: --sheet: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find("'a/b'"), std::string::npos) << r.err;
 
     // Past the .xls row limit: the export succeeds, the save fails.
@@ -272,7 +273,7 @@ TEST_F(CliTest, DataFontWasMsSansSerifAndHelpShowedThePath) {
         EXPECT_TRUE(hasLineStarting(cells, "C4|7|Arial|10||"));
     }
     const ToolRun help = run({"--help"});
-    EXPECT_EQ(help.out.rfind("Usage: exceldatos-export [options] SOURCE OUTPUT\n", 0), 0u)
+    EXPECT_EQ(help.out.rfind("Usage: exceldatos-export [options] SOURCE... OUTPUT\n", 0), 0u)
         << help.out;
     EXPECT_NE(help.out.find("--csv-raw"), std::string::npos);
 }

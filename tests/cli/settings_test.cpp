@@ -13,6 +13,7 @@ using namespace exceldatos;
 // The options and start row the command line gives the component.
 TEST(ComponentSettings, LayoutOptionsAreOnUnlessPlainAndTheFirstRowIsNotLeftEmpty) {
     const TExcelOpc shaped = TExcelOpc(eoAutoFit) | eoFreezeHeader | eoAutoFilter | eoTypedValues;
+    const TExcelOpc continued = TExcelOpc(eoContinueSheets);
     struct Case {
         QStringList args;
         TExcelOpc options;
@@ -34,9 +35,34 @@ TEST(ComponentSettings, LayoutOptionsAreOnUnlessPlainAndTheFirstRowIsNotLeftEmpt
             QStringList{"exceldatos-export"} + c.args + QStringList{"clientes.dbf", "out.xlsx"};
         TExceldatos ed;
         cli::configureComponent(ed, cli::ExportOptions::parse(args));
-        EXPECT_EQ(ed.Options(), c.options);
+        EXPECT_EQ(ed.Options(), c.options | continued);
         EXPECT_EQ(ed.Start()->Y(), c.startY);
         EXPECT_EQ(ed.SheetsInNewWorkbook(), 1);
+    }
+}
+
+// Sheets continue past the last row of OUTPUT's format, which the component is given when the
+// spreadsheet's own sheet is larger; a .csv of LibreOffice Calc, written from one sheet, does not
+// continue.
+TEST(ComponentSettings, SheetsContinueAtTheFormatsLastRow) {
+    struct Case {
+        QStringList args;
+        bool continues;
+        int maxRows;
+    } cases[] = {
+        {{"t.dbf", "o.xlsx"}, true, 0},
+        {{"t.dbf", "o.ods"}, true, 0},
+        {{"t.dbf", "o.xls"}, true, 65536},
+        {{"--no-continue-sheets", "t.dbf", "o.xls"}, false, 0},
+        {{"t.dbf", "o.csv"}, true, 0},
+        {{"--spreadsheet", "calc", "--csv-raw", "t.dbf", "o.csv"}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        TExceldatos ed;
+        cli::configureComponent(ed, cli::ExportOptions::parse(QStringList{"x"} + c.args));
+        EXPECT_EQ(bool(ed.Options() & eoContinueSheets), c.continues);
+        EXPECT_EQ(ed.MaxRows(), c.maxRows);
     }
 }
 

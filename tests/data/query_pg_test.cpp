@@ -85,6 +85,28 @@ TEST_F(PgQuery, ReadsForwardOnlyInOneSnapshot) {
 
 // A database in SQL_ASCII gives its text's bytes as they were stored: those that are not UTF-8
 // become U+FFFD, with a warning naming the record and field.
+// Queries opened one after another in the snapshot a first query holds see no commit made
+// meanwhile; a snapshot name that is not one is refused before it reaches a statement.
+TEST_F(PgQuery, QueriesShareTheSnapshotTheFirstOneHolds) {
+    pg().psql("CREATE TABLE t (a int); INSERT INTO t VALUES (1);", "prueba");
+    data::TQuery holder;
+    holder.SetDatabaseName(QString::fromStdString(pg().uri("prueba")));
+    const QString snapshot = holder.HoldSnapshot();
+    ASSERT_FALSE(snapshot.isEmpty());
+    pg().psql("INSERT INTO t VALUES (2)", "prueba");
+    data::TQuery later;
+    later.SetDatabaseName(QString::fromStdString(pg().uri("prueba")));
+    later.SetSnapshot(snapshot);
+    later.SetSQL("SELECT a FROM t");
+    ASSERT_EQ(openError(later), "");
+    EXPECT_EQ(later.RecordCount(), 1);
+    later.Close();
+
+    later.SetSnapshot("1'; DROP TABLE t; --");
+    EXPECT_NE(openError(later).find("is not the name of a snapshot"), std::string::npos);
+    EXPECT_NE(pg().psql("SELECT count(*) FROM t", "prueba").find('2'), std::string::npos);
+}
+
 TEST_F(PgQuery, BytesThatAreNotUtf8AreReplaced) {
     pg().psql("DROP DATABASE IF EXISTS ascii");
     pg().psql(

@@ -624,6 +624,29 @@ TEST(CsvFile, ActiveSheetAsRfc4180Text) {
               ",,\r\n");
 }
 
+// A sheet continued on others is one file: their rows follow, each without its head rows, as
+// wide as the widest sheet.
+TEST(CsvFile, ContinuedSheetsFollowWithoutTheirHeadRows) {
+    MemoryWorkbook book;
+    const int first = book.addSheet("Datos");
+    book.text(first, 1, 1, "n");
+    book.number(first, 2, 1, 1);
+    book.number(first, 3, 1, 2);
+    const int other = book.addSheet("Otra");
+    book.text(other, 1, 1, "no");
+    const int second = book.addSheet("Datos (2)");
+    book.text(second, 1, 1, "n");
+    book.number(second, 2, 1, 3);
+    book.number(second, 2, 2, 4);
+    book.setActive(first);
+    SaveOptions options;
+    options.csvContinuedSheets = {"Datos (2)"};
+    options.csvHeadRows = 1;
+    TempFolder folder;
+    EXPECT_EQ(readFile(saveWorkbookFile(book, folder.path("datos.csv"), options)),
+              "\xEF\xBB\xBFn,\r\n1,\r\n2,\r\n3,4\r\n");
+}
+
 TEST(CsvFile, EmptySheetIsAnEmptyText) {
     MemoryWorkbook book;
     book.addSheet("Hoja1");

@@ -44,6 +44,20 @@ class TQuery : public TDataSet {
     int Timeout() const { return timeout_; }
     void SetTimeout(int seconds);
 
+    // The snapshot the query reads in, named by another query's HoldSnapshot (PostgreSQL);
+    // empty, the default, for a read-only transaction of its own.
+    QString Snapshot() const { return snapshot_; }
+    void SetSnapshot(const QString& name);
+    // Starts, on a connection of its own that the query keeps until it is opened, closed or
+    // changed, a read-only transaction, and returns the name of its snapshot for other queries
+    // on the same database to read in (SetSnapshot): all of them then read the same data. On
+    // SQLite the name is empty: the open read transaction keeps others from committing meanwhile
+    // (in a database not in WAL mode). The query itself is not opened. Throws DatabaseError.
+    QString HoldSnapshot();
+
+    // The statement the query runs: SQL, else SELECT * of the table TableName names, quoted.
+    std::string Statement() const;
+
     // The source as shown in messages: a password in the URI masked.
     std::string SourceName() const;
     // True when a password is written in the URI (it shows in the process list).
@@ -85,7 +99,6 @@ class TQuery : public TDataSet {
 
   private:
     void requireClosed(const char* property) const;
-    std::string statement() const;
     std::unique_ptr<QueryConnection> connect() const;
     bool fetch();
     void warn(int64_t recNo, int field, const std::string& problem);
@@ -94,6 +107,7 @@ class TQuery : public TDataSet {
     QString sql_;
     QString tableName_;
     int timeout_ = 0;
+    QString snapshot_;
     // The connection prepared by readStructure and read by the cursor.
     std::unique_ptr<QueryConnection> connection_;
     std::vector<automation::Variant> row_;

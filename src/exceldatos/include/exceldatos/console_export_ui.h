@@ -28,6 +28,11 @@ class ConsoleExportUi : public ExportUi {
     void SetProgressMax(int value) override { max_ = value; }
     void SetProgressPosition(int value) override;
 
+    // One bar over several runs of the component: before the next run, the records the earlier
+    // runs wrote, the records of all runs and the sheet the next run writes, shown after the
+    // bar. The bar's line and clock then go on from one run to the next, until EndLine.
+    void BeginPart(int64_t done, int64_t total, const std::string& sheet);
+
     bool Failed() const { return failed_; }
     // Ends the progress line, so that what follows starts on a line of its own.
     void EndLine();
@@ -46,6 +51,11 @@ class ConsoleExportUi : public ExportUi {
     int min_ = 0;
     int max_ = 0;
     int position_ = 0;
+    bool parts_ = false;  // BeginPart was called: the counts below hold
+    int64_t partsDone_ = 0;
+    int64_t partsTotal_ = 0;
+    std::string sheet_;
+    size_t drawnWidth_ = 0;  // of the line last drawn
     Clock::time_point started_;
     Clock::time_point drawn_;
 };

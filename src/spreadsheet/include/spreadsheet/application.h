@@ -63,6 +63,13 @@ class Application : public automation::TableObject<Application> {
     // Not an automation member: the program that serves the application decides.
     bool csvFormulaGuard() const { return csvFormulaGuard_; }
     void setCsvFormulaGuard(bool on) { csvFormulaGuard_ = on; }
+    // The sheets a .csv file goes on with after the active sheet, each without its first headRows
+    // rows (writers::SaveOptions): one sheet continued on others is saved as one file. Not an
+    // automation member either.
+    void setCsvContinuation(std::vector<std::string> sheets, uint32_t headRows) {
+        csvContinuedSheets_ = std::move(sheets);
+        csvHeadRows_ = headRows;
+    }
     // Closes the workbook, asking first when `ask` and it is unsaved, unless saveChanges says
     // what to do. Returns false when the user cancelled.
     bool closeWorkbook(Workbook& book, std::optional<bool> saveChanges, bool ask);
@@ -104,6 +111,8 @@ class Application : public automation::TableObject<Application> {
     bool visible_ = false;
     bool displayAlerts_ = true;
     bool csvFormulaGuard_ = true;
+    std::vector<std::string> csvContinuedSheets_;
+    uint32_t csvHeadRows_ = 0;
     bool running_ = true;
     automation::Ref<Application> self_;  // held while visible
     std::unique_ptr<Viewer> viewer_;

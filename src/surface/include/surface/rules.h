@@ -40,6 +40,8 @@ std::string cellAddress(int32_t row, int32_t col, bool absolute = false);
 [[noreturn]] void notFinite(bool date);
 [[noreturn]] void objectInCell();
 
+// The characters a sheet name cannot hold (besides an apostrophe at either end).
+inline constexpr std::string_view kSheetNameForbidden = "[]:*?/\\";
 void checkSheetName(std::string_view name);
 [[noreturn]] void sheetExists(std::string_view name, std::string_view workbook);
 [[noreturn]] void notASheetOf(size_t argument, std::string_view workbook);
