@@ -98,9 +98,18 @@ void Workbook::setValue(Sheet& sheet, int32_t row, int32_t col, const Variant& v
 void Workbook::setStylePropSlow(Sheet& sheet, int32_t row, int32_t col, StyleProp prop,
                                 uint32_t value) {
     CellStore& cells = sheet.cells();
+    // The first put on the cell being written, as on the one before it: stored at once when the
+    // style changes, nothing stored when it stays the default.
+    uint32_t now;
+    if (!sheet.hasLineStyles() && cells.endsRow(row, col) && styles_.repeats(0, prop, value, now) &&
+        (!observer_ || notified_)) {
+        if (now != 0) cells.setStyle(row, col, now);
+        saved_ = false;
+        return;
+    }
     uint32_t* slot = cells.styleSlot(row, col);
     const uint32_t old = slot ? *slot : sheet.lineStyle(row, col);
-    const uint32_t now = styles_.with(old, prop, value);
+    now = styles_.with(old, prop, value);
     if (now != old) cells.changeStyle(row, col, slot, now);
     markChanged();
 }

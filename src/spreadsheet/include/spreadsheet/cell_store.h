@@ -39,6 +39,13 @@ class CellStore {
         if (cells >= rows_.end() || cells->empty() || cells->back().col != col) return nullptr;
         return &cells->back().style;
     }
+    // Whether a new cell there would come after every stored cell of its row (the cell being
+    // written next), so that storing it appends.
+    bool endsRow(uint32_t row, uint32_t col) const {
+        if (row > rows_.size()) return true;
+        const Row& cells = rows_[row - 1];
+        return cells.empty() || cells.back().col < col;
+    }
     // setStyle() for a cell whose styleSlot() was just read.
     void changeStyle(uint32_t row, uint32_t col, uint32_t* slot, uint32_t style);
 

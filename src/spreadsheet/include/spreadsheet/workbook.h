@@ -47,8 +47,9 @@ class Workbook : public writers::WorkbookSource {
         // Formatting the cell last stored in its row the way the one before it was formatted
         // takes no call.
         if (uint32_t* slot = sheet.cells().lastStyleSlot(row, col)) [[likely]] {
-            const uint32_t now = styles_.lastWith(*slot, prop, value);
-            if (now != 0 && (!observer_ || notified_)) [[likely]] {
+            uint32_t now;
+            if (styles_.repeats(*slot, prop, value, now) && now != 0 && (!observer_ || notified_))
+                [[likely]] {
                 *slot = now;
                 saved_ = false;
                 return;
