@@ -11,6 +11,8 @@ namespace spreadsheet {
 using automation::Variant;
 using automation::VarType;
 
+static_assert(StyleTable::kMaxStyles <= 0x10000, "a stored cell keeps its style in 16 bits");
+
 Workbook::Workbook(std::string name, int sheets) : name_(std::move(name)) {
     for (int i = 0; i < sheets; ++i) addSheet(i);
     active_ = 0;
@@ -107,7 +109,7 @@ void Workbook::setStylePropSlow(Sheet& sheet, int32_t row, int32_t col, StylePro
         saved_ = false;
         return;
     }
-    uint32_t* slot = cells.styleSlot(row, col);
+    uint16_t* slot = cells.styleSlot(row, col);
     const uint32_t old = slot ? *slot : sheet.lineStyle(row, col);
     now = styles_.with(old, prop, value);
     if (now != old) cells.changeStyle(row, col, slot, now);
@@ -134,7 +136,7 @@ void Workbook::setAreaStyleProp(Sheet& sheet, const writers::CellArea& a, StyleP
     } else {
         for (uint32_t r = a.firstRow; r <= a.lastRow; ++r)
             for (uint32_t c = a.firstCol; c <= a.lastCol; ++c) {
-                uint32_t* slot = cells.styleSlot(r, c);
+                uint16_t* slot = cells.styleSlot(r, c);
                 const uint32_t old = slot ? *slot : sheet.lineStyle(r, c);
                 const uint32_t now = styles_.with(old, prop, value);
                 if (now != old) cells.changeStyle(r, c, slot, now);
