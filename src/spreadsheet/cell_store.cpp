@@ -127,7 +127,7 @@ CellStore::Entry& CellStore::findOrInsert(uint32_t row, uint32_t col) {
         }
     }
     Entry* first = rowBegin(*span);
-    std::memmove(first + i + 1, first + i, (span->size - i) * sizeof(Entry));
+    if (i < span->size) std::memmove(first + i + 1, first + i, (span->size - i) * sizeof(Entry));
     ++span->size;
     ++count_;
     Entry& e = first[i];
