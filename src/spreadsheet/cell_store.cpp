@@ -2,124 +2,189 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace spreadsheet {
 
-namespace {
-template <class Row>
-auto lowerBound(Row& cells, uint32_t col) {
-    return std::lower_bound(cells.begin(), cells.end(), col,
-                            [](const auto& e, uint32_t c) { return e.col < c; });
-}
-}  // namespace
-
-void* CellStore::RowPool::allocate(size_t bytes) {
-    bytes = (bytes + 15) & ~size_t(15);
-    const size_t units = bytes / 16;
-    if (freeCount_ && units < free_.size() && !free_[units].empty()) {
-        void* p = free_[units].back();
-        free_[units].pop_back();
-        --freeCount_;
-        return p;
+writers::CellKind CellStore::Entry::kind() const {
+    switch (tag()) {
+        case kNumber:
+            return writers::CellKind::Number;
+        case kText:
+            return writers::CellKind::Text;
+        case kDate:
+            return writers::CellKind::Date;
+        case kEmptyOrBoolean:
+            break;
     }
-    if (bytes > left_) {
-        // Blocks double up to kBlockBytes, so that a small sheet takes little; what is left of the
-        // last block stays unused.
-        const size_t grown = blocks_.empty() ? kFirstBlockBytes : 2 * blockBytes_;
-        blockBytes_ = std::min(grown, kBlockBytes);
-        const size_t size = std::max(bytes, blockBytes_);
-        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
-        next_ = blocks_.back().get();
-        left_ = size;
+    return bits() ? writers::CellKind::Boolean : writers::CellKind::Empty;
+}
+
+// The position in the row of the first cell at or after col.
+uint32_t CellStore::placeOf(const Span& span, uint32_t col) const {
+    uint32_t low = 0, high = span.size;
+    while (low < high) {
+        const uint32_t mid = (low + high) / 2;
+        if (at(span.start + mid).col() < col)
+            low = mid + 1;
+        else
+            high = mid;
     }
-    void* p = next_;
-    next_ += bytes;
-    left_ -= bytes;
-    return p;
+    return low;
 }
 
-void CellStore::RowPool::keep(void* p, size_t bytes) {
-    const size_t units = ((bytes + 15) & ~size_t(15)) / 16;
-    if (units >= free_.size()) free_.resize(units + 1);
-    free_[units].push_back(p);
-    ++freeCount_;
+const CellStore::Entry* CellStore::findInRow(const Span& span, uint32_t col) const {
+    const uint32_t i = placeOf(span, col);
+    return i < span.size && at(span.start + i).col() == col ? &at(span.start + i) : nullptr;
 }
 
-CellStore::~CellStore() {
-    if (pool_) pool_->close();
+bool CellStore::roomAtEnd(uint32_t n) {
+    if (chunks_.empty()) return false;
+    if (used_ + n <= chunkSize_) return true;
+    if (chunks_.size() > 1 || used_ + n > kChunkEntries) return false;
+    // The first chunk doubles in place of itself while it is the only one.
+    uint32_t size = chunkSize_;
+    while (size < used_ + n) size *= 2;
+    size = std::min(size, kChunkEntries);
+    auto bigger = std::make_unique_for_overwrite<Entry[]>(size);
+    std::memcpy(bigger.get(), chunks_[0].get(), size_t(used_) * sizeof(Entry));
+    chunks_[0] = std::move(bigger);
+    chunkSize_ = size;
+    return true;
 }
 
-const CellStore::Entry* CellStore::findInRow(const Row& cells, uint32_t col) {
-    auto it = lowerBound(cells, col);
-    return it != cells.end() && it->col == col ? &*it : nullptr;
+uint32_t CellStore::allocate(uint32_t n) {
+    if (!roomAtEnd(n)) {
+        // What is left of the last chunk stays unused.
+        if (!chunks_.empty()) garbage_ += chunkSize_ - used_;
+        chunkSize_ =
+            chunks_.empty() ? std::max(kFirstChunkEntries, std::bit_ceil(n)) : kChunkEntries;
+        chunks_.push_back(std::make_unique_for_overwrite<Entry[]>(chunkSize_));
+        used_ = 0;
+    }
+    const uint32_t start = endIndex();
+    used_ += n;
+    return start;
+}
+
+void CellStore::grow(Span& span) {
+    const uint32_t more =
+        std::min<uint32_t>(std::max<uint32_t>(span.capacity, 4), kMaxRowCells - span.capacity);
+    if (span.capacity > 0 && span.start + span.capacity == endIndex() && roomAtEnd(more)) {
+        // The row at the end of the block grows where it is.
+        used_ += more;
+        span.capacity = static_cast<uint16_t>(span.capacity + more);
+        return;
+    }
+    const uint32_t capacity = span.capacity + more;
+    const uint32_t start = allocate(capacity);
+    if (span.size) std::memcpy(&at(start), &at(span.start), span.size * sizeof(Entry));
+    garbage_ += span.capacity;
+    span.start = start;
+    span.capacity = static_cast<uint16_t>(capacity);
+    if (garbage_ > (size_t(1) << 20) && garbage_ * 2 > endIndex()) compactCells();
+}
+
+void CellStore::compactCells() {
+    CellStore fresh;
+    fresh.rows_.resize(rows_.size());
+    for (size_t r = 0; r < rows_.size(); ++r) {
+        const Span& span = rows_[r];
+        if (span.size == 0) continue;
+        Span& to = fresh.rows_[r];
+        to.start = fresh.allocate(span.size);
+        to.size = to.capacity = span.size;
+        std::memcpy(&fresh.at(to.start), &at(span.start), span.size * sizeof(Entry));
+    }
+    chunks_ = std::move(fresh.chunks_);
+    chunkSize_ = fresh.chunkSize_;
+    used_ = fresh.used_;
+    garbage_ = fresh.garbage_;
+    rows_ = std::move(fresh.rows_);
 }
 
 CellStore::Entry& CellStore::findOrInsert(uint32_t row, uint32_t col) {
-    if (row > rows_.size()) rows_.resize(row, emptyRow());
+    if (row > rows_.size()) rows_.resize(row);
     if (col > colHigh_) colHigh_ = col;
-    auto& cells = rows_[row - 1];
-    auto c = static_cast<uint16_t>(col);
-    if (!cells.empty() && cells.back().col == col) return cells.back();  // the cell being written
-    if (cells.empty() || cells.back().col < col) {
-        // Rows of a table have the same width: size a new row like the one above it.
-        if (cells.empty() && row >= 2) cells.reserve(rows_[row - 2].size());
-        ++count_;
-        return cells.emplace_back(Entry{c, writers::CellKind::Empty, 0, 0, 0});
+    Span* span = &rows_[row - 1];
+    uint32_t i = span->size;
+    if (i > 0) {
+        Entry& last = at(span->start + i - 1);
+        if (last.col() == col) return last;  // the cell being written
+        if (last.col() > col) {
+            i = placeOf(*span, col);
+            if (at(span->start + i).col() == col) return at(span->start + i);
+        }
     }
-    auto it = lowerBound(cells, col);
-    if (it != cells.end() && it->col == col) return *it;
+    if (span->size == span->capacity) {
+        if (span->capacity == 0 && row >= 2 && rows_[row - 2].size > 0) {
+            // Rows of a table have the same width: size a new row like the one above it.
+            span->capacity = rows_[row - 2].size;
+            span->start = allocate(span->capacity);
+        } else {
+            grow(*span);
+            span = &rows_[row - 1];  // a compaction renews the rows
+        }
+    }
+    Entry* first = rowBegin(*span);
+    if (i < span->size) std::memmove(first + i + 1, first + i, (span->size - i) * sizeof(Entry));
+    ++span->size;
     ++count_;
-    return *cells.insert(it, Entry{c, writers::CellKind::Empty, 0, 0, 0});
+    Entry& e = first[i];
+    e.colTag = static_cast<uint16_t>(col - 1);
+    e.style = 0;
+    e.setBits(0);
+    return e;
 }
 
 void CellStore::dropIfBlank(uint32_t row, uint32_t col) {
-    auto& cells = rows_[row - 1];
-    auto it = lowerBound(cells, col);
-    if (it == cells.end() || it->col != col || it->kind != writers::CellKind::Empty ||
-        it->style != 0)
-        return;
-    cells.erase(it);
+    Span& span = rows_[row - 1];
+    const uint32_t i = placeOf(span, col);
+    if (i >= span.size) return;
+    Entry* first = rowBegin(span);
+    const Entry& e = first[i];
+    if (e.col() != col || e.kind() != writers::CellKind::Empty || e.style != 0) return;
+    std::memmove(first + i, first + i + 1, (span.size - i - 1) * sizeof(Entry));
+    --span.size;
     --count_;
-    if (cells.empty()) emptyRow().swap(cells);
 }
 
 void CellStore::releaseText(const Entry& e) {
-    if (e.kind == writers::CellKind::Text) text_.release(e.payload);
+    if (e.tag() == Entry::kText) text_.release(e.bits());
 }
 
-void CellStore::changeStyle(uint32_t row, uint32_t col, uint32_t* slot, uint32_t style) {
+void CellStore::changeStyle(uint32_t row, uint32_t col, uint16_t* slot, uint32_t style) {
     if (slot && style != 0)
-        *slot = style;
+        *slot = static_cast<uint16_t>(style);
     else
         setStyle(row, col, style);
 }
 
 void CellStore::setStyle(uint32_t row, uint32_t col, uint32_t style) {
     if (style == 0 && !find(row, col)) return;
-    findOrInsert(row, col).style = style;
+    findOrInsert(row, col).style = static_cast<uint16_t>(style);
     if (style == 0) dropIfBlank(row, col);
 }
 
 void CellStore::setNumber(uint32_t row, uint32_t col, double value, writers::CellKind kind) {
     Entry& e = findOrInsert(row, col);
     releaseText(e);
-    e.kind = kind;
-    e.payload = std::bit_cast<uint64_t>(value);
+    e.setTag(kind == writers::CellKind::Date ? Entry::kDate : Entry::kNumber);
+    e.setBits(std::bit_cast<uint64_t>(value));
 }
 
 void CellStore::setBoolean(uint32_t row, uint32_t col, bool value) {
     Entry& e = findOrInsert(row, col);
     releaseText(e);
-    e.kind = writers::CellKind::Boolean;
-    e.flag = value;
-    e.payload = 0;
+    e.setTag(Entry::kEmptyOrBoolean);
+    e.setBits(value ? 2 : 1);
 }
 
 void CellStore::setText(uint32_t row, uint32_t col, std::string_view text) {
     Entry& e = findOrInsert(row, col);
     releaseText(e);
-    e.kind = writers::CellKind::Text;
-    e.payload = text_.add(text);
+    e.setTag(Entry::kText);
+    e.setBits(text_.add(text));
     if (text_.garbage() > (size_t(8) << 20) && text_.garbage() * 2 > text_.bytes()) compactText();
 }
 
@@ -127,31 +192,39 @@ void CellStore::clearValue(uint32_t row, uint32_t col) {
     if (!find(row, col)) return;
     Entry& e = findOrInsert(row, col);
     releaseText(e);
-    e.kind = writers::CellKind::Empty;
-    e.payload = 0;
+    e.setTag(Entry::kEmptyOrBoolean);
+    e.setBits(0);
     dropIfBlank(row, col);
 }
 
 void CellStore::compactText() {
     TextArena fresh;
-    for (auto& cells : rows_)
-        for (Entry& e : cells)
-            if (e.kind == writers::CellKind::Text) e.payload = fresh.add(text_.get(e.payload));
+    for (const Span& span : rows_)
+        for (uint32_t i = 0; i < span.size; ++i) {
+            Entry& e = at(span.start + i);
+            if (e.tag() == Entry::kText) e.setBits(fresh.add(text_.get(e.bits())));
+        }
     text_ = std::move(fresh);
 }
 
 writers::CellView CellStore::viewOf(uint32_t row, const Entry& e) const {
     writers::CellView v;
     v.row = row;
-    v.col = e.col;
-    v.kind = e.kind;
+    v.col = e.col();
+    v.kind = e.kind();
     v.style = e.style;
-    if (e.kind == writers::CellKind::Number || e.kind == writers::CellKind::Date)
-        v.number = std::bit_cast<double>(e.payload);
-    else if (e.kind == writers::CellKind::Boolean)
-        v.boolean = e.flag;
-    else if (e.kind == writers::CellKind::Text)
-        v.text = text_.get(e.payload);
+    switch (e.tag()) {
+        case Entry::kNumber:
+        case Entry::kDate:
+            v.number = std::bit_cast<double>(e.bits());
+            break;
+        case Entry::kText:
+            v.text = text_.get(e.bits());
+            break;
+        case Entry::kEmptyOrBoolean:
+            v.boolean = e.bits() == 2;
+            break;
+    }
     return v;
 }
 
@@ -165,35 +238,33 @@ writers::CellView CellStore::view(uint32_t row, uint32_t col) const {
 
 uint32_t CellStore::lastRow() const {
     for (size_t r = rows_.size(); r > 0; --r)
-        if (!rows_[r - 1].empty()) return static_cast<uint32_t>(r);
+        if (rows_[r - 1].size != 0) return static_cast<uint32_t>(r);
     return 0;
 }
 
 uint32_t CellStore::lastCol() const {
     uint32_t last = 0;
-    for (const auto& cells : rows_)
-        if (!cells.empty()) last = std::max<uint32_t>(last, cells.back().col);
+    for (const Span& span : rows_)
+        if (span.size != 0) last = std::max(last, at(span.start + span.size - 1).col());
     return last;
 }
 
 size_t CellStore::cellBytes() const {
-    size_t bytes = rows_.capacity() * sizeof(rows_[0]);
-    for (const auto& cells : rows_) bytes += cells.capacity() * sizeof(Entry);
-    return bytes;
+    size_t entries =
+        chunks_.empty() ? 0 : (chunks_.size() - 1) * size_t(kChunkEntries) + chunkSize_;
+    return rows_.capacity() * sizeof(Span) + entries * sizeof(Entry);
 }
 
 void CellStore::forEach(const std::function<void(const writers::CellView&)>& visit) const {
-    for (size_t r = 0; r < rows_.size(); ++r)
-        for (const Entry& e : rows_[r]) visit(viewOf(static_cast<uint32_t>(r + 1), e));
+    for (size_t r = 0; r < rows_.size(); ++r) {
+        const Span& span = rows_[r];
+        for (uint32_t i = 0; i < span.size; ++i)
+            visit(viewOf(static_cast<uint32_t>(r + 1), at(span.start + i)));
+    }
 }
 
 void CellStore::clear() {
-    pool_->close();
-    std::vector<Row>().swap(rows_);
-    pool_ = std::make_unique<RowPool>();
-    text_ = TextArena();
-    count_ = 0;
-    colHigh_ = 0;
+    *this = CellStore();
 }
 
 }  // namespace spreadsheet

@@ -11,6 +11,8 @@ namespace spreadsheet {
 using automation::Variant;
 using automation::VarType;
 
+static_assert(StyleTable::kMaxStyles <= 0x10000, "a stored cell keeps its style in 16 bits");
+
 Workbook::Workbook(std::string name, int sheets) : name_(std::move(name)) {
     for (int i = 0; i < sheets; ++i) addSheet(i);
     active_ = 0;
@@ -98,9 +100,18 @@ void Workbook::setValue(Sheet& sheet, int32_t row, int32_t col, const Variant& v
 void Workbook::setStylePropSlow(Sheet& sheet, int32_t row, int32_t col, StyleProp prop,
                                 uint32_t value) {
     CellStore& cells = sheet.cells();
-    uint32_t* slot = cells.styleSlot(row, col);
+    // The first put on the cell being written, as on the one before it: stored at once when the
+    // style changes, nothing stored when it stays the default.
+    uint32_t now;
+    if (!sheet.hasLineStyles() && cells.endsRow(row, col) && styles_.repeats(0, prop, value, now) &&
+        (!observer_ || notified_)) {
+        if (now != 0) cells.setStyle(row, col, now);
+        saved_ = false;
+        return;
+    }
+    uint16_t* slot = cells.styleSlot(row, col);
     const uint32_t old = slot ? *slot : sheet.lineStyle(row, col);
-    const uint32_t now = styles_.with(old, prop, value);
+    now = styles_.with(old, prop, value);
     if (now != old) cells.changeStyle(row, col, slot, now);
     markChanged();
 }
@@ -125,7 +136,7 @@ void Workbook::setAreaStyleProp(Sheet& sheet, const writers::CellArea& a, StyleP
     } else {
         for (uint32_t r = a.firstRow; r <= a.lastRow; ++r)
             for (uint32_t c = a.firstCol; c <= a.lastCol; ++c) {
-                uint32_t* slot = cells.styleSlot(r, c);
+                uint16_t* slot = cells.styleSlot(r, c);
                 const uint32_t old = slot ? *slot : sheet.lineStyle(r, c);
                 const uint32_t now = styles_.with(old, prop, value);
                 if (now != old) cells.changeStyle(r, c, slot, now);

@@ -4,13 +4,37 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace text_metrics {
 
 namespace {
 
 constexpr double kPixelsPerPoint = 96.0 / 72.0;
+
+// Line heights (ascender + descender, in ems) of families whose vertical metrics are the same in
+// every style and on every system: a row in one of them needs no font file, so a run that fits
+// nothing never sets up fontconfig. Liberation Sans is metric-compatible with Arial.
+struct KnownLineHeight {
+    std::string_view family;
+    double lineHeight;
+};
+constexpr KnownLineHeight kKnownLineHeights[] = {
+    {"Arial", (1854.0 + 434.0) / 2048.0},
+    {"Liberation Sans", (1854.0 + 434.0) / 2048.0},
+};
+
+// The known line height of a family (named without regard to ASCII case), or 0.
+double knownLineHeight(std::string_view family) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    for (const KnownLineHeight& known : kKnownLineHeights)
+        if (std::equal(family.begin(), family.end(), known.family.begin(), known.family.end(),
+                       [&](char a, char b) { return lower(a) == lower(b); }))
+            return known.lineHeight;
+    return 0;
+}
 
 // Decodes one UTF-8 character; invalid bytes read as U+FFFD.
 char32_t nextChar(std::string_view s, size_t& i) {
@@ -137,7 +161,9 @@ double TextMetrics::textWidth(Font font, std::string_view text) {
 }
 
 double TextMetrics::rowHeight(const FontDescription& font) {
-    double pixels = std::round(face(font).lineHeight * font.size * kPixelsPerPoint) + 2;
+    double lineHeight = knownLineHeight(font.name);
+    if (lineHeight == 0) lineHeight = face(font).lineHeight;
+    double pixels = std::round(lineHeight * font.size * kPixelsPerPoint) + 2;
     return pixels / kPixelsPerPoint;
 }
 

@@ -25,9 +25,10 @@ class TempFile;
 // TempFile while the ZipWriter does.
 class ZipWriter {
   public:
-    // Measured on worksheet and shared-string parts: level 3 deflates about 1.8 times as fast as
-    // level 6 for parts at most 1.13 times as large; levels 1 and 2 reach 1.3 times on strings.
-    static constexpr int kDefaultLevel = 3;
+    // Measured on the benchmark workbook (bench/writers/deflate_levels.py): level 2 takes about
+    // 0.7 times the processor time of level 3 for a file 1.03 times as large (1.15 times the
+    // size level 6 gives), the least time by size of levels 1 to 3.
+    static constexpr int kDefaultLevel = 2;
     // Deflating takes several times longer than producing the XML: two workers.
     static constexpr int kDefaultWorkers = 2;
     static constexpr size_t kDefaultBlockSize = 256 * 1024;

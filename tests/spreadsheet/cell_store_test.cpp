@@ -69,6 +69,52 @@ TEST(CellStore, OverwrittenTextsStayReadableAcrossCompaction) {
     EXPECT_LT(s.textBytes(), size_t(8) << 20);  // garbage was reclaimed
 }
 
+// Rows written out of order move within the store's block, and rows left behind are compacted
+// away: every cell keeps its value and style, whatever the order.
+TEST(CellStore, RowsThatGrowInAnyOrderKeepTheirCells) {
+    CellStore s;
+    constexpr uint32_t kRows = 3000, kCols = 400;  // past a compaction of what rows leave behind
+    for (uint32_t c = kCols; c >= 1; c -= 2)       // columns right to left, rows top to bottom
+        for (uint32_t r = 1; r <= kRows; ++r) s.setNumber(r, c, r * 1000.0 + c);
+    for (uint32_t c = 1; c <= kCols; c += 2)  // then the gaps, left to right
+        for (uint32_t r = kRows; r >= 1; --r) {
+            s.setText(r, c, std::to_string(r) + "/" + std::to_string(c));
+            s.setStyle(r, c, c % 7);
+        }
+    s.setBoolean(kRows, kCols + 1, true);
+    s.setNumber(kRows + 1, 1, 45000.5, CellKind::Date);
+    EXPECT_EQ(s.cellCount(), size_t(kRows) * kCols + 2);
+    for (uint32_t r = 1; r <= kRows; r += 37)
+        for (uint32_t c = 1; c <= kCols; ++c) {
+            const CellView v = s.view(r, c);
+            if (c % 2) {
+                ASSERT_EQ(v.kind, CellKind::Text) << r << "," << c;
+                EXPECT_EQ(v.text, std::to_string(r) + "/" + std::to_string(c));
+                EXPECT_EQ(v.style, c % 7);
+            } else {
+                ASSERT_EQ(v.kind, CellKind::Number) << r << "," << c;
+                EXPECT_EQ(v.number, r * 1000.0 + c);
+            }
+        }
+    EXPECT_TRUE(s.view(kRows, kCols + 1).boolean);
+    EXPECT_EQ(s.view(kRows + 1, 1).kind, CellKind::Date);
+    EXPECT_EQ(s.view(kRows + 1, 1).number, 45000.5);
+    EXPECT_EQ(s.lastCol(), kCols + 1);
+    EXPECT_EQ(s.lastRow(), kRows + 1);
+    // What moved rows left behind is given back once it is half the block, and a row holds at
+    // most twice its cells: the block stays within four times the cells' 12 bytes.
+    EXPECT_LT(s.cellBytes(), 4 * 12 * s.cellCount() + (size_t(1) << 20));
+
+    // The last column of a full sheet, and clearing down to nothing.
+    s.clear();
+    s.setBoolean(1, 16384, false);
+    EXPECT_EQ(s.view(1, 16384).kind, CellKind::Boolean);
+    EXPECT_FALSE(s.view(1, 16384).boolean);
+    EXPECT_EQ(s.lastCol(), 16384u);
+    s.clearValue(1, 16384);
+    EXPECT_EQ(s.cellCount(), 0u);
+}
+
 TEST(StyleTable, SameChangesGiveTheSameStyleAndDifferentOnesDoNot) {
     StyleTable t;
     auto format = [&t](float size, bool bold) {

@@ -12,16 +12,17 @@
 
 namespace spreadsheet {
 
-// The cells of one worksheet, stored sparsely: one vector per row, sorted by column, of 16-byte
-// entries (column, kind, style, 8-byte payload: a number, a boolean or a text reference). A cell
-// exists while it holds a value or a non-default style. Rows and columns are 1-based and must be
-// checked by the caller.
+// The cells of one worksheet, stored sparsely: the cells of a row lie side by side, sorted by
+// column, in one block of 12-byte entries shared by the sheet's rows (a 2-byte column and kind,
+// a 2-byte style, an 8-byte payload: a number, a text reference, or the boolean of a cell that
+// holds one), and each row is its place in that block (8 bytes). A row being written grows in
+// place at the end of the block; another that grows moves there. A cell exists while it holds a
+// value or a non-default style. Rows and columns are 1-based and must be checked by the caller.
 class CellStore {
   public:
     CellStore() = default;
     CellStore(CellStore&&) = default;
-    CellStore& operator=(CellStore&&) = delete;  // the rows would outlive their pool
-    ~CellStore();
+    CellStore& operator=(CellStore&&) = default;
 
     uint32_t style(uint32_t row, uint32_t col) const {
         const Entry* e = find(row, col);
@@ -29,18 +30,27 @@ class CellStore {
     }
     void setStyle(uint32_t row, uint32_t col, uint32_t style);
     // Where a stored cell keeps its style, or null: valid until the next change of the store.
-    uint32_t* styleSlot(uint32_t row, uint32_t col) {
+    uint16_t* styleSlot(uint32_t row, uint32_t col) {
         const Entry* e = find(row, col);
         return e ? &const_cast<Entry*>(e)->style : nullptr;
     }
     // styleSlot() of the cell last stored in its row (the one being written), else null.
-    uint32_t* lastStyleSlot(uint32_t row, uint32_t col) {
-        const auto cells = rows_.begin() + (row - 1);  // rows count from 1
-        if (cells >= rows_.end() || cells->empty() || cells->back().col != col) return nullptr;
-        return &cells->back().style;
+    uint16_t* lastStyleSlot(uint32_t row, uint32_t col) {
+        if (row > rows_.size()) return nullptr;
+        const Span& span = rows_[row - 1];
+        if (span.size == 0) return nullptr;
+        Entry& e = at(span.start + span.size - 1);
+        return e.col() == col ? &e.style : nullptr;
+    }
+    // Whether a new cell there would come after every stored cell of its row (the cell being
+    // written next), so that storing it appends.
+    bool endsRow(uint32_t row, uint32_t col) const {
+        if (row > rows_.size()) return true;
+        const Span& span = rows_[row - 1];
+        return span.size == 0 || at(span.start + span.size - 1).col() < col;
     }
     // setStyle() for a cell whose styleSlot() was just read.
-    void changeStyle(uint32_t row, uint32_t col, uint32_t* slot, uint32_t style);
+    void changeStyle(uint32_t row, uint32_t col, uint16_t* slot, uint32_t style);
 
     void setNumber(uint32_t row, uint32_t col, double value,
                    writers::CellKind kind = writers::CellKind::Number);
@@ -55,7 +65,7 @@ class CellStore {
     // The highest column ever stored: a cheap upper bound of lastCol().
     uint32_t colHighWater() const { return colHigh_; }
     size_t cellCount() const { return count_; }
-    // Heap bytes held by the rows (cells and row vectors), not counting texts.
+    // Heap bytes held by the cells and the rows, not counting texts.
     size_t cellBytes() const;
     size_t textBytes() const { return text_.bytes(); }
 
@@ -64,7 +74,11 @@ class CellStore {
     template <class Visit>
     void forEachStyleInRow(uint32_t row, Visit visit) const {
         if (row < 1 || row > rows_.size()) return;
-        for (const Entry& e : rows_[row - 1]) visit(uint32_t(e.col), e.style);
+        const Span& span = rows_[row - 1];
+        for (uint32_t i = 0; i < span.size; ++i) {
+            const Entry& e = at(span.start + i);
+            visit(e.col(), uint32_t(e.style));
+        }
     }
     size_t rowCount() const { return rows_.size(); }
     // Calls visit(style) with a reference to the style of each stored cell of a row in columns
@@ -72,92 +86,104 @@ class CellStore {
     template <class Visit>
     void forEachStyleSlot(uint32_t row, uint32_t first, uint32_t last, Visit visit) {
         if (row < 1 || row > rows_.size()) return;
-        for (Entry& e : rows_[row - 1])
-            if (e.col >= first && e.col <= last) visit(e.style);
+        const Span& span = rows_[row - 1];
+        for (uint32_t i = 0; i < span.size; ++i) {
+            Entry& e = at(span.start + i);
+            if (e.col() >= first && e.col() <= last) {
+                uint32_t style = e.style;
+                visit(style);
+                e.style = static_cast<uint16_t>(style);
+            }
+        }
     }
     // Calls visit(view) for each stored cell of a row in columns first..last.
     template <class Visit>
     void forEachInRow(uint32_t row, uint32_t first, uint32_t last, Visit visit) const {
         if (row < 1 || row > rows_.size()) return;
-        for (const Entry& e : rows_[row - 1])
-            if (e.col >= first && e.col <= last) visit(viewOf(row, e));
+        const Span& span = rows_[row - 1];
+        for (uint32_t i = 0; i < span.size; ++i) {
+            const Entry& e = at(span.start + i);
+            if (e.col() >= first && e.col() <= last) visit(viewOf(row, e));
+        }
     }
     void clear();
 
   private:
+    // One cell. The top two bits of the first half-word tell the kind: Empty (a payload of 0, or
+    // 1 and 2 for a boolean false and true), Number, Text or Date; the other 14 the column less
+    // one. Twelve bytes, aligned to 4.
     struct Entry {
-        uint16_t col;
-        writers::CellKind kind;
-        uint8_t flag;  // the boolean value
-        uint32_t style;
-        uint64_t payload;
-    };
-    static_assert(sizeof(Entry) == 16);
+        enum Tag : uint16_t { kEmptyOrBoolean, kNumber, kText, kDate };
+        uint16_t colTag;
+        uint16_t style;
+        uint32_t payload[2];
 
-    // Storage for the rows: carved in turn from large blocks, and a row's storage given back is
-    // kept for the next row of that size; everything goes at once with the pool. The rows of a
-    // table, alike in width, then cost no allocation and no free each.
-    class RowPool {
-      public:
-        void* allocate(size_t bytes);
-        void deallocate(void* p, size_t bytes) {
-            if (!closing_) keep(p, bytes);
+        uint32_t col() const { return (colTag & 0x3FFFu) + 1; }
+        Tag tag() const { return static_cast<Tag>(colTag >> 14); }
+        void setTag(Tag t) { colTag = static_cast<uint16_t>((colTag & 0x3FFFu) | t << 14); }
+        uint64_t bits() const { return uint64_t(payload[1]) << 32 | payload[0]; }
+        void setBits(uint64_t b) {
+            payload[0] = static_cast<uint32_t>(b);
+            payload[1] = static_cast<uint32_t>(b >> 32);
         }
-        // The pool goes with the rows now: their storage need not be kept.
-        void close() { closing_ = true; }
-
-      private:
-        static constexpr size_t kFirstBlockBytes = size_t(4) << 10;
-        static constexpr size_t kBlockBytes = size_t(1) << 20;
-        size_t blockBytes_ = 0;
-        std::vector<std::unique_ptr<std::byte[]>> blocks_;
-        std::byte* next_ = nullptr;
-        size_t left_ = 0;
-        void keep(void* p, size_t bytes);
-
-        std::vector<std::vector<void*>> free_;  // by size in 16-byte units
-        size_t freeCount_ = 0;
-        bool closing_ = false;
+        writers::CellKind kind() const;
     };
-    template <class T>
-    class PoolAllocator {
-      public:
-        using value_type = T;
-        explicit PoolAllocator(RowPool& pool) : pool_(&pool) {}
-        template <class U>
-        PoolAllocator(const PoolAllocator<U>& o) : pool_(o.pool_) {}
-        T* allocate(size_t n) { return static_cast<T*>(pool_->allocate(n * sizeof(T))); }
-        void deallocate(T* p, size_t n) { pool_->deallocate(p, n * sizeof(T)); }
-        friend bool operator==(const PoolAllocator& a, const PoolAllocator& b) {
-            return a.pool_ == b.pool_;
-        }
+    static_assert(sizeof(Entry) == 12 && alignof(Entry) == 4);
 
-      private:
-        template <class U>
-        friend class PoolAllocator;
-        RowPool* pool_;
+    // The place of a row's cells in the block: from start, size cells, room for capacity.
+    struct Span {
+        uint32_t start = 0;
+        uint16_t size = 0;
+        uint16_t capacity = 0;
     };
-    using Row = std::vector<Entry, PoolAllocator<Entry>>;
-    Row emptyRow() { return Row(PoolAllocator<Entry>(*pool_)); }
+    static_assert(sizeof(Span) == 8);
+
+    // The block is cut into chunks of kChunkEntries (the first grows up to that size by
+    // doubling, so that a small sheet takes little); a row never straddles two chunks. An entry
+    // index is chunk * kChunkEntries + place.
+    static constexpr int kChunkBits = 16;
+    static constexpr uint32_t kChunkEntries = uint32_t(1) << kChunkBits;
+    static constexpr uint32_t kFirstChunkEntries = 256;
+    // The cells a row can hold: its columns fit the entry's 14 bits.
+    static constexpr uint32_t kMaxRowCells = uint32_t(1) << 14;
+
+    Entry& at(uint32_t i) { return chunks_[i >> kChunkBits][i & (kChunkEntries - 1)]; }
+    const Entry& at(uint32_t i) const { return chunks_[i >> kChunkBits][i & (kChunkEntries - 1)]; }
+    Entry* rowBegin(const Span& span) { return &at(span.start); }
 
     const Entry* find(uint32_t row, uint32_t col) const {
         if (row > rows_.size()) return nullptr;
-        const auto& cells = rows_[row - 1];
-        if (cells.empty()) return nullptr;
-        if (cells.back().col == col) return &cells.back();  // the cell being written, usually
-        if (cells.back().col < col) return nullptr;         // the next one
-        return findInRow(cells, col);
+        const Span& span = rows_[row - 1];
+        if (span.size == 0) return nullptr;
+        const Entry& last = at(span.start + span.size - 1);
+        if (last.col() == col) return &last;   // the cell being written, usually
+        if (last.col() < col) return nullptr;  // the next one
+        return findInRow(span, col);
     }
-    static const Entry* findInRow(const Row& cells, uint32_t col);
+    const Entry* findInRow(const Span& span, uint32_t col) const;
+    uint32_t placeOf(const Span& span, uint32_t col) const;
     Entry& findOrInsert(uint32_t row, uint32_t col);
+    // Room in the block for n entries: their first index.
+    uint32_t allocate(uint32_t n);
+    // Whether n more entries fit at the end of the last chunk (the first may grow for them).
+    bool roomAtEnd(uint32_t n);
+    uint32_t endIndex() const {
+        return chunks_.empty() ? 0 : uint32_t(chunks_.size() - 1) << kChunkBits | used_;
+    }
+    // Makes room for one more cell in the row, moving it to the end of the block when it cannot
+    // grow where it is.
+    void grow(Span& span);
+    void compactCells();
     void dropIfBlank(uint32_t row, uint32_t col);
     void releaseText(const Entry& e);
     void compactText();
     writers::CellView viewOf(uint32_t row, const Entry& e) const;
 
-    // Before the rows, which give their storage back to it.
-    std::unique_ptr<RowPool> pool_ = std::make_unique<RowPool>();
-    std::vector<Row> rows_;
+    std::vector<std::unique_ptr<Entry[]>> chunks_;
+    uint32_t chunkSize_ = 0;  // entries the last chunk holds
+    uint32_t used_ = 0;       // entries used in the last chunk
+    size_t garbage_ = 0;      // entries left behind by rows that moved
+    std::vector<Span> rows_;
     TextArena text_;
     size_t count_ = 0;
     uint32_t colHigh_ = 0;

@@ -47,11 +47,11 @@ class StyleTable {
         if (last.from == style && last.value == value) return last.to;
         return withSlow(style, prop, value);
     }
-    // with() when it repeats the last change of that property, else 0 (also for a change that
-    // gives the default style, which with() tells).
-    uint32_t lastWith(uint32_t style, StyleProp prop, uint32_t value) const {
+    // Whether the change repeats the last change of that property; `to` is then its result.
+    bool repeats(uint32_t style, StyleProp prop, uint32_t value, uint32_t& to) const {
         const Transition& last = last_[static_cast<size_t>(prop)];
-        return last.from == style && last.value == value ? last.to : 0;
+        to = last.to;
+        return last.from == style && last.value == value;
     }
     uint32_t intern(const writers::CellStyle& style);
 

@@ -46,10 +46,11 @@ class Workbook : public writers::WorkbookSource {
     void setStyleProp(Sheet& sheet, int32_t row, int32_t col, StyleProp prop, uint32_t value) {
         // Formatting the cell last stored in its row the way the one before it was formatted
         // takes no call.
-        if (uint32_t* slot = sheet.cells().lastStyleSlot(row, col)) [[likely]] {
-            const uint32_t now = styles_.lastWith(*slot, prop, value);
-            if (now != 0 && (!observer_ || notified_)) [[likely]] {
-                *slot = now;
+        if (uint16_t* slot = sheet.cells().lastStyleSlot(row, col)) [[likely]] {
+            uint32_t now;
+            if (styles_.repeats(*slot, prop, value, now) && now != 0 && (!observer_ || notified_))
+                [[likely]] {
+                *slot = static_cast<uint16_t>(now);
                 saved_ = false;
                 return;
             }
@@ -62,7 +63,7 @@ class Workbook : public writers::WorkbookSource {
                           uint32_t value);
     // The style a cell shows: its own, else its row's or column's format.
     const writers::CellStyle& cellStyle(const Sheet& sheet, int32_t row, int32_t col) const {
-        const uint32_t* slot = const_cast<CellStore&>(sheet.cells()).styleSlot(row, col);
+        const uint16_t* slot = const_cast<CellStore&>(sheet.cells()).styleSlot(row, col);
         return styles_.at(slot ? *slot : sheet.lineStyle(row, col));
     }
     const StyleTable& styles() const { return styles_; }

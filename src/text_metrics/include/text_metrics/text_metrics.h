@@ -30,7 +30,8 @@ class TextMetrics {
         return textWidth(this->font(font), text);
     }
     static double textWidth(Font font, std::string_view text);
-    // The height of a row whose largest font is this one, in points (whole pixels).
+    // The height of a row whose largest font is this one, in points (whole pixels). Arial and
+    // Liberation Sans, whose line height is known, need no font file.
     double rowHeight(const FontDescription& font);
     // The width of the digit "0" of a font, in whole pixels (7 for Arial 10).
     double digitWidth(const FontDescription& font);
