@@ -105,8 +105,11 @@ void SourceList::openDbf() {
             continue;
         }
         SheetSource sheet{
-            &dataset, "",
-            QFileInfo(QString::fromStdString(source)).completeBaseName().toStdString(), owner};
+            &dataset,
+            "",
+            QFileInfo(QString::fromStdString(source)).completeBaseName().toStdString(),
+            owner,
+            {}};
         chooseFields(sheet, dataset);
         sheets_.push_back(std::move(sheet));
     }
@@ -168,7 +171,7 @@ void SourceList::addQuery(std::unique_ptr<data::TDataSet> dataset, const std::st
     }
     query.Open();
     problems_.push_back(problemsOf(query));
-    SheetSource sheet{&query, "", table, owner};
+    SheetSource sheet{&query, "", table, owner, {}};
     chooseFields(sheet, query);
     sheets_.push_back(std::move(sheet));
 }
@@ -179,7 +182,7 @@ void SourceList::split(data::TDataSet& source, const std::string& owner) {
 }
 
 void SourceList::addPart(SplitPart part, const std::string& owner) {
-    SheetSource sheet{part.view.get(), "", "", owner};
+    SheetSource sheet{part.view.get(), "", "", owner, {}};
     chooseFields(sheet, *part.view);
     owned_.push_back(std::move(part.view));
     sheets_.push_back(std::move(sheet));

@@ -109,7 +109,9 @@ TEST_F(ContinuedSheets, HeadLinesRepeatAndRecordsGoOnInOrder) {
             SCOPED_TRACE(names[s]);
             const Variant ws = sheet(names[s]);
             EXPECT_EQ(value(ws, c.y, c.x).toString(), title ? "Listado" : "");
-            if (condition) EXPECT_EQ(value(ws, c.y + 1, c.x).toString(), c.condition);
+            if (condition) {
+                EXPECT_EQ(value(ws, c.y + 1, c.x).toString(), c.condition);
+            }
             if (header) {
                 EXPECT_EQ(value(ws, firstData - 1, c.x).toString(), "N");
                 EXPECT_EQ(value(ws, firstData - 1, c.x + 1).toString(), "TEXTO");

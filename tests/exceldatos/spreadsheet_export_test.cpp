@@ -218,7 +218,9 @@ TEST_F(WithSpreadsheet, StartedApplicationClosesOnlyWhileFormaAperAsksForIt) {
             ed->SetConnected(false);
         auto& app = static_cast<spreadsheet::Application&>(*started);
         EXPECT_EQ(app.running(), !c.closed);
-        if (ed) EXPECT_TRUE(ed->ExcelApp().isNull());
+        if (ed) {
+            EXPECT_TRUE(ed->ExcelApp().isNull());
+        }
         asked = 0;
         EXPECT_TRUE(spreadsheet::quitAll());
         EXPECT_EQ(asked, c.closed ? 0 : 1);
@@ -403,9 +405,15 @@ TEST_F(TypedExport, EachTypeLandsAsItsCellWithItsColumnsFormat) {
                 if (v["r"].toInt() == e.row && v["c"].toInt() == e.col) cell = v.toObject();
             ASSERT_FALSE(cell.isEmpty());
             EXPECT_EQ(cell["t"].toString().toStdString(), e.kind);
-            if (*e.kind == 's') EXPECT_EQ(cell["v"].toString().toStdString(), e.text);
-            if (*e.kind == 'n' || *e.kind == 'd') EXPECT_NEAR(cell["v"].toDouble(), e.number, 1e-8);
-            if (*e.kind == 'd' && e.text) EXPECT_EQ(cell["fmt"].toString().toStdString(), e.text);
+            if (*e.kind == 's') {
+                EXPECT_EQ(cell["v"].toString().toStdString(), e.text);
+            }
+            if (*e.kind == 'n' || *e.kind == 'd') {
+                EXPECT_NEAR(cell["v"].toDouble(), e.number, 1e-8);
+            }
+            if (*e.kind == 'd' && e.text) {
+                EXPECT_EQ(cell["fmt"].toString().toStdString(), e.text);
+            }
         }
     }
 
