@@ -1,7 +1,6 @@
 // Several sources into one workbook, a sheet each: repeated --table and --sql, several dBase
 // tables, --all-tables, --split-by; the sheets read back by openpyxl and xlrd.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QFile>
 #include <QJsonArray>
@@ -14,6 +13,7 @@
 #include "dbf_builder.h"
 #include "file_readers.h"
 #include "pg_cluster.h"
+#include "sqlite_script.h"
 #include "tool_run.h"
 
 namespace {
@@ -88,18 +88,6 @@ std::string fixtureSql(bool sqlite) {
     return sql + "CREATE VIEW vista_clientes AS SELECT * FROM clientes;\n";
 }
 
-std::string runSqlite(const QString& path, const std::string& script) {
-    sqlite3* db = nullptr;
-    std::string error;
-    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) error = sqlite3_errmsg(db);
-    char* message = nullptr;
-    if (error.empty() && sqlite3_exec(db, script.c_str(), nullptr, nullptr, &message) != SQLITE_OK)
-        error = message ? message : "failed";
-    sqlite3_free(message);
-    sqlite3_close(db);
-    return error;
-}
-
 // A cell as "ROW,COL,KIND,VALUE".
 std::string cellLine(int row, int col, const std::string& kind, const std::string& value) {
     return std::to_string(row) + "," + std::to_string(col) + "," + kind + "," + value;
@@ -149,7 +137,7 @@ class SheetsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        ASSERT_EQ(runSqlite(path("ventas.db"), fixtureSql(true)), "");
+        ASSERT_EQ(runSqliteScript(path("ventas.db"), fixtureSql(true)), "");
     }
     QString path(const QString& name) const { return dir_.filePath(name); }
     std::string file(const QString& name) const { return path(name).toStdString(); }
@@ -308,7 +296,7 @@ void expectZonas(const std::string& path) {
 }
 
 TEST_F(SheetsTest, SplitByOnSqlKeepsTheQueryOrderWithinEachValue) {
-    ASSERT_EQ(runSqlite(path("ventas.db"), kZonas), "");
+    ASSERT_EQ(runSqliteScript(path("ventas.db"), kZonas), "");
     const ToolRun r = run({"--sql", "SELECT * FROM lineas ORDER BY n DESC", "--split-by", "zona",
                            "ventas.db", "zonas.xlsx"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -329,7 +317,7 @@ TEST_F(SheetsTest, RefusalsWriteNothing) {
     many +=
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1001) "
         "INSERT INTO muchos SELECT i FROM n;";
-    ASSERT_EQ(runSqlite(path("ventas.db"), many), "");
+    ASSERT_EQ(runSqliteScript(path("ventas.db"), many), "");
     const std::vector<RefusalCase> cases = {
         {"a missing table among others",
          {"--table", "clientes", "--table", "no_existe", "ventas.db"},
@@ -373,10 +361,10 @@ class LongTableTest : public SheetsTest {
   protected:
     void SetUp() override {
         SheetsTest::SetUp();
-        ASSERT_EQ(runSqlite(path("ventas.db"),
-                            "CREATE TABLE datos (n integer);"
-                            "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s "
-                            "WHERE i < 65540) INSERT INTO datos SELECT i FROM s;"),
+        ASSERT_EQ(runSqliteScript(path("ventas.db"),
+                                  "CREATE TABLE datos (n integer);"
+                                  "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s "
+                                  "WHERE i < 65540) INSERT INTO datos SELECT i FROM s;"),
                   "");
     }
 };

@@ -25,6 +25,7 @@
 #include "dbf_builder.h"
 #include "file_readers.h"
 #include "pg_cluster.h"
+#include "sqlite_script.h"
 #include "tool_run.h"
 
 namespace {
@@ -43,20 +44,6 @@ void runSql(const QString& path, const QStringList& statements) {
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);
-}
-
-// Runs a script of statements on an SQLite database, creating its file; SQLite's message when
-// it fails.
-std::string runScript(const QString& path, const std::string& script) {
-    sqlite3* db = nullptr;
-    std::string error;
-    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) error = sqlite3_errmsg(db);
-    char* message = nullptr;
-    if (error.empty() && sqlite3_exec(db, script.c_str(), nullptr, nullptr, &message) != SQLITE_OK)
-        error = message ? message : "failed";
-    sqlite3_free(message);
-    sqlite3_close(db);
-    return error;
 }
 
 // Three clients like those of the dBase table in cli_test.cpp: an accented name, an empty age.
@@ -716,7 +703,7 @@ const char* const kTypedQuery =
 // The SQLite fixture exported by default: numbers, booleans and date-times typed (also Julian
 // days and Unix times), exact digits past 15 and everything else as text.
 TEST_F(SqlSourceTest, TypedFixtureGivesEachValueItsCellType) {
-    ASSERT_EQ(runScript(path("tipos.sqlite"), typedFixture("sqlite.sql")), "");
+    ASSERT_EQ(runSqliteScript(path("tipos.sqlite"), typedFixture("sqlite.sql")), "");
     const ToolRun r = run({"--sql", kTypedQuery, "tipos.sqlite", "tipos.xlsx"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<TypedCell> cells = commonTypedCells();
