@@ -19,14 +19,11 @@ using automation::Variant;
 
 namespace {
 
-class WithSpreadsheet : public ::testing::Test {
+// The component on a table of its own, writing into the in-process spreadsheet.
+class ComponentOnTable : public ::testing::Test {
   protected:
-    WithSpreadsheet()
-        : table({{"NIF", data::ftString, 9, 0},
-                 {"EDAD", data::ftInteger, 3, 0},
-                 {"ALTA", data::ftDate, 8, 0}},
-                {{Variant("1A"), Variant(30), Variant::date(45000)},
-                 {Variant("2B"), Variant::null(), Variant::null()}}) {
+    ComponentOnTable(std::vector<data::TFieldDef> fields, std::vector<std::vector<Variant>> rows)
+        : table(std::move(fields), std::move(rows)) {
         spreadsheet::registerApplication();
         spreadsheet::setSavePrompt(
             [](const std::string&) { return spreadsheet::SaveAnswer::DontSave; });
@@ -36,7 +33,7 @@ class WithSpreadsheet : public ::testing::Test {
         ed->SetTable(&table);
         ed->LoadFields();
     }
-    ~WithSpreadsheet() override { spreadsheet::setSavePrompt({}); }
+    ~ComponentOnTable() override { spreadsheet::setSavePrompt({}); }
 
     spreadsheet::Application& app() {
         return static_cast<spreadsheet::Application&>(*ed->ExcelApp().toObject());
@@ -45,6 +42,16 @@ class WithSpreadsheet : public ::testing::Test {
     testing_support::MemoryDataSet table;
     std::vector<std::string> ui;
     std::unique_ptr<TExceldatos> ed;
+};
+
+class WithSpreadsheet : public ComponentOnTable {
+  protected:
+    WithSpreadsheet()
+        : ComponentOnTable({{"NIF", data::ftString, 9, 0},
+                            {"EDAD", data::ftInteger, 3, 0},
+                            {"ALTA", data::ftDate, 8, 0}},
+                           {{Variant("1A"), Variant(30), Variant::date(45000)},
+                            {Variant("2B"), Variant::null(), Variant::null()}}) {}
 };
 
 TEST_F(WithSpreadsheet, ExportWritesCellsAndStyles) {
@@ -301,41 +308,31 @@ TEST_F(WithSpreadsheet, SheetWithBlanksAroundItsNameCanBeSelected) {
 
 // Typed values: each field type against what the in-process spreadsheet holds and what the
 // .xlsx (openpyxl), .xls (xlrd) and .csv files carry of it.
-class TypedExport : public ::testing::Test {
+class TypedExport : public ComponentOnTable {
   protected:
     static double moment() { return automation::dateTimeSerial(2006, 11, 25, 18, 57, 5.588); }
     TypedExport()
-        : table({{"SMALL", data::ftSmallint, 0, 0},
-                 {"BIG", data::ftLargeint, 0, 0},
-                 {"AMOUNT", data::ftBCD, 0, 0},
-                 {"PRICE", data::ftCurrency, 0, 0},
-                 {"PAID", data::ftBoolean, 0, 0},
-                 {"DAY", data::ftDate, 0, 0},
-                 {"MOMENT", data::ftDateTime, 0, 0},
-                 {"HOUR", data::ftTime, 0, 0},
-                 {"PHOTO", data::ftBlob, 0, 0},
-                 {"NAME", data::ftString, 10, 0}},
-                {{Variant(7), Variant("9007199254740993"), Variant("14"), Variant(12.5),
-                  Variant(true), Variant::date(automation::dateSerial(2006, 11, 25)),
-                  Variant::date(moment()), Variant::date(0.0), Variant("(binary, 3 bytes)"),
-                  Variant("x")},
-                 {Variant::null(), Variant("-123456789012345"), Variant("12345678901234567890.5"),
-                  Variant(0.1), Variant(false), Variant::null(),
-                  Variant::date(automation::dateSerial(2005, 7, 27)), Variant::date(1.0),
-                  Variant::null(), Variant("y")}}) {
-        spreadsheet::registerApplication();
-        spreadsheet::setSavePrompt(
-            [](const std::string&) { return spreadsheet::SaveAnswer::DontSave; });
-        table.Open();
-        ed = std::make_unique<TExceldatos>();
-        ed->SetUi(std::make_unique<testing_support::RecordingUi>(ui));
-        ed->SetTable(&table);
-        ed->LoadFields();
+        : ComponentOnTable({{"SMALL", data::ftSmallint, 0, 0},
+                            {"BIG", data::ftLargeint, 0, 0},
+                            {"AMOUNT", data::ftBCD, 0, 0},
+                            {"PRICE", data::ftCurrency, 0, 0},
+                            {"PAID", data::ftBoolean, 0, 0},
+                            {"DAY", data::ftDate, 0, 0},
+                            {"MOMENT", data::ftDateTime, 0, 0},
+                            {"HOUR", data::ftTime, 0, 0},
+                            {"PHOTO", data::ftBlob, 0, 0},
+                            {"NAME", data::ftString, 10, 0}},
+                           {{Variant(7), Variant("9007199254740993"), Variant("14"), Variant(12.5),
+                             Variant(true), Variant::date(automation::dateSerial(2006, 11, 25)),
+                             Variant::date(moment()), Variant::date(0.0),
+                             Variant("(binary, 3 bytes)"), Variant("x")},
+                            {Variant::null(), Variant("-123456789012345"),
+                             Variant("12345678901234567890.5"), Variant(0.1), Variant(false),
+                             Variant::null(), Variant::date(automation::dateSerial(2005, 7, 27)),
+                             Variant::date(1.0), Variant::null(), Variant("y")}}) {
         ed->SetOptions(TExcelOpc(eoTitleBar) | eoTypedValues);
         ed->Start()->SetY(0);  // the header on row 1, as without a title line
     }
-    ~TypedExport() override { spreadsheet::setSavePrompt({}); }
-
     std::string saved(const std::string& name) {
         const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
         ed->WorkBook().call("SaveAs", path);
@@ -343,9 +340,6 @@ class TypedExport : public ::testing::Test {
     }
 
     QTemporaryDir dir;
-    testing_support::MemoryDataSet table;
-    std::vector<std::string> ui;
-    std::unique_ptr<TExceldatos> ed;
 };
 
 TEST_F(TypedExport, EachTypeLandsAsItsCellWithItsColumnsFormat) {
