@@ -248,8 +248,9 @@ TEST_F(CliTest, FailedRunsKeepTheOldFile) {
     EXPECT_EQ(r.err.rfind("exceldatos-export: --sheet: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find("'a/b'"), std::string::npos) << r.err;
 
-    // Past the .xls row limit: the export succeeds, the save fails.
-    r = run({"-s", "1,65535", "clientes.dbf", "out.xls"});
+    // Past the .xls column limit (rows go on in further sheets, columns do not): the export
+    // succeeds, the save fails.
+    r = run({"-s", "256,1", "clientes.dbf", "out.xls"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("out.xls"), std::string::npos) << r.err;
 
