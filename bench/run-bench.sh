@@ -4,7 +4,9 @@
 # Generates dBase tables of clients (NIF C9, APELLIDOS C40, NOMBRE C30, PROVINCIA C20, EDAD N3,
 # SALDO N12.2, ALTA D) and writes each with the same layout (title, condition, styled header,
 # typed cells) through:
-#   - exceldatos-export to .xlsx, and to .xls for the 65,000-record table (the .xls row limit);
+#   - exceldatos-export to .xlsx (--plain, and the default layout: fit, freeze, filter), and to
+#     .xls for the 65,000-record table (the .xls row limit);
+#   - bench_floor: the floor of an export to .xlsx (bench/floor.sh);
 #   - bench_reference_dbf: a plain C++ program on libxlsxwriter in constant-memory mode that
 #     reads the table itself;
 #   - where installed: ogr2ogr -f XLSX (gdal-bin, no styling), LibreOffice headless (reads dBase
@@ -13,6 +15,8 @@
 # and prints the median wall time, the peak resident memory (/usr/bin/time), the output size and
 # the median CPU time of each, our ratios against each, and the targets. Also the GUI path
 # (progress window and message pass, offscreen) against the console path, on 100,000 records.
+# Last, the end-to-end figures as ratios of processor time with their targets: our export against
+# the libxlsxwriter program and against the floor, the SQL sources against the .dbf export.
 #
 # SQL sources: the same clients (gen_clientes writes them as an SQLite file and as CSV) in an
 # SQLite database and in PostgreSQL (a throwaway cluster started here, loaded with COPY), exported
@@ -56,11 +60,10 @@ if [ "$BENCH" = calc ]; then
     exit
 fi
 
-TOOL=$BUILD/src/cli/exceldatos-export
+. "$ROOT/bench/common.sh"
 REFERENCE=$BUILD/bench/cli/bench_reference_dbf
 GUI_BENCH=$BUILD/bench/cli/bench_gui_path
-GEN=$BUILD/bench/data/gen_clientes
-for p in "$TOOL" "$REFERENCE" "$GUI_BENCH" "$GEN"; do
+for p in "$TOOL" "$REFERENCE" "$GUI_BENCH" "$GEN" "$FLOOR"; do
     [ -x "$p" ] || { echo "missing $p: build the tree first" >&2; exit 2; }
 done
 
@@ -71,48 +74,19 @@ RESULTS=$WORK/results.txt
 have() { command -v "$1" >/dev/null 2>&1; }
 have_py() { $PY -c "import $1" >/dev/null 2>&1; }
 
-# measure SIZE LABEL OUTPUT RUNS COMMAND...: median wall time, highest peak, output size and
-# median CPU time (user + system, steadier than the wall time on a busy machine), into
-# $RESULTS_TO (default RESULTS).
-measure() {
-    local size=$1 label=$2 out=$3 runs=$4
-    shift 4
-    local times=() cpus=() peak=0 i
-    for ((i = 0; i < runs; i++)); do
-        rm -f "$out"
-        if ! /usr/bin/time -f "%e %M %U %S" -o "$WORK/time.txt" "$@" >/dev/null 2>"$WORK/err.txt" ||
-            [ ! -s "$out" ]; then
-            echo "  $label: failed ($(tail -1 "$WORK/err.txt"))" >&2
-            echo "$size|$label|FAIL|FAIL|0|FAIL" >>"${RESULTS_TO:-$RESULTS}"
-            return
-        fi
-        read -r e m u s < <(tail -1 "$WORK/time.txt")
-        times+=("$e")
-        cpus+=("$(awk -v u="$u" -v s="$s" 'BEGIN { print u + s }')")
-        ((m > peak)) && peak=$m
-    done
-    local median cpu
-    median=$(printf '%s\n' "${times[@]}" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
-    cpu=$(printf '%s\n' "${cpus[@]}" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
-    echo "$size|$label|$median|$((peak / 1024))|$(stat -c %s "$out")|$cpu" >>"${RESULTS_TO:-$RESULTS}"
-    printf '  %-28s %8.2f s %7d MB %8.2f s CPU\n' "$label" "$median" $((peak / 1024)) "$cpu" >&2
-}
-
 # LibreOffice writes OUTDIR/<table name>.<ext>; a profile of its own, made once, outside the
 # timings.
 LO=(soffice --headless "-env:UserInstallation=file://$WORK/lo-profile")
 
-table() { echo "$WORK/clientes_$1.dbf"; }
-
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)  ($(nproc) cores)" | tee "$WORK/load.txt"
-# --plain: the reference programs neither fit, freeze nor filter; like for like.
-LAYOUT=(-t Clientes -c "Todas las provincias" --font "Arial,10" -q --plain)
 
 dbf_tools() {
     for n in $SIZES $XLS_SIZE 10; do
-        [ -f "$(table "$n")" ] || "$GEN" --records "$n" --extra "$(table "$n")"
+        make_table "$n"
     done
     if have soffice; then "${LO[@]}" --convert-to xlsx --outdir "$WORK/out/lo" "$(table 10)" >/dev/null 2>&1 || true; fi
+    local floor=1
+    check_floor || floor=0
 
     for n in $SIZES; do
         t=$(table "$n")
@@ -121,6 +95,9 @@ dbf_tools() {
         echo "$n records:" >&2
         measure "$n" "exceldatos-export .xlsx" "$WORK/out/ours.xlsx" "$REPEAT" \
             "$TOOL" "${LAYOUT[@]}" "$t" "$WORK/out/ours.xlsx"
+        measure "$n" "exceldatos-export default" "$WORK/out/ours.xlsx" "$REPEAT" \
+            "$TOOL" "${DEFAULT_LAYOUT[@]}" "$t" "$WORK/out/ours.xlsx"
+        ((floor)) && measure_floor "$n" "$REPEAT"
         measure "$n" "libxlsxwriter reference" "$WORK/out/ref.xlsx" "$REPEAT" \
             "$REFERENCE" "$t" "$WORK/out/ref.xlsx"
         have ogr2ogr && measure "$n" "ogr2ogr -f XLSX" "$WORK/out/ogr.xlsx" "$REPEAT" \
@@ -142,7 +119,7 @@ dbf_tools() {
         "${LO[@]}" --convert-to xls --outdir "$WORK/out/lo" "$t"
 
     echo "GUI path, 100000 records:" >&2
-    [ -f "$(table 100000)" ] || "$GEN" --records 100000 --extra "$(table 100000)"
+    make_table 100000
     GUI_OUT=$(QT_QPA_PLATFORM=offscreen "$GUI_BENCH" "$(table 100000)" "$REPEAT" 2>/dev/null)
 }
 
@@ -192,7 +169,7 @@ sql_sources() {
     for n in $SQL_SIZES; do
         t=$(table "$n")
         db=$WORK/clientes_$n.sqlite
-        [ -f "$t" ] || "$GEN" --records "$n" --extra "$t"
+        make_table "$n"
         [ -f "$db" ] || "$GEN" --records "$n" "$db"
         echo "$n records, SQL sources:" >&2
         measure "$n" ".dbf" "$WORK/out/sql.xlsx" "$REPEAT" \
@@ -221,7 +198,6 @@ sql_sources() {
 [ "$BENCH" = dbf ] || sql_sources
 echo "load after:  $(cut -d' ' -f1-3 /proc/loadavg)" | tee -a "$WORK/load.txt"
 
-get() { awk -F'|' -v n="$1" -v l="$2" -v c="$3" '$1 == n && $2 == l { print $c }' "${4:-$RESULTS}"; }
 check() {  # NAME VALUE LIMIT
     if [ -z "$2" ] || [ "$2" = FAIL ]; then printf '%-48s %s\n' "$1" "not measured"; return; fi
     awk -v n="$1" -v v="$2" -v l="$3" 'BEGIN { printf "%-48s %6.2f  (target <= %s)  %s\n", n, v, l, v <= l ? "met" : "MISSED" }'
@@ -294,5 +270,34 @@ sql_summary() {
     done
 }
 
+# The end-to-end figures, each a ratio of processor times measured in this run on the largest
+# tables: our export (--plain, and the default layout) against the libxlsxwriter program and
+# against the floor (bench/floor.sh), the SQL sources against the .dbf export.
+ratios() {
+    local n m plain default reference floor source
+    n=$(printf '%s\n' $SIZES | sort -g | tail -1)
+    m=$(printf '%s\n' $SQL_SIZES | sort -g | tail -1)
+    echo
+    echo "ratios of CPU time in this run:"
+    if [ "$BENCH" != sql ]; then
+        plain=$(get "$n" "exceldatos-export .xlsx" 6)
+        default=$(get "$n" "exceldatos-export default" 6)
+        reference=$(get "$n" "libxlsxwriter reference" 6)
+        floor=$(get "$n" floor 6)
+        echo "  floor, $n records: ${floor:-not measured} s"
+        check "  $n --plain / libxlsxwriter reference" "$(ratio "$plain" "$reference" || true)" 0.40
+        check "  $n --plain / floor" "$(ratio "$plain" "$floor" || true)" 1.3
+        check "  $n default layout / libxlsxwriter reference" "$(ratio "$default" "$reference" || true)" 0.40
+        check "  $n default layout / floor" "$(ratio "$default" "$floor" || true)" 1.3
+    fi
+    if [ "$BENCH" != dbf ]; then
+        for source in SQLite PostgreSQL; do
+            check "  $m $source / .dbf" \
+                "$(ratio "$(get "$m" "$source" 6 "$SQL_RESULTS")" "$(get "$m" .dbf 6 "$SQL_RESULTS")" || true)" 1.1
+        done
+    fi
+}
+
 [ "$BENCH" = sql ] || dbf_summary
 [ "$BENCH" = dbf ] || sql_summary
+ratios
