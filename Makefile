@@ -8,7 +8,8 @@ CMAKE_FLAGS ?=
 DEPS := cmake g++ make pkg-config qt6-base-dev libgl-dev libxlsxwriter-dev libgsf-1-dev zlib1g-dev \
         libicu-dev libgtest-dev libgmock-dev libbenchmark-dev libfreetype-dev libfontconfig-dev \
         help2man dpkg-dev \
-        fonts-liberation2 libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libpq-dev libreoffice-dev
+        fonts-liberation2 libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libpq-dev libreoffice-dev \
+        qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
 # Packages only the tests use: independent readers of the files we write (openpyxl, xlrd, freexl,
 # LibreOffice headless), a real database server, a virtual display. A machine with the full
 # LibreOffice Calc keeps it: the headless one is installed only where neither is.
@@ -23,7 +24,8 @@ FUZZ_ROUNDTRIPS ?= 3000
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps deps-slow deps-fuzz build test test-slow test-asan deb fuzz run clean format format-check
+.PHONY: deps deps-slow deps-fuzz build test test-slow test-asan deb fuzz run clean format format-check \
+        translations
 
 deps:
 	@installed() { dpkg-query -W -f='$${Status}\n' $$1 2>/dev/null | grep -q '^install ok installed'; }; \
@@ -35,7 +37,8 @@ deps:
 	    $(SUDO) apt-get update -qq && \
 	    DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing >/dev/null; \
 	fi
-	@# The locales the tests export under, to show that files come out the same in each.
+	@# The locales the tests export under, to show that files come out the same in each; the
+	@# Spanish one also shows the messages translated.
 	@for l in es_ES.UTF-8 en_US.UTF-8; do \
 	    locale -a 2>/dev/null | grep -qix "$${l%.UTF-8}.utf8" && continue; \
 	    $(SUDO) sed -i "s/^# *$$l UTF-8/$$l UTF-8/" /etc/locale.gen; \
@@ -106,6 +109,11 @@ fuzz: deps-fuzz build
 
 run: build
 	@./tools/run.sh $(BUILD)
+
+# Brings every translations/*.ts up to date with the sources: new messages come in unfinished
+# (translate them, e.g. with Qt Linguist), removed ones go.
+translations: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) --target update_translations
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -10,7 +10,7 @@ include(CMakePackageConfigHelpers)
 
 # The layers of the library, lowest first. A layer added below the component goes here too.
 set(EXCELDATOS_LIBRARY_LAYERS
-    automation surface text_metrics data forms writers spreadsheet providers exceldatos)
+    automation i18n surface text_metrics data forms writers spreadsheet providers exceldatos)
 
 # The library holds every object of its layers; what they link from outside comes along.
 set(library_layers "")
@@ -153,8 +153,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_MAIN_PACKAGE_NAME exceldatos)
 set(CPACK_DEBIAN_MAIN_PACKAGE_SECTION misc)
 # What the programs load by name, which the libraries' own dependencies do not show: Qt's SQL
-# drivers and the fonts the columns are fitted with.
+# drivers and the fonts the columns are fitted with; Qt's own translations (its dialogs and the
+# command line's help in the user's language), without which they stay English.
 set(CPACK_DEBIAN_MAIN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql, fonts-liberation2")
+set(CPACK_DEBIAN_MAIN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_COMPONENT_MAIN_DESCRIPTION
     "exceldatos writes the records of a dBase table, or of a table or query of\n"
     "an SQLite or PostgreSQL database, into a spreadsheet worksheet: a title\n"

@@ -11,6 +11,7 @@
 #include "data/table.h"
 #include "exceldatos/ExcelDatos.h"
 #include "exceldatos/excel.h"
+#include "i18n/translations.h"
 #include "spreadsheet/application.h"
 
 namespace {
@@ -68,6 +69,7 @@ int exportTable(const QFileInfo& tableFile, const std::string& workbook) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    i18n::installTranslations();  // the component's messages in the user's language
     if (argc != 3) {
         std::fprintf(stderr, "usage: export_table TABLE.dbf WORKBOOK\n");
         return 2;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "automation/translation.h"
 #include "automation/variant.h"
 
 namespace automation {
@@ -47,13 +48,15 @@ DispId Name::knownSlow(const Object& obj, const void* key) const {
 }
 
 void unknownMember(const Object& obj, const Name& name) {
-    throw AutomationError(ErrorCode::MemberNotFound, "Unknown member '" + std::string(name.text()) +
-                                                         "' of " + obj.className());
+    throw AutomationError(ErrorCode::MemberNotFound,
+                          arg(EXCELDATOS_TR("automation", "Unknown member '%1' of %2"),
+                              {name.text(), obj.className()}));
 }
 
 void unknownMember(const Object& obj, DispId id) {
     throw AutomationError(ErrorCode::MemberNotFound,
-                          "Unknown member " + std::to_string(id) + " of " + obj.className());
+                          arg(EXCELDATOS_TR("automation", "Unknown member %1 of %2"),
+                              {std::to_string(id), obj.className()}));
 }
 
 void badArgCount(const Args& args, size_t min, size_t max, std::string_view member) {

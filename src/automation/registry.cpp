@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "automation/error.h"
+#include "automation/translation.h"
 
 namespace automation {
 namespace {
@@ -38,12 +39,14 @@ void unregisterClass(std::string_view progId) {
 ObjectRef createObject(std::string_view progId) {
     auto it = classes().find(asciiUpper(progId));
     if (it == classes().end() || !it->second)
-        throw AutomationError(ErrorCode::InvalidClassString,
-                              "Invalid class string: '" + std::string(progId) + "'");
+        throw AutomationError(
+            ErrorCode::InvalidClassString,
+            arg(EXCELDATOS_TR("automation", "Invalid class string: '%1'"), {progId}));
     ObjectRef obj = it->second();
     if (!obj)
-        throw AutomationError(ErrorCode::Failed,
-                              "The class '" + std::string(progId) + "' could not be created");
+        throw AutomationError(
+            ErrorCode::Failed,
+            arg(EXCELDATOS_TR("automation", "The class '%1' could not be created"), {progId}));
     return obj;
 }
 
@@ -79,7 +82,8 @@ ObjectRef getActiveObject(std::string_view progId) {
     }
     throw AutomationError(
         ErrorCode::OperationUnavailable,
-        "Operation unavailable: no running instance of '" + std::string(progId) + "'");
+        arg(EXCELDATOS_TR("automation", "Operation unavailable: no running instance of '%1'"),
+            {progId}));
 }
 
 }  // namespace automation

@@ -4,20 +4,24 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include "automation/translation.h"
 
 namespace automation {
 namespace {
 
 [[noreturn]] void conversionError(VarType from, const char* to) {
-    throw AutomationError(ErrorCode::TypeMismatch,
-                          std::string("Could not convert variant of type (") + typeName(from) +
-                              ") into type (" + to + ")");
+    throw AutomationError(
+        ErrorCode::TypeMismatch,
+        arg(EXCELDATOS_TR("automation", "Could not convert variant of type (%1) into type (%2)"),
+            {typeName(from), to}));
 }
 
 [[noreturn]] void overflowError(VarType from, const char* to) {
-    throw AutomationError(ErrorCode::Overflow,
-                          std::string("Overflow while converting variant of type (") +
-                              typeName(from) + ") into type (" + to + ")");
+    throw AutomationError(
+        ErrorCode::Overflow,
+        arg(EXCELDATOS_TR("automation",
+                          "Overflow while converting variant of type (%1) into type (%2)"),
+            {typeName(from), to}));
 }
 
 std::string_view trimBlanks(std::string_view s) {
@@ -228,8 +232,10 @@ std::string Variant::toString() const {
 }
 
 void Variant::noObject() const {
-    throw AutomationError(ErrorCode::NoObject, "The value holds no automation object (it is " +
-                                                   std::string(typeName(type())) + ")");
+    throw AutomationError(
+        ErrorCode::NoObject,
+        arg(EXCELDATOS_TR("automation", "The value holds no automation object (it is %1)"),
+            {typeName(type())}));
 }
 
 bool operator==(const Variant& a, const Variant& b) {

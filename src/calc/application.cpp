@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "automation/registry.h"
+#include "automation/translation.h"
 #include "range_object.h"
 #include "started_calc.h"
 #include "surface/binding.h"
@@ -151,10 +152,14 @@ Reference<css::frame::XModel> Application::activeDocument() {
         if (current.is()) {
             Reference<css::frame::XModel> model(current, UNO_QUERY);
             if (!Reference<css::sheet::XSpreadsheetDocument>(model, UNO_QUERY).is()) {
-                std::string title;
-                if (Reference<css::frame::XTitle> t{current, UNO_QUERY}; t.is())
-                    title = " ('" + fromUno(t->getTitle()) + "')";
-                fail("The document in front in LibreOffice" + title + " is not a spreadsheet");
+                Reference<css::frame::XTitle> t{current, UNO_QUERY};
+                if (!t.is())
+                    fail(EXCELDATOS_TR(
+                        "calc", "The document in front in LibreOffice is not a spreadsheet"));
+                fail(automation::arg(EXCELDATOS_TR("calc",
+                                                   "The document in front in LibreOffice "
+                                                   "('%1') is not a spreadsheet"),
+                                     {fromUno(t->getTitle())}));
             }
             session_->watch(model);
             return model;
@@ -296,7 +301,7 @@ bool Application::quit() {
         // The user sees documents with changes: Calc is left to the user, who saves or discards
         // them, rather than closed with them.
         started_.reset();
-        end("LibreOffice Calc was left to the user with unsaved documents");
+        end(EXCELDATOS_TR("calc", "LibreOffice Calc was left to the user with unsaved documents"));
         return true;
     }
     if (started_) {
@@ -310,11 +315,11 @@ bool Application::quit() {
         } catch (const automation::AutomationError&) {
             // Ended or not answering: the process is ended below all the same.
         }
-        end("LibreOffice Calc was closed with Quit");
+        end(EXCELDATOS_TR("calc", "LibreOffice Calc was closed with Quit"));
         started_->end(10000);
         started_.reset();
     } else {
-        end("the connection to LibreOffice Calc was let go with Quit");
+        end(EXCELDATOS_TR("calc", "the connection to LibreOffice Calc was let go with Quit"));
     }
     return true;
 }

@@ -18,6 +18,7 @@
 #include <cstdlib>
 
 #include "automation/error.h"
+#include "automation/translation.h"
 #include "surface/rules.h"
 
 namespace calc {
@@ -63,13 +64,17 @@ std::unique_ptr<Bridge> Bridge::connect(const std::string& connection) {
     try {
         b->open();
     } catch (const css::connection::NoConnectException& e) {
-        surface::fail("No LibreOffice Calc answers on '" + connection + "': " + fromUno(e.Message));
+        surface::fail(
+            automation::arg(EXCELDATOS_TR("calc", "No LibreOffice Calc answers on '%1': %2"),
+                            {connection, fromUno(e.Message)}));
     } catch (const css::uno::Exception& e) {
-        surface::fail("Cannot connect to LibreOffice Calc on '" + connection +
-                      "': " + fromUno(e.Message));
+        surface::fail(
+            automation::arg(EXCELDATOS_TR("calc", "Cannot connect to LibreOffice Calc on '%1': %2"),
+                            {connection, fromUno(e.Message)}));
     } catch (const cppu::BootstrapException& e) {
-        surface::fail("Cannot start UNO from LibreOffice's installation: " +
-                      fromUno(e.getMessage()));
+        surface::fail(automation::arg(
+            EXCELDATOS_TR("calc", "Cannot start UNO from LibreOffice's installation: %1"),
+            {fromUno(e.getMessage())}));
     }
     return b;
 }
@@ -81,8 +86,8 @@ void Bridge::open() {
     Reference<css::bridge::XBridge> bridge =
         css::bridge::BridgeFactory::create(local)->createBridge("", "urp", link, nullptr);
     bridge_.set(bridge, UNO_QUERY_THROW);
-    bridge_->addEventListener(
-        new BridgeListener([this] { calcClosed("LibreOffice Calc closed the connection"); }));
+    bridge_->addEventListener(new BridgeListener(
+        [this] { calcClosed(EXCELDATOS_TR("calc", "LibreOffice Calc closed the connection")); }));
     remoteContext_.set(bridge->getInstance("StarOffice.ComponentContext"), UNO_QUERY_THROW);
     desktop_ = css::frame::Desktop::create(remoteContext_);
 }
@@ -137,10 +142,13 @@ void Bridge::translate(std::exception_ptr failure) {
         if (lostHandler_) lostHandler_();
         // The bridge says so itself when Calc went away: its listener may hear of it later.
         if (e.Context.is() && bridge_.is() && e.Context == bridge_)
-            calcClosed("LibreOffice Calc closed the connection (" + fromUno(e.Message) + ")");
+            calcClosed(automation::arg(
+                EXCELDATOS_TR("calc", "LibreOffice Calc closed the connection (%1)"),
+                {fromUno(e.Message)}));
         if (lost_) throwDisconnected();
-        surface::disconnected("the document was closed in LibreOffice Calc (" + fromUno(e.Message) +
-                              ")");
+        surface::disconnected(automation::arg(
+            EXCELDATOS_TR("calc", "the document was closed in LibreOffice Calc (%1)"),
+            {fromUno(e.Message)}));
     } catch (const css::uno::RuntimeException& e) {
         if (lost_) throwDisconnected();
         surface::fail("LibreOffice Calc: " + fromUno(e.Message));

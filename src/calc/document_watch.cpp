@@ -4,6 +4,7 @@
 #include <com/sun/star/lang/XEventListener.hpp>
 #include <cppuhelper/implbase1.hxx>
 
+#include "automation/translation.h"
 #include "surface/rules.h"
 
 namespace calc {
@@ -39,7 +40,7 @@ void DocumentWatch::check(const Reference<css::frame::XModel>& model) const {
     std::lock_guard lock(*closedMutex_);
     auto it = closed_->find(model.get());
     if (it != closed_->end() && it->second)
-        surface::disconnected("the workbook was closed in LibreOffice Calc");
+        surface::disconnected(EXCELDATOS_TR("calc", "the workbook was closed in LibreOffice Calc"));
 }
 
 }  // namespace calc

@@ -10,15 +10,16 @@
 #include <functional>
 
 #include "application.h"
+#include "automation/translation.h"
 
 namespace calc {
 
 Reference<css::frame::XController> controllerOf(const Reference<css::frame::XModel>& model) {
     Reference<css::frame::XController> c = model->getCurrentController();
     if (!c.is())
-        fail("The workbook '" +
-             fromUno(Reference<css::frame::XTitle>(model, UNO_QUERY_THROW)->getTitle()) +
-             "' has no window in LibreOffice Calc");
+        fail(automation::arg(
+            EXCELDATOS_TR("calc", "The workbook '%1' has no window in LibreOffice Calc"),
+            {fromUno(Reference<css::frame::XTitle>(model, UNO_QUERY_THROW)->getTitle())}));
     return c;
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "automation/dates.h"
+#include "automation/translation.h"
 #include "fitted_widths.h"
 #include "format_object.h"
 #include "surface/binding.h"
@@ -116,7 +117,8 @@ Variant RangeObject::value(Args, std::string_view) {
 }
 
 void RangeObject::setValue(Args args, std::string_view) {
-    if (area_.count() > kMaxRows) fail("Too many cells to write at once: write fewer");
+    if (area_.count() > kMaxRows)
+        fail(EXCELDATOS_TR("calc", "Too many cells to write at once: write fewer"));
     for (int32_t r = area_.row; r <= area_.lastRow(); ++r)
         for (int32_t c = area_.col; c <= area_.lastCol(); ++c)
             queueValue(*app_, area_.sheet, r, c, args[0]);
@@ -203,7 +205,7 @@ Variant RangeObject::columns(Args args, std::string_view member) {
                      Kind::Columns);
     int32_t i = automation::intArg(args, 0, member);
     int32_t col = area_.col + i - 1;
-    if (i < 1 || col > kMaxCols) surface::noLine("column", i);
+    if (i < 1 || col > kMaxCols) surface::noLine(EXCELDATOS_TR_NOOP("surface", "column"), i);
     return block(app_, area_, area_.row, col, area_.lastRow(), col, Kind::Columns);
 }
 
@@ -213,7 +215,7 @@ Variant RangeObject::rows(Args args, std::string_view member) {
                      Kind::Rows);
     int32_t i = automation::intArg(args, 0, member);
     int32_t row = area_.row + i - 1;
-    if (i < 1 || row > kMaxRows) surface::noLine("row", i);
+    if (i < 1 || row > kMaxRows) surface::noLine(EXCELDATOS_TR_NOOP("surface", "row"), i);
     return block(app_, area_, row, area_.col, row, area_.lastCol(), Kind::Rows);
 }
 

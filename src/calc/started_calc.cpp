@@ -17,6 +17,7 @@
 
 #include "calc/connection.h"
 
+#include "automation/translation.h"
 #include "calc/calc.h"
 #include "session.h"
 #include "surface/rules.h"
@@ -99,7 +100,8 @@ void StartedCalc::launch() {
     env.push_back(tmpdir.data());
     env.push_back(nullptr);
     pid_ = fork();
-    if (pid_ < 0) surface::fail("Cannot start LibreOffice Calc: fork failed");
+    if (pid_ < 0)
+        surface::fail(EXCELDATOS_TR("calc", "Cannot start LibreOffice Calc: fork failed"));
     if (pid_ == 0) {
         setpgid(0, 0);  // its own group, so that ending it ends what it started
         execvpe(argv[0], argv.data(), env.data());
@@ -116,7 +118,7 @@ std::unique_ptr<StartedCalc> StartedCalc::start(std::shared_ptr<Session>& sessio
     std::string folder =
         (std::filesystem::temp_directory_path() / (std::string(kProfilePrefix) + "XXXXXX"));
     if (!mkdtemp(folder.data()))
-        surface::fail("Cannot create a profile folder for LibreOffice Calc");
+        surface::fail(EXCELDATOS_TR("calc", "Cannot create a profile folder for LibreOffice Calc"));
     calc->profile_ = folder;
     calc->connection_ = privateConnection();
     calc->headless_ = !displayPresent() || !uiPluginInstalled();
@@ -146,7 +148,9 @@ std::unique_ptr<StartedCalc> StartedCalc::start(std::shared_ptr<Session>& sessio
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     calc->end(0);
-    surface::fail("LibreOffice Calc did not answer within 30 s of its start: " + why);
+    surface::fail(automation::arg(
+        EXCELDATOS_TR("calc", "LibreOffice Calc did not answer within 30 s of its start: %1"),
+        {why}));
 }
 
 // The pipes the process listens on, from the kernel's table of Unix sockets.

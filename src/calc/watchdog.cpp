@@ -1,6 +1,7 @@
 #include "watchdog.h"
 
 #include <utility>
+#include "automation/translation.h"
 
 namespace calc {
 
@@ -61,7 +62,8 @@ void Watchdog::watch() {
         const auto seconds = limit_.count();
         deadline_ = Clock::time_point::max();
         lock.unlock();
-        expired_("LibreOffice Calc did not answer for " + std::to_string(seconds) + " s");
+        expired_(automation::arg(EXCELDATOS_TR("calc", "LibreOffice Calc did not answer for %1 s"),
+                                 {std::to_string(seconds)}));
         lock.lock();
     }
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "application.h"
+#include "automation/translation.h"
 #include "surface/binding.h"
 #include "window_object.h"
 
@@ -29,7 +30,8 @@ Variant WindowsObject::item(Application& app, Args args) {
             if (sameName(app.documentName(all[i]), caption)) return static_cast<int>(i);
         return -1;
     };
-    int i = itemIndex(args, "Windows", static_cast<int>(all.size()), byCaption, "window");
+    int i = itemIndex(args, "Windows", static_cast<int>(all.size()), byCaption,
+                      EXCELDATOS_TR_NOOP("surface", "window"));
     return Variant(makeRef<WindowObject>(AppRef(&app), all[i]));
 }
 

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "automation/translation.h"
 #include "lock_file.h"
 #include "surface/binding.h"
 #include "worksheets_object.h"
@@ -80,7 +81,7 @@ Variant WorkbookObject::sheets(Args args, std::string_view member) {
 // workbooks never share a name.
 Variant WorkbookObject::saveAs(Args args, std::string_view member) {
     std::string fileName = automation::stringArg(args, 0, member);
-    if (fileName.empty()) fail("SaveAs needs a file name");
+    if (fileName.empty()) fail(EXCELDATOS_TR("calc", "SaveAs needs a file name"));
     std::filesystem::path path = std::filesystem::absolute(fileName);
     if (!path.has_extension()) path += ".xlsx";
     const std::string extension = lower(path.extension().string());
@@ -88,20 +89,25 @@ Variant WorkbookObject::saveAs(Args args, std::string_view member) {
     for (const SaveFormat& f : kFormats)
         if (extension == f.extension) format = &f;
     if (!format)
-        fail("Cannot save as '" + fileName +
-             "': LibreOffice Calc saves .xlsx, .xls, .csv and .ods files");
+        fail(automation::arg(
+            EXCELDATOS_TR("calc",
+                          "Cannot save as '%1': LibreOffice Calc saves .xlsx, .xls, .csv "
+                          "and .ods files"),
+            {fileName}));
     const std::string name = path.filename().string();
     for (const auto& other : app_->documents()) {
         if (other.get() == model_.get()) continue;
         const std::string otherName = app_->documentName(other);
         if (sameName(otherName, name))
-            fail("Cannot save the workbook '" + app_->documentName(model_) + "' as '" + fileName +
-                 "': a workbook named '" + otherName +
-                 "' is already open. Close it or choose another name.");
+            fail(automation::arg(
+                EXCELDATOS_TR("calc",
+                              "Cannot save the workbook '%1' as '%2': a workbook named "
+                              "'%3' is already open. Close it or choose another name."),
+                {app_->documentName(model_), fileName, otherName}));
     }
     OUString url;
     if (osl::FileBase::getFileURLFromSystemPath(toUno(path.string()), url) != osl::FileBase::E_None)
-        fail("'" + fileName + "' is not a file name");
+        fail(automation::arg(EXCELDATOS_TR("calc", "'%1' is not a file name"), {fileName}));
     app_->session().flush();
     if (format->size) checkSheetsFit(fileName, *format->size);
     checkLock(fileName, path, url);
@@ -142,7 +148,9 @@ void WorkbookObject::checkSheetsFit(const std::string& fileName, const surface::
         }
         return std::string();
     });
-    if (!overflow.empty()) fail("Cannot save as '" + fileName + "': " + overflow);
+    if (!overflow.empty())
+        fail(automation::arg(EXCELDATOS_TR("calc", "Cannot save as '%1': %2"),
+                             {fileName, overflow}));
 }
 
 // A lock a dead Calc of ours left is removed; one of another LibreOffice is named, since Calc
@@ -158,9 +166,12 @@ void WorkbookObject::checkLock(const std::string& fileName, const std::filesyste
     }
     // The document's own file: this Calc holds the lock itself.
     if (app_->session().run([&] { return model_->getURL() == url; })) return;
-    fail("Cannot save as '" + fileName + "': another LibreOffice has the file open (lock file '" +
-         lock.path().string() + "': " + lock.holder() +
-         "). Close it there, or delete the lock file if that LibreOffice no longer runs.");
+    fail(automation::arg(
+        EXCELDATOS_TR("calc",
+                      "Cannot save as '%1': another LibreOffice has the file open (lock "
+                      "file '%2': %3). Close it there, or delete the lock file if that "
+                      "LibreOffice no longer runs."),
+        {fileName, lock.path().string(), lock.holder()}));
 }
 
 Variant WorkbookObject::saved(Args, std::string_view) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "application.h"
+#include "automation/translation.h"
 #include "surface/binding.h"
 
 namespace calc {
@@ -27,8 +28,8 @@ Variant WorkbooksObject::item(Application& app, Args args, std::string_view memb
             if (sameName(app.documentName(all[i]), name)) return static_cast<int>(i);
         return -1;
     };
-    return app.workbook(
-        all[itemIndex(args, member, static_cast<int>(all.size()), byName, "workbook")]);
+    return app.workbook(all[itemIndex(args, member, static_cast<int>(all.size()), byName,
+                                      EXCELDATOS_TR_NOOP("surface", "workbook"))]);
 }
 
 Variant WorkbooksObject::itemMember(Args args, std::string_view member) {

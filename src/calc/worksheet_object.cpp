@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "automation/translation.h"
 #include "range_object.h"
 #include "surface/binding.h"
 
@@ -119,13 +120,15 @@ WorksheetObject::Area WorksheetObject::areaArg(const Args& args, size_t i,
     if (v.type() == automation::VarType::Object) {
         auto* other = dynamic_cast<RangeObject*>(v.toObject().get());
         if (!other || other->area().sheet.sheet.get() != sheet_.sheet.get())
-            fail(std::string(member) + " takes ranges of its own worksheet");
+            fail(automation::arg(EXCELDATOS_TR("calc", "%1 takes ranges of its own worksheet"),
+                                 {member}));
         const CellArea& a = other->area();
         return Area{a.row, a.col, a.lastRow(), a.lastCol()};
     }
     std::string text = automation::stringArg(args, i, member);
     Area a{};
-    if (!parseArea(text, a.r1, a.c1, a.r2, a.c2)) fail("'" + text + "' is not a cell address");
+    if (!parseArea(text, a.r1, a.c1, a.r2, a.c2))
+        fail(automation::arg(EXCELDATOS_TR("calc", "'%1' is not a cell address"), {text}));
     return a;
 }
 
@@ -150,11 +153,14 @@ Variant WorksheetObject::columns(Args args, std::string_view member) {
         if (text.find(':') == std::string::npos) text += ":" + text;
         int32_t r1, r2;
         if (!parseArea(text, r1, first, r2, last) || r1 != 1 || r2 != kMaxRows)
-            fail("'" + args[0].asString() + "' does not name columns");
+            fail(automation::arg(EXCELDATOS_TR("calc", "'%1' does not name columns"),
+                                 {args[0].asString()}));
     } else {
         first = last = automation::intArg(args, 0, member);
         if (first < 1 || first > kMaxCols)
-            fail("Column " + std::to_string(first) + " is outside the worksheet (1 to 16384)");
+            fail(automation::arg(
+                EXCELDATOS_TR("surface", "Column %1 is outside the worksheet (1 to 16384)"),
+                {std::to_string(first)}));
     }
     return RangeObject::block(app_, origin, 1, first, kMaxRows, last, Kind::Columns);
 }
@@ -170,11 +176,14 @@ Variant WorksheetObject::rows(Args args, std::string_view member) {
         if (text.find(':') == std::string::npos) text += ":" + text;
         int32_t c1, c2;
         if (!parseArea(text, first, c1, last, c2) || c1 != 1 || c2 != kMaxCols)
-            fail("'" + args[0].asString() + "' does not name rows");
+            fail(automation::arg(EXCELDATOS_TR("calc", "'%1' does not name rows"),
+                                 {args[0].asString()}));
     } else {
         first = last = automation::intArg(args, 0, member);
         if (first < 1 || first > kMaxRows)
-            fail("Row " + std::to_string(first) + " is outside the worksheet (1 to 1048576)");
+            fail(automation::arg(
+                EXCELDATOS_TR("surface", "Row %1 is outside the worksheet (1 to 1048576)"),
+                {std::to_string(first)}));
     }
     return RangeObject::block(app_, origin, first, 1, last, kMaxCols, Kind::Rows);
 }
@@ -187,7 +196,9 @@ Variant WorksheetObject::autoFilterMode(Args, std::string_view) {
 
 void WorksheetObject::setAutoFilterMode(Args args, std::string_view member) {
     if (automation::boolArg(args, 0, member))
-        fail("AutoFilterMode can only be set to False: use a range's AutoFilter to add a filter");
+        fail(EXCELDATOS_TR("calc",
+                           "AutoFilterMode can only be set to False: use a range's "
+                           "AutoFilter to add a filter"));
     const int32_t index = sheetIndex();
     app_->session().flush();
     app_->session().run([&] {

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "automation/translation.h"
 #include "surface/binding.h"
 #include "worksheet_object.h"
 
@@ -72,7 +73,8 @@ Variant WorksheetsObject::item(const AppRef& app, const Reference<css::frame::XM
             if (sameName(all[i].second, name)) return static_cast<int>(i);
         return -1;
     };
-    int i = itemIndex(args, member, static_cast<int>(all.size()), byName, "sheet");
+    int i = itemIndex(args, member, static_cast<int>(all.size()), byName,
+                      EXCELDATOS_TR_NOOP("surface", "sheet"));
     return Variant(makeRef<WorksheetObject>(app, SheetRef{model, all[i].first}, all[i].second));
 }
 

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "automation/translation.h"
 #include "component_settings.h"
 #include "exceldatos/ExcelDatos.h"
 #include "exceldatos/console_export_ui.h"
@@ -75,17 +76,18 @@ std::string frozenHeaderNote(const exceldatos::TExceldatos& ed, const ExportOpti
         if (ed.ExcelApp().get(exceldatos::excel::Application.Visible).toBool()) return "";
     } catch (const std::exception&) {
     }
-    return " (without the frozen header: LibreOffice Calc keeps no frozen rows in a workbook it "
-           "does not show)";
+    return EXCELDATOS_TR("cli",
+                         " (without the frozen header: LibreOffice Calc keeps no frozen rows "
+                         "in a workbook it does not show)");
 }
 
 // Where the records went, for the result line: OUTPUT, or the sheet of the running Calc.
 std::string destination(const exceldatos::TExceldatos& ed, const ExportOptions& o) {
     if (!o.output.empty()) return o.output;
     try {
-        return "the sheet '" + ed.WorkSheet().get(exceldatos::excel::Worksheet.Name).toString() +
-               "' of '" + ed.WorkBook().get(exceldatos::excel::Workbook.Name).toString() +
-               "' in LibreOffice Calc";
+        return automation::arg(EXCELDATOS_TR("cli", "the sheet '%1' of '%2' in LibreOffice Calc"),
+                               {ed.WorkSheet().get(exceldatos::excel::Worksheet.Name).toString(),
+                                ed.WorkBook().get(exceldatos::excel::Workbook.Name).toString()});
     } catch (const std::exception&) {
         return "LibreOffice Calc";
     }
@@ -100,13 +102,19 @@ void quitSpreadsheet(exceldatos::TExceldatos& ed) {
     }
 }
 
+void printWarning(const std::string& text) {
+    const std::string line =
+        automation::arg(EXCELDATOS_TR("cli", "warning: %1"), {terminalText(text)});
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 void printWarnings(const ReadProblems& read, const std::vector<std::string>& exportWarnings) {
-    for (const std::string& w : read.shown)
-        std::fprintf(stderr, "warning: %s\n", terminalText(w).c_str());
-    for (const std::string& w : exportWarnings)
-        std::fprintf(stderr, "warning: %s\n", terminalText(w).c_str());
+    for (const std::string& w : read.shown) printWarning(w);
+    for (const std::string& w : exportWarnings) printWarning(w);
     const int64_t more = read.count - static_cast<int64_t>(read.shown.size());
-    if (more > 0) std::fprintf(stderr, "warning: and %lld more problems\n", (long long)more);
+    if (more > 0)
+        printWarning(
+            automation::arg(EXCELDATOS_TR("cli", "and %1 more problems"), {std::to_string(more)}));
 }
 
 spreadsheet::Application* inProcess(const exceldatos::TExceldatos& ed) {
@@ -129,18 +137,26 @@ void chooseCsvSheets(const exceldatos::TExceldatos& ed, const ExportOptions& o) 
 
 // The one-line result on standard output; false when it could not be written (a full device).
 bool printResult(SourceList& sources, const std::string& destination, size_t sheets) {
-    const std::string in = sheets > 1 ? ", " + std::to_string(sheets) + " sheets" : "";
-    std::printf(
-        "%lld records exported from %s to %s%s\n", static_cast<long long>(sources.totalRecords()),
-        terminalText(sources.name()).c_str(), terminalText(destination).c_str(), in.c_str());
+    const std::string in =
+        sheets > 1 ? automation::arg(EXCELDATOS_TR("cli", ", %1 sheets"), {std::to_string(sheets)})
+                   : "";
+    const std::string line =
+        automation::arg(EXCELDATOS_TR("cli", "%1 records exported from %2 to %3%4"),
+                        {std::to_string(sources.totalRecords()), terminalText(sources.name()),
+                         terminalText(destination), in});
+    std::printf("%s\n", line.c_str());
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
-    printError(std::string("cannot write the result to standard output: ") + std::strerror(errno));
+    printError(
+        automation::arg(EXCELDATOS_TR("cli", "cannot write the result to standard output: %1"),
+                        {std::strerror(errno)}));
     return false;
 }
 
 void printNotes(const std::vector<std::string>& notes) {
     for (const std::string& note : notes)
-        std::fprintf(stderr, "note: %s\n", terminalText(note).c_str());
+        std::fprintf(
+            stderr, "%s\n",
+            automation::arg(EXCELDATOS_TR("cli", "note: %1"), {terminalText(note)}).c_str());
 }
 
 // Refuses, before anything is written, a sheet that does not fit and will not go on in another.
@@ -153,15 +169,24 @@ void checkFit(SourceList& sources, const ExportOptions& o) {
         const int64_t records = sheet.dataset->RecordCount();
         const int64_t rows = rowsTaken(o, records);
         if (rows <= sheetRows(o)) continue;
+        const std::string limit = writers::groupedCount(sheetRows(o));
         const std::string where =
-            calcCsv ? "the " + writers::groupedCount(sheetRows(o)) +
-                          " rows of the one sheet LibreOffice Calc writes a .csv file from"
-                    : "the " + writers::groupedCount(sheetRows(o)) + " rows of a sheet of " +
-                          (o.output.empty() ? "the spreadsheet" : "OUTPUT '" + o.output + "'");
-        throw UsageError(
-            sheet.fieldsOwner + " has " + writers::groupedCount(records) + " records, which take " +
-            writers::groupedCount(rows) + " rows, more than " + where +
-            (calcCsv ? "" : "; without --no-continue-sheets they go on in new sheets"));
+            calcCsv ? automation::arg(EXCELDATOS_TR("cli",
+                                                    "the %1 rows of the one sheet LibreOffice "
+                                                    "Calc writes a .csv file from"),
+                                      {limit})
+            : o.output.empty()
+                ? automation::arg(EXCELDATOS_TR("cli", "the %1 rows of a sheet of the spreadsheet"),
+                                  {limit})
+                : automation::arg(EXCELDATOS_TR("cli", "the %1 rows of a sheet of OUTPUT '%2'"),
+                                  {limit, o.output});
+        throw UsageError(automation::arg(
+            calcCsv ? EXCELDATOS_TR("cli", "%1 has %2 records, which take %3 rows, more than %4")
+                    : EXCELDATOS_TR("cli",
+                                    "%1 has %2 records, which take %3 rows, more than %4; "
+                                    "without --no-continue-sheets they go on in new sheets"),
+            {sheet.fieldsOwner, writers::groupedCount(records), writers::groupedCount(rows),
+             where}));
     }
 }
 
@@ -177,8 +202,11 @@ struct RunState {
 void printSaveError(const std::string& reason, const RunState& run) {
     for (const auto& longTexts : run.longTexts) {
         if (longTexts->first().empty()) continue;
-        return printError(longTexts->first() + ": " + reason +
-                          " --truncate-text cuts such texts to fit; a .csv file keeps them whole.");
+        return printError(automation::arg(
+            EXCELDATOS_TR("cli",
+                          "%1: %2 --truncate-text cuts such texts to fit; a .csv file keeps "
+                          "them whole."),
+            {longTexts->first(), reason}));
     }
     printError(reason);
 }
@@ -210,9 +238,16 @@ std::string freeName(const exceldatos::TExceldatos& ed, std::vector<SheetSource>
     for (size_t j = i + 1; j < sheets.size(); ++j) names.reserve(sheets[j].sheet);
     const std::string planned = sheet.sheet;
     sheet.sheet = names.take(planned);
-    run.notes.push_back("the workbook already has a sheet '" + planned +
-                        "': " + (sheet.table.empty() ? "the sheet" : "the table " + sheet.table) +
-                        " goes to the sheet '" + sheet.sheet + "'");
+    run.notes.push_back(
+        sheet.table.empty()
+            ? automation::arg(EXCELDATOS_TR("cli",
+                                            "the workbook already has a sheet '%1': the "
+                                            "sheet goes to the sheet '%2'"),
+                              {planned, sheet.sheet})
+            : automation::arg(EXCELDATOS_TR("cli",
+                                            "the workbook already has a sheet '%1': the "
+                                            "table %2 goes to the sheet '%3'"),
+                              {planned, sheet.table, sheet.sheet}));
     return sheet.sheet;
 }
 
@@ -234,7 +269,8 @@ void noteRun(const exceldatos::TExceldatos& ed, RunState& run) {
     if (written.size() < 2) return;
     std::string list;
     for (size_t i = 1; i < written.size(); ++i) list += (i == 1 ? "'" : ", '") + written[i] + "'";
-    run.notes.push_back("the sheet '" + written.front() + "' continues on " + list);
+    run.notes.push_back(automation::arg(EXCELDATOS_TR("cli", "the sheet '%1' continues on %2"),
+                                        {written.front(), list}));
 }
 
 // Exports sheet i of the run into the component's worksheet, or one added after it.
@@ -275,7 +311,8 @@ bool exportAndSave(exceldatos::TExceldatos& ed, exceldatos::ConsoleExportUi& con
         console.EndLine();
         if (o.output.empty()) return true;
         chooseCsvSheets(ed, o);
-        console.Status("Saving " + terminalText(o.output) + " ...");
+        console.Status(
+            automation::arg(EXCELDATOS_TR("cli", "Saving %1 ..."), {terminalText(o.output)}));
         try {
             ed.WorkBook().call(exceldatos::excel::Workbook.SaveAs, saveName(o));
         } catch (const std::exception& e) {
@@ -314,8 +351,7 @@ int ExportCommand::run() {
     if (!readSource([&] { sources.open(); })) return kUsage;
     checkFit(sources, o);
     if (!o.quiet) {
-        for (const std::string& w : sources.warnings())
-            std::fprintf(stderr, "warning: %s\n", terminalText(w).c_str());
+        for (const std::string& w : sources.warnings()) printWarning(w);
         printNotes(sources.notes());
     }
     return exportFrom(sources);

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "automation/translation.h"
 #include "control_character.h"
 #include "data/query.h"
 #include "providers/providers.h"
@@ -54,15 +55,19 @@ void parseStart(const QString& text, ExportOptions& o) {
         o.startY = parts[1].trimmed().toInt(&okY);
     }
     if (!okX || !okY || o.startX < 1 || o.startY < 1 || o.startX > kMaxColumn || o.startY > kMaxRow)
-        throw UsageError("--start '" + str(text) +
-                         "': expected X,Y, a column from 1 to 16384 and a row from 1 to 1048576");
+        throw UsageError(automation::arg(
+            EXCELDATOS_TR("cli",
+                          "--start '%1': expected X,Y, a column from 1 to 16384 and a row "
+                          "from 1 to 1048576"),
+            {str(text)}));
 }
 
 std::vector<std::string> parseFields(const QString& text) {
     std::vector<std::string> fields;
     for (const QString& name : text.split(',')) {
         if (name.trimmed().isEmpty())
-            throw UsageError("--fields '" + str(text) + "': a field name is empty");
+            throw UsageError(automation::arg(
+                EXCELDATOS_TR("cli", "--fields '%1': a field name is empty"), {str(text)}));
         fields.push_back(str(name.trimmed()));
     }
     return fields;
@@ -70,8 +75,9 @@ std::vector<std::string> parseFields(const QString& text) {
 
 // A worksheet name holds no control characters (a tab would be turned into a blank).
 void checkSheet(const QString& name) {
-    if (name.trimmed().isEmpty()) throw UsageError("--sheet: the worksheet name is empty");
-    refuseControlCharacters("--sheet", "worksheet name", name);
+    if (name.trimmed().isEmpty())
+        throw UsageError(EXCELDATOS_TR("cli", "--sheet: the worksheet name is empty"));
+    refuseControlCharacters("--sheet", EXCELDATOS_TR_NOOP("cli", "worksheet name"), name);
 }
 
 bool isPostgresUri(const QString& text) {
@@ -100,22 +106,25 @@ SourceKind sourceKind(const QString& source, bool sqlAsked) {
 std::string readQuery(const QString& value) {
     if (!value.startsWith('@')) return str(value);
     const std::string head = "--sql '" + str(value) + "': ";
-    if (value.size() == 1) throw UsageError(head + "no file name after @");
+    if (value.size() == 1) throw UsageError(head + EXCELDATOS_TR("cli", "no file name after @"));
     const QByteArray path = value.mid(1).toLocal8Bit();
     struct stat info {};
     if (::stat(path.constData(), &info) == 0 && !S_ISREG(info.st_mode))
-        throw UsageError(head + "the query file is not a regular file");
+        throw UsageError(head + EXCELDATOS_TR("cli", "the query file is not a regular file"));
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) throw UsageError(head + "cannot read the query file: " + std::strerror(errno));
+    if (fd < 0)
+        throw UsageError(head +
+                         automation::arg(EXCELDATOS_TR("cli", "cannot read the query file: %1"),
+                                         {std::strerror(errno)}));
     QFile file;
     const bool opened = file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     if (!opened || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         if (!opened) ::close(fd);
-        throw UsageError(head + "the query file is not a regular file");
+        throw UsageError(head + EXCELDATOS_TR("cli", "the query file is not a regular file"));
     }
     const QByteArray text = file.read(kMaxQueryBytes + 1);
     if (text.size() > kMaxQueryBytes)
-        throw UsageError(head + "the query file is larger than 16 MiB");
+        throw UsageError(head + EXCELDATOS_TR("cli", "the query file is larger than 16 MiB"));
     return text.toStdString();
 }
 
@@ -123,30 +132,35 @@ std::string readQuery(const QString& value) {
 void chooseTimeout(const QCommandLineParser& p, ExportOptions& o, const std::string& source) {
     if (!p.isSet("timeout")) return;
     if (o.kind == SourceKind::Dbf)
-        throw UsageError("--timeout: SOURCE '" + source +
-                         "' is a dBase table, read without a query; the option limits the "
-                         "queries of an SQLite or PostgreSQL source");
+        throw UsageError(automation::arg(
+            EXCELDATOS_TR("cli",
+                          "--timeout: SOURCE '%1' is a dBase table, read without a query; "
+                          "the option limits the queries of an SQLite or PostgreSQL source"),
+            {source}));
     bool ok = false;
     o.timeout = p.value("timeout").trimmed().toInt(&ok);
     if (!ok || o.timeout < 1 || o.timeout > kMaxTimeout)
-        throw UsageError("--timeout '" + str(p.value("timeout")) +
-                         "': expected a whole number of seconds from 1 to " +
-                         std::to_string(kMaxTimeout));
+        throw UsageError(automation::arg(
+            EXCELDATOS_TR("cli", "--timeout '%1': expected a whole number of seconds from 1 to %2"),
+            {str(p.value("timeout")), std::to_string(kMaxTimeout)}));
 }
 
 // --table, --sql and --all-tables say what a database source exports, and only for one.
 void refuseForDbf(const QCommandLineParser& p, const std::string& source) {
     for (const char* option : {"table", "sql", "all-tables", "views", "schema"})
         if (p.isSet(option))
-            throw UsageError(std::string("--") + option + ": SOURCE '" + source +
-                             "' is a dBase table; --table, --sql and --all-tables read an SQLite "
-                             "database or a PostgreSQL URI");
+            throw UsageError(automation::arg(
+                EXCELDATOS_TR("cli",
+                              "--%1: SOURCE '%2' is a dBase table; --table, --sql and "
+                              "--all-tables read an SQLite database or a PostgreSQL URI"),
+                {option, source}));
 }
 
 std::vector<std::string> readTables(const QCommandLineParser& p) {
     std::vector<std::string> tables;
     for (const QString& table : p.values("table")) {
-        if (table.trimmed().isEmpty()) throw UsageError("--table: the table name is empty");
+        if (table.trimmed().isEmpty())
+            throw UsageError(EXCELDATOS_TR("cli", "--table: the table name is empty"));
         tables.push_back(str(table));
     }
     return tables;
@@ -157,7 +171,7 @@ std::vector<std::string> readQueries(const QCommandLineParser& p) {
     for (const QString& value : p.values("sql")) {
         queries.push_back(readQuery(value));
         if (QString::fromStdString(queries.back()).trimmed().isEmpty())
-            throw UsageError("--sql: the query is empty");
+            throw UsageError(EXCELDATOS_TR("cli", "--sql: the query is empty"));
     }
     return queries;
 }
@@ -169,17 +183,24 @@ void chooseAllTables(const QCommandLineParser& p, ExportOptions& o, const std::s
     o.schema = str(p.value("schema"));
     if (!o.allTables) {
         if (o.views || p.isSet("schema"))
-            throw UsageError(std::string(o.views ? "--views" : "--schema") +
-                             ": the option chooses what --all-tables exports; add --all-tables");
+            throw UsageError(automation::arg(
+                EXCELDATOS_TR("cli",
+                              "%1: the option chooses what --all-tables exports; add "
+                              "--all-tables"),
+                {o.views ? "--views" : "--schema"}));
         return;
     }
     if (p.isSet("table") || p.isSet("sql"))
-        throw UsageError("--all-tables exports every table: give it without --table and --sql");
-    if (p.isSet("schema") && o.schema.empty()) throw UsageError("--schema: the name is empty");
+        throw UsageError(EXCELDATOS_TR(
+            "cli", "--all-tables exports every table: give it without --table and --sql"));
+    if (p.isSet("schema") && o.schema.empty())
+        throw UsageError(EXCELDATOS_TR("cli", "--schema: the name is empty"));
     if (p.isSet("schema") && !isPostgresUri(QString::fromStdString(source)))
-        throw UsageError("--schema: SOURCE '" + source +
-                         "' is an SQLite database, which has no schemas; the option is for "
-                         "PostgreSQL");
+        throw UsageError(automation::arg(
+            EXCELDATOS_TR("cli",
+                          "--schema: SOURCE '%1' is an SQLite database, which has no "
+                          "schemas; the option is for PostgreSQL"),
+            {source}));
 }
 
 // What a database source exports: tables and queries (the --table ones first), or all tables.
@@ -190,9 +211,11 @@ void chooseQueries(const QCommandLineParser& p, ExportOptions& o, const std::str
     o.tables = readTables(p);
     o.queries = readQueries(p);
     if (o.tables.empty() && o.queries.empty())
-        throw UsageError("SOURCE '" + source +
-                         "' is a database: give --table NAME, --sql QUERY or --all-tables to say "
-                         "what to export");
+        throw UsageError(automation::arg(
+            EXCELDATOS_TR("cli",
+                          "SOURCE '%1' is a database: give --table NAME, --sql QUERY or "
+                          "--all-tables to say what to export"),
+            {source}));
 }
 
 // The number of sources the arguments name (those of --all-tables are listed later).
@@ -210,16 +233,19 @@ void chooseSheets(const QCommandLineParser& p, ExportOptions& o) {
     }
     if (o.sheets.empty()) return;
     if (!o.splitBy.empty())
-        throw UsageError("--sheet: with --split-by each sheet is named after its value");
+        throw UsageError(
+            EXCELDATOS_TR("cli", "--sheet: with --split-by each sheet is named after its value"));
 }
 
 // --split-by FIELD: one source, into a workbook that holds several sheets.
 void chooseSplit(const QCommandLineParser& p, ExportOptions& o) {
     if (!p.isSet("split-by")) return;
     o.splitBy = str(p.value("split-by").trimmed());
-    if (o.splitBy.empty()) throw UsageError("--split-by: the field name is empty");
+    if (o.splitBy.empty())
+        throw UsageError(EXCELDATOS_TR("cli", "--split-by: the field name is empty"));
     if (o.allTables || givenSources(o) != 1)
-        throw UsageError("--split-by splits one source: give one table, query or dBase table");
+        throw UsageError(EXCELDATOS_TR(
+            "cli", "--split-by splits one source: give one table, query or dBase table"));
 }
 
 // Several sheets need a format that holds them.
@@ -228,10 +254,15 @@ void checkSeveralSheets(const ExportOptions& o) {
     if (QFileInfo(QString::fromStdString(o.output)).suffix().toLower() != "csv") return;
     const bool several = o.allTables || !o.splitBy.empty() || givenSources(o) > 1;
     if (!several) return;
-    throw UsageError("OUTPUT '" + o.output + "': a .csv file holds one sheet; " +
-                     (o.splitBy.empty() ? "several sources" : "--split-by") +
-                     " need a workbook of several sheets: " +
-                     writers::listExtensions(writers::severalSheetFormats()));
+    throw UsageError(automation::arg(
+        o.splitBy.empty()
+            ? EXCELDATOS_TR("cli",
+                            "OUTPUT '%1': a .csv file holds one sheet; several sources "
+                            "need a workbook of several sheets: %2")
+            : EXCELDATOS_TR("cli",
+                            "OUTPUT '%1': a .csv file holds one sheet; --split-by need "
+                            "a workbook of several sheets: %2"),
+        {o.output, writers::listExtensions(writers::severalSheetFormats())}));
 }
 
 // --spreadsheet, else EXCELDATOS_SPREADSHEET: which application answers "Excel.Application".
@@ -255,11 +286,13 @@ void chooseConnection(const QCommandLineParser& p, ExportOptions& o) {
         return;
     }
     if (!o.calc())
-        throw UsageError(
+        throw UsageError(EXCELDATOS_TR(
+            "cli",
             "--calc-connection: only LibreOffice Calc is reached through a connection; add "
-            "--spreadsheet calc");
+            "--spreadsheet calc"));
     o.calcConnection = str(p.value("calc-connection").trimmed());
-    if (o.calcConnection.empty()) throw UsageError("--calc-connection: the connection is empty");
+    if (o.calcConnection.empty())
+        throw UsageError(EXCELDATOS_TR("cli", "--calc-connection: the connection is empty"));
 }
 
 // --open-mode: a new spreadsheet, or the running one. The in-process spreadsheet lives only as
@@ -275,14 +308,19 @@ void chooseOpenMode(const QCommandLineParser& p, ExportOptions& o) {
     auto it = std::find_if(std::begin(kModes), std::end(kModes),
                            [&](const auto& mode) { return value == mode.first; });
     if (it == std::end(kModes))
-        throw UsageError("--open-mode '" + value +
-                         "': expected new-excel, new-book, new-sheet or active-sheet");
+        throw UsageError(automation::arg(
+            EXCELDATOS_TR("cli",
+                          "--open-mode '%1': expected new-excel, new-book, new-sheet or "
+                          "active-sheet"),
+            {value}));
     o.openMode = it->second;
     if (o.openMode != OpenMode::NewExcel && !o.calc())
-        throw UsageError("--open-mode " + value +
-                         ": the in-process spreadsheet lives only as long as this run, so none is "
-                         "running to attach to; add --spreadsheet calc to use a running "
-                         "LibreOffice Calc");
+        throw UsageError(automation::arg(
+            EXCELDATOS_TR("cli",
+                          "--open-mode %1: the in-process spreadsheet lives only as long as "
+                          "this run, so none is running to attach to; add --spreadsheet "
+                          "calc to use a running LibreOffice Calc"),
+            {value}));
 }
 
 // SOURCE, and OUTPUT unless the export goes into a running Calc that stays open. OUTPUT is the
@@ -290,20 +328,23 @@ void chooseOpenMode(const QCommandLineParser& p, ExportOptions& o) {
 // dBase tables come several, each ending in .dbf, so OUTPUT, a workbook, is never taken for one.
 void readPositional(const QStringList& positional, ExportOptions& o) {
     const bool outputNeeded = o.openMode == OpenMode::NewExcel;
-    if (positional.empty() && !outputNeeded) throw UsageError("SOURCE is required");
+    if (positional.empty() && !outputNeeded)
+        throw UsageError(EXCELDATOS_TR("cli", "SOURCE is required"));
     if (positional.size() < 2 && outputNeeded)
-        throw UsageError(o.calc()
-                             ? "SOURCE and OUTPUT are required: with --open-mode new-excel the "
-                               "Calc started for the export closes when it ends"
-                             : "SOURCE and OUTPUT are required");
+        throw UsageError(o.calc() ? EXCELDATOS_TR("cli",
+                                                  "SOURCE and OUTPUT are required: with "
+                                                  "--open-mode new-excel the Calc started for "
+                                                  "the export closes when it ends")
+                                  : EXCELDATOS_TR("cli", "SOURCE and OUTPUT are required"));
     QStringList sources = positional;
     if (sources.size() >= 2 && (outputNeeded || !isDbf(sources.back())))
         o.output = str(sources.takeLast());
     for (qsizetype i = 1; i < sources.size(); ++i)
         if (!isDbf(sources[0]) || !isDbf(sources[i]))
             throw UsageError(
-                "too many arguments: only dBase tables (.dbf) come several, before "
-                "OUTPUT; a database is one SOURCE, its tables given with --table");
+                EXCELDATOS_TR("cli",
+                              "too many arguments: only dBase tables (.dbf) come several, before "
+                              "OUTPUT; a database is one SOURCE, its tables given with --table"));
     for (const QString& source : sources) o.sources.push_back(str(source));
     o.source = o.sources.front();
 }
@@ -314,8 +355,9 @@ void checkOutputFormat(const QString& output) {
     // Both spreadsheets write every format of the writers (LibreOffice Calc through its own
     // filters).
     if (!listed(writers::formats(), suffix))
-        throw UsageError("OUTPUT '" + shown(output) + "' must end in " +
-                         writers::listExtensions(writers::formats()) + " to name the format");
+        throw UsageError(
+            automation::arg(EXCELDATOS_TR("cli", "OUTPUT '%1' must end in %2 to name the format"),
+                            {shown(output), writers::listExtensions(writers::formats())}));
 }
 
 // LibreOffice Calc writes a .csv itself, with text cells as they are: the guard against text
@@ -323,18 +365,22 @@ void checkOutputFormat(const QString& output) {
 void checkCalcCsv(const ExportOptions& o) {
     if (!o.calc() || o.csvRaw) return;
     if (QFileInfo(QString::fromStdString(o.output)).suffix().toLower() != "csv") return;
-    throw UsageError("OUTPUT '" + o.output +
-                     "': LibreOffice Calc writes text cells that begin with = + - @ as they are, "
-                     "without the apostrophe that keeps spreadsheets from running them as "
-                     "formulas; add --csv-raw to accept that, or use the in-process spreadsheet");
+    throw UsageError(automation::arg(
+        EXCELDATOS_TR("cli",
+                      "OUTPUT '%1': LibreOffice Calc writes text cells that begin with = + "
+                      "- @ as they are, without the apostrophe that keeps spreadsheets from "
+                      "running them as formulas; add --csv-raw to accept that, or use the "
+                      "in-process spreadsheet"),
+        {o.output}));
 }
 
 // The help text names the program as users call it, not by the path it was started from.
 [[noreturn]] void showHelp(const QCommandLineParser& p) {
     QString text = p.helpText();
-    const QString started = "Usage: " + QCoreApplication::arguments().constFirst();
+    const QString usage = QCoreApplication::translate("QCommandLineParser", "Usage: %1");
+    const QString started = usage.arg(QCoreApplication::arguments().constFirst());
     if (text.startsWith(started))
-        text.replace(0, started.size(), QStringLiteral("Usage: exceldatos-export"));
+        text.replace(0, started.size(), usage.arg(QStringLiteral("exceldatos-export")));
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
     std::exit(std::fflush(stdout) == 0 ? 0 : 1);
@@ -355,112 +401,167 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
     QCommandLineParser p;
     const QString formats = QString::fromStdString(writers::listExtensions(writers::formats()));
     p.setApplicationDescription(
-        "Exports the records of a dBase table, or of a table or query of an SQLite or "
-        "PostgreSQL database, into a workbook. The extension of OUTPUT picks the format: " +
-        formats +
-        ". A database is only read; give a PostgreSQL password in "
-        "PGPASSWORD or "
-        "~/.pgpass, not in the URI.\n\nSeveral sources into one workbook, a sheet each:\n"
-        "  exceldatos-export ventas.db libro.xlsx --table clientes --table pedidos\n"
-        "  exceldatos-export clientes.dbf pedidos.dbf libro.xlsx\n"
-        "The whole database:\n"
-        "  exceldatos-export ventas.db libro.xlsx --all-tables --views\n"
-        "A sheet per value of a field:\n"
-        "  exceldatos-export Clientes.dbf provincias.xlsx --split-by PROVINCIA\n\n"
-        "Fonts are given as \"Name,Size[,bold][,italic][,underline][,#RRGGBB]\".");
+        QCoreApplication::translate(
+            "cli",
+            "Exports the records of a dBase table, or of a table or query of an SQLite or "
+            "PostgreSQL database, into a workbook. The extension of OUTPUT picks the format: %1. A "
+            "database is only read; give a PostgreSQL password in PGPASSWORD or ~/.pgpass, not "
+            "in the URI.\n\nSeveral sources into one workbook, a sheet each:\n"
+            "  exceldatos-export ventas.db libro.xlsx --table clientes --table pedidos\n"
+            "  exceldatos-export clientes.dbf pedidos.dbf libro.xlsx\n"
+            "The whole database:\n"
+            "  exceldatos-export ventas.db libro.xlsx --all-tables --views\n"
+            "A sheet per value of a field:\n"
+            "  exceldatos-export Clientes.dbf provincias.xlsx --split-by PROVINCIA\n\n"
+            "Fonts are given as \"Name,Size[,bold][,italic][,underline][,#RRGGBB]\".")
+            .arg(formats));
     p.addOptions({
         {"table",
-         "Export this table of an SQL source (NAME or SCHEMA.NAME) into a sheet named after it. "
-         "May be repeated: a sheet per table, in order.",
+         QCoreApplication::translate("cli",
+                                     "Export this table of an SQL source (NAME or SCHEMA.NAME) "
+                                     "into a sheet named after it. "
+                                     "May be repeated: a sheet per table, in order."),
          "NAME"},
         {"sql",
-         "Export the result of this query on an SQL source; @FILE reads it from FILE. May be "
-         "repeated: a sheet per query (\"Consulta\", \"Consulta (2)\"...), after those of "
-         "--table.",
+         QCoreApplication::translate(
+             "cli",
+             "Export the result of this query on an SQL source; @FILE reads it from FILE. May be "
+             "repeated: a sheet per query (\"Consulta\", \"Consulta (2)\"...), after those of "
+             "--table."),
          "QUERY"},
         {"all-tables",
-         "Export every table of the SQLite or PostgreSQL database, a sheet each, in name order "
-         "(SQLite's own sqlite_ tables and PostgreSQL's system schemas left out; a table the role "
-         "may not read is left out with a warning)."},
-        {"views", "With --all-tables, every view too."},
+         QCoreApplication::translate(
+             "cli",
+             "Export every table of the SQLite or PostgreSQL database, a sheet each, in name order "
+             "(SQLite's own sqlite_ tables and PostgreSQL's system schemas left out; a table the "
+             "role "
+             "may not read is left out with a warning).")},
+        {"views", QCoreApplication::translate("cli", "With --all-tables, every view too.")},
         {"schema",
-         "With --all-tables on PostgreSQL, the tables of this schema (default: the schemas on "
-         "the search_path).",
+         QCoreApplication::translate(
+             "cli",
+             "With --all-tables on PostgreSQL, the tables of this schema (default: the schemas on "
+             "the search_path)."),
          "NAME"},
         {"split-by",
-         "Export one source into a sheet per distinct value of this field, named after the "
-         "value (\"" +
-             QString::fromStdString(kEmptyValueSheet) +
-             "\" for an empty one), rows in source order; at most " +
-             QString::fromStdString(writers::groupedCount(kMaxSplitValues)) + " values.",
+         QCoreApplication::translate("cli",
+                                     "Export one source into a sheet per distinct value of "
+                                     "this field, named after the value (\"%1\" for an "
+                                     "empty one), rows in source order; at most %2 values.")
+             .arg(QString::fromStdString(kEmptyValueSheet),
+                  QString::fromStdString(writers::groupedCount(kMaxSplitValues))),
          "FIELD"},
         {"no-continue-sheets",
-         "Refuse, before anything is written, a source that does not fit one sheet of the "
-         "format (by default the rows go on in a new sheet \"NAME (2)\"... past the last row)."},
-        {{"f", "fields"}, "Export only these fields (comma-separated names).", "LIST"},
-        {{"t", "title"}, "Write a title line with this text.", "TEXT"},
-        {{"c", "condition"}, "Write a condition line with this text.", "TEXT"},
-        {"no-header", "Leave out the header row of field names."},
+         QCoreApplication::translate(
+             "cli",
+             "Refuse, before anything is written, a source that does not fit one sheet of the "
+             "format (by default the rows go on in a new sheet \"NAME (2)\"... past the last "
+             "row).")},
+        {{"f", "fields"},
+         QCoreApplication::translate("cli", "Export only these fields (comma-separated names)."),
+         "LIST"},
+        {{"t", "title"},
+         QCoreApplication::translate("cli", "Write a title line with this text."),
+         "TEXT"},
+        {{"c", "condition"},
+         QCoreApplication::translate("cli", "Write a condition line with this text."),
+         "TEXT"},
+        {"no-header",
+         QCoreApplication::translate("cli", "Leave out the header row of field names.")},
         {"plain",
-         "Leave the columns at the default width, the header row unfrozen and without an "
-         "autofilter (by default the columns are fitted to the header and the data, the rows "
-         "down to the header frozen and an autofilter put on the header row)."},
+         QCoreApplication::translate(
+             "cli",
+             "Leave the columns at the default width, the header row unfrozen and without an "
+             "autofilter (by default the columns are fitted to the header and the data, the rows "
+             "down to the header frozen and an autofilter put on the header row).")},
         {"text-values",
-         "Write only integers, floating-point numbers and dates as typed cells and every other "
-         "value as its text in the user's locale (by default every number, date-time, time "
-         "and boolean is written as the type it has)."},
+         QCoreApplication::translate(
+             "cli",
+             "Write only integers, floating-point numbers and dates as typed cells and every other "
+             "value as its text in the user's locale (by default every number, date-time, time "
+             "and boolean is written as the type it has).")},
         {{"s", "start"},
-         "First cell, column and row counted from 1 (default 1,1). The title goes on its row; "
-         "without a title, the condition line, the header row or the first record does.",
+         QCoreApplication::translate(
+             "cli",
+             "First cell, column and row counted from 1 (default 1,1). The title goes on its row; "
+             "without a title, the condition line, the header row or the first record does."),
          "X,Y"},
         {"sheet",
-         "Name of the worksheet; with several sources, once per source, in order (by default "
-         "one source keeps the new worksheet's name, several are named after their tables, cut "
-         "to 31 characters and made unique with \" (2)\").",
+         QCoreApplication::translate(
+             "cli",
+             "Name of the worksheet; with several sources, once per source, in order (by default "
+             "one source keeps the new worksheet's name, several are named after their tables, cut "
+             "to 31 characters and made unique with \" (2)\")."),
          "NAME"},
-        {"font", "Font of the data cells (default Arial,10).", "FONT"},
-        {"title-font", "Font of the title line.", "FONT"},
-        {"condition-font", "Font of the condition line.", "FONT"},
-        {"encoding", "Read the table's text in this code page (e.g. cp850).", "CP"},
+        {"font", QCoreApplication::translate("cli", "Font of the data cells (default Arial,10)."),
+         "FONT"},
+        {"title-font", QCoreApplication::translate("cli", "Font of the title line."), "FONT"},
+        {"condition-font", QCoreApplication::translate("cli", "Font of the condition line."),
+         "FONT"},
+        {"encoding",
+         QCoreApplication::translate("cli",
+                                     "Read the table's text in this code page (e.g. cp850)."),
+         "CP"},
         {"truncate-text",
-         QString::fromStdString(
-             "Cut texts longer than the " + writers::groupedCount(writers::kMaxCellTextLength) +
-             " characters a cell of .xlsx and .xls holds, with a warning for each field cut "
-             "(without it such a text stops the save; a .csv keeps it whole).")},
+         QCoreApplication::translate("cli",
+                                     "Cut texts longer than the %1 characters a cell of "
+                                     ".xlsx and .xls holds, with a warning for each field "
+                                     "cut (without it such a text stops the save; a .csv "
+                                     "keeps it whole).")
+             .arg(QString::fromStdString(writers::groupedCount(writers::kMaxCellTextLength)))},
         {"timeout",
-         "Stop a query of an SQL source that runs longer than SECONDS in the database "
-         "(PostgreSQL's statement_timeout; with SQLite, counting the rows or reading any one).",
+         QCoreApplication::translate(
+             "cli",
+             "Stop a query of an SQL source that runs longer than SECONDS in the database "
+             "(PostgreSQL's statement_timeout; with SQLite, counting the rows or reading any "
+             "one)."),
          "SECONDS"},
         {"csv-raw",
-         "In .csv, write text cells that begin with = + - @ as they are, without the "
-         "apostrophe that keeps spreadsheets from running them as formulas."},
-        {{"q", "quiet"}, "Print nothing but errors."},
+         QCoreApplication::translate(
+             "cli",
+             "In .csv, write text cells that begin with = + - @ as they are, without the "
+             "apostrophe that keeps spreadsheets from running them as formulas.")},
+        {{"q", "quiet"}, QCoreApplication::translate("cli", "Print nothing but errors.")},
         {"spreadsheet",
-         "The spreadsheet that takes the export: in-process (the default) or calc, a LibreOffice "
-         "Calc driven through UNO. Default: EXCELDATOS_SPREADSHEET, else in-process.",
+         QCoreApplication::translate(
+             "cli",
+             "The spreadsheet that takes the export: in-process (the default) or calc, a "
+             "LibreOffice "
+             "Calc driven through UNO. Default: EXCELDATOS_SPREADSHEET, else in-process."),
          "NAME"},
         {"open-mode",
-         "With calc: new-excel (the default) starts a Calc of its own, saves OUTPUT and closes "
-         "it; new-book, new-sheet and active-sheet export into the running Calc (a new workbook, "
-         "a new sheet in the workbook in front, the sheet in front), which stays open, and save "
-         "its workbook as OUTPUT when it is given.",
+         QCoreApplication::translate(
+             "cli",
+             "With calc: new-excel (the default) starts a Calc of its own, saves OUTPUT and closes "
+             "it; new-book, new-sheet and active-sheet export into the running Calc (a new "
+             "workbook, "
+             "a new sheet in the workbook in front, the sheet in front), which stays open, and "
+             "save "
+             "its workbook as OUTPUT when it is given."),
          "MODE"},
         {"calc-connection",
-         "The UNO connection of the running Calc (default: EXCELDATOS_CALC_CONNECTION, else "
-         "pipe,name=exceldatos-USER).",
+         QCoreApplication::translate(
+             "cli",
+             "The UNO connection of the running Calc (default: EXCELDATOS_CALC_CONNECTION, else "
+             "pipe,name=exceldatos-USER)."),
          "CONNECTION"},
     });
     p.addHelpOption();
     p.addVersionOption();
-    p.addPositionalArgument("SOURCE",
-                            "The dBase table (.dbf), the SQLite database (its file, or "
-                            "sqlite:PATH) or the postgresql:// URI to read. Several dBase "
-                            "tables, each ending in .dbf, go into a sheet each: OUTPUT is always "
-                            "the last argument, and a workbook never ends in .dbf.",
-                            "SOURCE...");
-    p.addPositionalArgument("OUTPUT", "The workbook to write (" + formats +
-                                          "). "
-                                          "Optional when exporting into a running Calc.");
+    p.addPositionalArgument(
+        "SOURCE",
+        QCoreApplication::translate(
+            "cli",
+            "The dBase table (.dbf), the SQLite database (its file, or "
+            "sqlite:PATH) or the postgresql:// URI to read. Several dBase "
+            "tables, each ending in .dbf, go into a sheet each: OUTPUT is always "
+            "the last argument, and a workbook never ends in .dbf."),
+        "SOURCE...");
+    p.addPositionalArgument(
+        "OUTPUT",
+        QCoreApplication::translate(
+            "cli", "The workbook to write (%1). Optional when exporting into a running Calc.")
+            .arg(formats));
 
     if (!p.parse(arguments)) throw UsageError(str(p.errorText()));
     if (p.isSet("help")) showHelp(p);
@@ -476,8 +577,11 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
     const QString first = positional[0];
     o.kind = sourceKind(first, p.isSet("table") || p.isSet("sql") || p.isSet("all-tables"));
     if (o.kind == SourceKind::Sql && o.sources.size() > 1)
-        throw UsageError("too many arguments: SOURCE '" + shown(first) +
-                         "' is a database, the one SOURCE of a run");
+        throw UsageError(automation::arg(
+            EXCELDATOS_TR("cli",
+                          "too many arguments: SOURCE '%1' is a database, the one SOURCE "
+                          "of a run"),
+            {shown(first)}));
     chooseQueries(p, o, shown(first));
     chooseTimeout(p, o, shown(first));
     chooseSplit(p, o);
@@ -497,8 +601,9 @@ ExportOptions ExportOptions::parse(const QStringList& arguments) {
     o.encoding = str(p.value("encoding"));
     if (!o.encoding.empty() && o.kind == SourceKind::Sql)
         throw UsageError(
-            "--encoding: a database gives its text as Unicode; the option is for "
-            "dBase tables");
+            EXCELDATOS_TR("cli",
+                          "--encoding: a database gives its text as Unicode; the option is for "
+                          "dBase tables"));
     o.csvRaw = p.isSet("csv-raw");
     o.truncateText = p.isSet("truncate-text");
     checkCalcCsv(o);

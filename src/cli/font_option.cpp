@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "automation/translation.h"
 #include "control_character.h"
 #include "exceldatos/ExcelDatos.h"
 #include "forms/font.h"
@@ -16,8 +17,10 @@ constexpr int kMaxPoints = 409;        // the largest size a spreadsheet cell ta
 constexpr size_t kMaxNameBytes = 255;  // the longest font name a workbook holds
 
 [[noreturn]] void bad(const std::string& option, const std::string& text, const std::string& why) {
-    throw UsageError("--" + option + " '" + text + "': " + why +
-                     " (expected Name,Size[,bold][,italic][,underline][,#RRGGBB])");
+    throw UsageError(automation::arg(
+        EXCELDATOS_TR("cli",
+                      "--%1 '%2': %3 (expected Name,Size[,bold][,italic][,underline][,#RRGGBB])"),
+        {option, text, why}));
 }
 
 // "#RRGGBB" as the system's colour value 0x00BBGGRR.
@@ -35,15 +38,16 @@ FontSpec FontSpec::parse(const std::string& option, const std::string& text) {
     const QStringList parts = QString::fromStdString(text).split(',');
     FontSpec spec;
     spec.name = parts[0].trimmed().toStdString();
-    if (spec.name.empty()) bad(option, text, "the font name is missing");
+    if (spec.name.empty()) bad(option, text, EXCELDATOS_TR("cli", "the font name is missing"));
     if (spec.name.size() > kMaxNameBytes)
-        bad(option, text, "the font name is longer than 255 bytes");
-    refuseControlCharacters("--" + option, "font name", parts[0]);
-    if (parts.size() < 2) bad(option, text, "the size is missing");
+        bad(option, text, EXCELDATOS_TR("cli", "the font name is longer than 255 bytes"));
+    refuseControlCharacters("--" + option, EXCELDATOS_TR_NOOP("cli", "font name"), parts[0]);
+    if (parts.size() < 2) bad(option, text, EXCELDATOS_TR("cli", "the size is missing"));
     bool ok = false;
     spec.size = parts[1].trimmed().toInt(&ok);
     if (!ok || spec.size < 1 || spec.size > kMaxPoints)
-        bad(option, text, "the size must be a whole number of points from 1 to 409");
+        bad(option, text,
+            EXCELDATOS_TR("cli", "the size must be a whole number of points from 1 to 409"));
     for (qsizetype i = 2; i < parts.size(); ++i) {
         const QString part = parts[i].trimmed().toLower();
         if (part == "bold")
@@ -55,7 +59,9 @@ FontSpec FontSpec::parse(const std::string& option, const std::string& text) {
         else if (auto color = parseColor(part); color && !spec.color)
             spec.color = color;
         else
-            bad(option, text, "'" + parts[i].trimmed().toStdString() + "' is not understood");
+            bad(option, text,
+                automation::arg(EXCELDATOS_TR("cli", "'%1' is not understood"),
+                                {parts[i].trimmed().toStdString()}));
     }
     return spec;
 }

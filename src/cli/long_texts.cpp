@@ -1,5 +1,6 @@
 #include "long_texts.h"
 
+#include "automation/translation.h"
 #include "data/dataset.h"
 #include "writers/text_encoding.h"
 
@@ -39,16 +40,22 @@ void LongTexts::check(const std::string& field, automation::Variant& value) {
         return;
     }
     if (first_.empty())
-        first_ = "record " + std::to_string(dataset_.RecNo()) + ", field " + field +
-                 " holds a text of " + groupedCount(length) + " characters";
+        first_ = automation::arg(
+            EXCELDATOS_TR("cli", "record %1, field %2 holds a text of %3 characters"),
+            {std::to_string(dataset_.RecNo()), field, groupedCount(length)});
 }
 
 std::vector<std::string> LongTexts::warnings() const {
     std::vector<std::string> all;
     for (const auto& [field, cells] : cutCells_)
-        all.push_back("field " + field + ": " + groupedCount(static_cast<size_t>(cells)) +
-                      (cells == 1 ? " text was" : " texts were") + " cut to the " +
-                      groupedCount(kMaxCellTextLength) + " characters a cell holds.");
+        all.push_back(automation::arg(
+            cells == 1 ? EXCELDATOS_TR("cli",
+                                       "field %1: %2 text was cut to the %3 characters a "
+                                       "cell holds.")
+                       : EXCELDATOS_TR("cli",
+                                       "field %1: %2 texts were cut to the %3 characters a "
+                                       "cell holds."),
+            {field, groupedCount(static_cast<size_t>(cells)), groupedCount(kMaxCellTextLength)}));
     return all;
 }
 

@@ -3,8 +3,10 @@
 #include <csignal>
 #include <cstdio>
 
+#include "automation/translation.h"
 #include "exceldatos/terminal_text.h"
 #include "export_command.h"
+#include "i18n/translations.h"
 #include "interruption.h"
 #include "usage_error.h"
 
@@ -15,6 +17,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("exceldatos-export");
     QCoreApplication::setApplicationVersion(EXCELDATOS_VERSION);
+    i18n::installTranslations();
     try {
         cli::ExportCommand command(cli::ExportOptions::parse(app.arguments()));
         const int status = command.run();
@@ -22,8 +25,9 @@ int main(int argc, char** argv) {
         return status;
     } catch (const cli::UsageError& e) {
         cli::holdIfInterrupted();
-        std::fprintf(stderr, "exceldatos-export: %s\nTry 'exceldatos-export --help'.\n",
-                     exceldatos::terminalText(e.what()).c_str());
+        std::fprintf(stderr, "exceldatos-export: %s\n%s\n",
+                     exceldatos::terminalText(e.what()).c_str(),
+                     EXCELDATOS_TR("cli", "Try 'exceldatos-export --help'.").c_str());
         return cli::kUsage;
     } catch (const std::exception& e) {
         cli::holdIfInterrupted();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "automation/translation.h"
 #include "usage_error.h"
 
 namespace cli {
@@ -49,7 +50,9 @@ void refuseOutputOver(const std::string& output, const std::vector<Guarded>& fil
     const auto out = fileId(QString::fromStdString(output));
     if (!out) return;
     for (const Guarded& file : files)
-        if (fileId(file.path) == out) throw UsageError("OUTPUT '" + output + "' is " + file.what);
+        if (fileId(file.path) == out)
+            throw UsageError(
+                automation::arg(EXCELDATOS_TR("cli", "OUTPUT '%1' is %2"), {output, file.what}));
 }
 
 }  // namespace
@@ -57,10 +60,16 @@ void refuseOutputOver(const std::string& output, const std::vector<Guarded>& fil
 void refuseOutputOverTable(const std::string& output, const std::string& tablePath) {
     const QString table = QString::fromStdString(tablePath);
     std::vector<Guarded> files{
-        {table, "the table " + tablePath + " itself: writing it would destroy the table"}};
+        {table, automation::arg(EXCELDATOS_TR("cli",
+                                              "the table %1 itself: writing it would "
+                                              "destroy the table"),
+                                {tablePath})}};
     for (const QString& memo : memoFiles(table))
-        files.push_back({memo, "the memo file " + memo.toStdString() +
-                                   " of the table: writing it would destroy the memo values"});
+        files.push_back({memo, automation::arg(EXCELDATOS_TR("cli",
+                                                             "the memo file %1 of the table: "
+                                                             "writing it would destroy the "
+                                                             "memo values"),
+                                               {memo.toStdString()})});
     refuseOutputOver(output, files);
 }
 
@@ -68,11 +77,17 @@ void refuseOutputOverDatabase(const std::string& output, const std::vector<std::
     if (files.empty()) return;
     std::vector<Guarded> guarded{
         {QString::fromStdString(files[0]),
-         "the database " + files[0] + " itself: writing it would destroy the database"}};
+         automation::arg(EXCELDATOS_TR("cli",
+                                       "the database %1 itself: writing it would destroy "
+                                       "the database"),
+                         {files[0]})}};
     for (size_t i = 1; i < files.size(); ++i)
         guarded.push_back({QString::fromStdString(files[i]),
-                           "the file " + files[i] + " of the database " + files[0] +
-                               ": writing it would damage the database"});
+                           automation::arg(EXCELDATOS_TR("cli",
+                                                         "the file %1 of the database %2: "
+                                                         "writing it would damage the "
+                                                         "database"),
+                                           {files[i], files[0]})});
     refuseOutputOver(output, guarded);
 }
 

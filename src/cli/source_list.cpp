@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <cstdio>
 
+#include "automation/translation.h"
 #include "data/code_page.h"
 #include "data/data_view.h"
 #include "data/database_catalog.h"
@@ -53,9 +54,12 @@ std::unique_ptr<data::TQuery> newQuery(const ExportOptions& o, const QString& sn
 
 void warnAboutPassword(const data::TQuery& query, const ExportOptions& o) {
     if (!query.PasswordInName() || o.quiet) return;
-    std::fprintf(stderr,
-                 "warning: the password in the URI is visible to other users in the process "
-                 "list; give it in PGPASSWORD or ~/.pgpass instead\n");
+    const std::string line = automation::arg(
+        EXCELDATOS_TR("cli", "warning: %1"),
+        {EXCELDATOS_TR("cli",
+                       "the password in the URI is visible to other users in the process "
+                       "list; give it in PGPASSWORD or ~/.pgpass instead")});
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 template <typename Dataset>
@@ -63,9 +67,9 @@ std::function<ReadProblems()> problemsOf(const Dataset& dataset) {
     return [&dataset] { return ReadProblems{dataset.Warnings(), dataset.WarningCount()}; };
 }
 
-// "1 name", "2 names".
-std::string counted(size_t n, const std::string& what) {
-    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+// "1 name", "2 names": one is the text for 1, many for any other count.
+std::string counted(size_t n, const std::string& one, const std::string& many) {
+    return automation::arg(n == 1 ? one : many, {std::to_string(n)});
 }
 
 // "SCHEMA.NAME" names the table NAME.
@@ -99,7 +103,7 @@ void SourceList::openDbf() {
         problems_.push_back(problemsOf(*table));
         data::TDataSet& dataset = *table;
         owned_.push_back(std::move(table));
-        const std::string owner = "the table " + source;
+        const std::string owner = automation::arg(EXCELDATOS_TR("cli", "the table %1"), {source});
         if (!o_.splitBy.empty()) {
             split(dataset, owner);
             continue;
@@ -113,8 +117,9 @@ void SourceList::openDbf() {
         chooseFields(sheet, dataset);
         sheets_.push_back(std::move(sheet));
     }
-    name_ =
-        o_.sources.size() == 1 ? o_.source : std::to_string(o_.sources.size()) + " dBase tables";
+    name_ = o_.sources.size() == 1 ? o_.source
+                                   : automation::arg(EXCELDATOS_TR("cli", "%1 dBase tables"),
+                                                     {std::to_string(o_.sources.size())});
 }
 
 // Every query of the database reads in the snapshot a first one holds.
@@ -130,29 +135,45 @@ void SourceList::openDatabase() {
         for (const data::CatalogTable& t : catalog.Tables(o_.views, o_.schema)) {
             const std::string shown = (t.schema.empty() ? "" : t.schema + ".") + t.name;
             if (!t.readable) {
-                warnings_.push_back("the table " + shown +
-                                    " is left out: the role may not read it");
+                warnings_.push_back(automation::arg(
+                    EXCELDATOS_TR("cli", "the table %1 is left out: the role may not read it"),
+                    {shown}));
                 continue;
             }
             auto query = newQuery(o_, snapshot_);
             query->SetSQL(QString::fromStdString(data::DatabaseCatalog::SelectAll(t)));
-            addQuery(std::move(query), t.name, "the table " + shown + " of " + name_);
+            addQuery(std::move(query), t.name,
+                     automation::arg(EXCELDATOS_TR("cli", "the table %1 of %2"), {shown, name_}));
         }
         if (sheets_.empty())
-            throw UsageError("--all-tables: the database " + name_ + " has no " +
-                             (o_.views ? "table or view" : "table") + " to export" +
-                             (o_.schema.empty() ? "" : " in the schema " + o_.schema));
+            throw UsageError(automation::arg(
+                o_.schema.empty()
+                    ? (o_.views ? EXCELDATOS_TR("cli",
+                                                "--all-tables: the database %1 has no table "
+                                                "or view to export")
+                                : EXCELDATOS_TR("cli",
+                                                "--all-tables: the database %1 has no table "
+                                                "to export"))
+                    : (o_.views ? EXCELDATOS_TR("cli",
+                                                "--all-tables: the database %1 has no table "
+                                                "or view to export in the schema %2")
+                                : EXCELDATOS_TR("cli",
+                                                "--all-tables: the database %1 has no table "
+                                                "to export in the schema %2")),
+                {name_, o_.schema}));
         return;
     }
     for (const std::string& table : o_.tables) {
         auto query = newQuery(o_, snapshot_);
         query->SetTableName(QString::fromStdString(table));
-        addQuery(std::move(query), tablePart(table), "the table " + table + " of " + name_);
+        addQuery(std::move(query), tablePart(table),
+                 automation::arg(EXCELDATOS_TR("cli", "the table %1 of %2"), {table, name_}));
     }
     for (const std::string& sql : o_.queries) {
         auto query = newQuery(o_, snapshot_);
         query->SetSQL(QString::fromStdString(sql));
-        addQuery(std::move(query), "", "the result of the query on " + name_);
+        addQuery(std::move(query), "",
+                 automation::arg(EXCELDATOS_TR("cli", "the result of the query on %1"), {name_}));
     }
 }
 
@@ -194,7 +215,9 @@ void SourceList::addPart(SplitPart part, const std::string& owner) {
 void SourceList::chooseFields(SheetSource& sheet, const data::TDataSet& dataset) const {
     for (const std::string& name : o_.fields)
         if (!dataset.FindField(name))
-            throw UsageError("--fields: " + sheet.fieldsOwner + " has no field named " + name);
+            throw UsageError(
+                automation::arg(EXCELDATOS_TR("cli", "--fields: %1 has no field named %2"),
+                                {sheet.fieldsOwner, name}));
     sheet.fields = o_.fields;
     const bool splitQuery = o_.kind == SourceKind::Sql && !o_.splitBy.empty();
     for (int i = 0; o_.fields.empty() && i < dataset.FieldCount(); ++i) {
@@ -216,15 +239,20 @@ void SourceList::nameSheets() {
             base = splitValues_[i].empty() ? kEmptyValueSheet : splitValues_[i];
         sheet.sheet = names.take(base);
         if (!sheet.table.empty() && sheet.sheet != sheet.table)
-            notes_.push_back("the table " + sheet.table + " goes to the sheet '" + sheet.sheet +
-                             "'");
+            notes_.push_back(
+                automation::arg(EXCELDATOS_TR("cli", "the table %1 goes to the sheet '%2'"),
+                                {sheet.table, sheet.sheet}));
     }
 }
 
 void SourceList::nameGivenSheets() {
     if (o_.sheets.size() != sheets_.size())
-        throw UsageError("--sheet: " + counted(o_.sheets.size(), "name") + " for " +
-                         counted(sheets_.size(), "source") + "; give it once per source, in order");
+        throw UsageError(automation::arg(
+            EXCELDATOS_TR("cli", "--sheet: %1 for %2; give it once per source, in order"),
+            {counted(o_.sheets.size(), EXCELDATOS_TR("cli", "%1 name"),
+                     EXCELDATOS_TR("cli", "%1 names")),
+             counted(sheets_.size(), EXCELDATOS_TR("cli", "%1 source"),
+                     EXCELDATOS_TR("cli", "%1 sources"))}));
     SheetNames names;
     for (size_t i = 0; i < sheets_.size(); ++i) {
         const std::string& name = o_.sheets[i];
@@ -234,8 +262,11 @@ void SourceList::nameGivenSheets() {
             throw UsageError("--sheet: " + std::string(e.what()));
         }
         if (names.taken(name))
-            throw UsageError("--sheet '" + name +
-                             "': given twice (sheet names compare without regard to case)");
+            throw UsageError(automation::arg(
+                EXCELDATOS_TR("cli",
+                              "--sheet '%1': given twice (sheet names compare without "
+                              "regard to case)"),
+                {name}));
         names.reserve(name);
         sheets_[i].sheet = name;
     }

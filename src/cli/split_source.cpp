@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "automation/translation.h"
 #include "data/database_catalog.h"
 #include "data/query.h"
 #include "exceldatos/text_value.h"
@@ -23,9 +24,11 @@ std::string valueText(const automation::Variant& value, data::TFieldType type) {
 
 void checkCount(size_t values, const std::string& field, const std::string& owner) {
     if (values <= kMaxSplitValues) return;
-    throw UsageError("--split-by " + field + ": " + owner + " has " +
-                     writers::groupedCount(values) + " distinct values, more than the " +
-                     writers::groupedCount(kMaxSplitValues) + " sheets a split makes");
+    throw UsageError(automation::arg(
+        EXCELDATOS_TR("cli",
+                      "--split-by %1: %2 has %3 distinct values, more than the %4 sheets a "
+                      "split makes"),
+        {field, owner, writers::groupedCount(values), writers::groupedCount(kMaxSplitValues)}));
 }
 
 bool numeric(const automation::Variant& v) {
@@ -48,7 +51,9 @@ struct ValueOrder {
 std::vector<SplitPart> splitTable(data::TDataSet& table, const std::string& field,
                                   const std::string& owner) {
     const data::TField* found = table.FindField(field);
-    if (!found) throw UsageError("--split-by: " + owner + " has no field named " + field);
+    if (!found)
+        throw UsageError(automation::arg(
+            EXCELDATOS_TR("cli", "--split-by: %1 has no field named %2"), {owner, field}));
     const int index = found->Index();
     const data::TFieldType type = found->DataType();
     // By the value's text, so that a blank and a Null value, and equal values, share a part.
@@ -83,7 +88,9 @@ std::vector<SplitPart> splitQuery(data::TQuery& query, data::TQuery& ordered,
         if (QString::fromStdString(d.Name).compare(QString::fromStdString(field),
                                                    Qt::CaseInsensitive) == 0)
             def = def ? def : &d;
-    if (!def) throw UsageError("--split-by: " + owner + " has no field named " + field);
+    if (!def)
+        throw UsageError(automation::arg(
+            EXCELDATOS_TR("cli", "--split-by: %1 has no field named %2"), {owner, field}));
     const std::string name = def->Name;
     const data::TFieldType type = def->DataType;
     const std::string statement = query.Statement();

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "automation/translation.h"
 #include "data/dataset.h"
 
 namespace data {
@@ -72,7 +73,8 @@ CodePage::CodePage(const std::string& name)
     UErrorCode err = U_ZERO_ERROR;
     cnv_->cnv = ucnv_open(name_.c_str(), &err);
     if (U_FAILURE(err) || !cnv_->cnv)
-        throw DatabaseError("The code page \"" + name + "\" is not known.");
+        throw DatabaseError(
+            automation::arg(EXCELDATOS_TR("data", "The code page \"%1\" is not known."), {name}));
     singleByte_ = ucnv_getMaxCharSize(cnv_->cnv) == 1;
     if (!singleByte_) return;
     for (int b = 0; b < 256; ++b) {

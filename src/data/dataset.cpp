@@ -1,6 +1,7 @@
 #include "data/dataset.h"
 
 #include <algorithm>
+#include "automation/translation.h"
 
 namespace data {
 
@@ -41,8 +42,11 @@ Variant TField::Value() const {
 void TField::SetValue(const Variant& v) {
     TDataSet& ds = owner_;
     if (ds.state_ != dsEdit && ds.state_ != dsInsert)
-        throw DatabaseError(ds.displayName() + ": the dataset is not in edit or insert mode, so " +
-                            "field " + def_.Name + " can't be changed.");
+        throw DatabaseError(automation::arg(
+            EXCELDATOS_TR("data",
+                          "%1: the dataset is not in edit or insert mode, so field %2 "
+                          "can't be changed."),
+            {ds.displayName(), def_.Name}));
     ds.buffer_.at(index_) = v;
     ds.notifyRecord();
 }
@@ -117,7 +121,8 @@ TField* TDataSet::FindField(const std::string& name) const {
 
 TField& TDataSet::FieldByName(const std::string& name) const {
     if (TField* f = FindField(name)) return *f;
-    throw DatabaseError(displayName() + ": there is no field named " + name + ".");
+    throw DatabaseError(automation::arg(EXCELDATOS_TR("data", "%1: there is no field named %2."),
+                                        {displayName(), name}));
 }
 
 // Positions on recNo clamped to the records there are; an empty dataset has no current record.
@@ -130,8 +135,8 @@ void TDataSet::settle(int64_t recNo) {
     }
     recNo = std::clamp<int64_t>(recNo, 1, count);
     if (!seek(recNo))
-        throw DatabaseError(displayName() + ": record " + std::to_string(recNo) +
-                            " can't be read.");
+        throw DatabaseError(automation::arg(EXCELDATOS_TR("data", "%1: record %2 can't be read."),
+                                            {displayName(), std::to_string(recNo)}));
     recNo_ = recNo;
     eof_ = bof_ = false;
 }
@@ -260,7 +265,8 @@ void TDataSet::Append() {
 
 void TDataSet::Post() {
     if (state_ != dsEdit && state_ != dsInsert)
-        throw DatabaseError(displayName() + ": Post needs the edit or insert mode.");
+        throw DatabaseError(automation::arg(
+            EXCELDATOS_TR("data", "%1: Post needs the edit or insert mode."), {displayName()}));
     bool append = state_ == dsInsert;
     writeRecord(buffer_, append);
     buffer_.clear();
@@ -284,7 +290,9 @@ void TDataSet::Delete() {
         Cancel();
         return;
     }
-    if (recNo_ == 0) throw DatabaseError(displayName() + ": there is no record to delete.");
+    if (recNo_ == 0)
+        throw DatabaseError(automation::arg(
+            EXCELDATOS_TR("data", "%1: there is no record to delete."), {displayName()}));
     checkWritable();
     if (state_ == dsEdit) Cancel();
     deleteRecord();

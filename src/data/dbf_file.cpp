@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "automation/translation.h"
 #include "regular_file.h"
 
 namespace data {
@@ -19,7 +20,7 @@ constexpr size_t kBlockBytes = 256 * 1024;
 constexpr size_t kMaxHeader = 65535;
 
 int openFile(const std::string& path, int flags) {
-    return openRegular(path, flags, "The table");
+    return openRegular(path, flags, EXCELDATOS_TR("data", "The table"));
 }
 
 std::string records(int64_t n) {
@@ -33,11 +34,13 @@ DbfFile::DbfFile(const std::string& path, bool readOnly) : path_(path) {
     writable_ = fd_ >= 0;
     if (fd_ < 0) {
         fd_ = openFile(path, O_RDONLY);
-        readOnlyReason_ = readOnly ? "it was opened read-only" : "the file can't be written";
+        readOnlyReason_ = readOnly ? EXCELDATOS_TR_NOOP("data", "it was opened read-only")
+                                   : EXCELDATOS_TR_NOOP("data", "the file can't be written");
     }
     if (fd_ < 0)
-        throw DatabaseError("The table " + path + " can't be opened: " + std::strerror(errno) +
-                            ".");
+        throw DatabaseError(
+            automation::arg(EXCELDATOS_TR("data", "The table %1 can't be opened: %2."),
+                            {path, std::strerror(errno)}));
     try {
         load();
     } catch (...) {
@@ -52,13 +55,14 @@ DbfFile::~DbfFile() {
 
 int64_t DbfFile::fileSize() const {
     struct stat st {};
-    if (fstat(fd_, &st) != 0) fail("its size can't be read");
+    if (fstat(fd_, &st) != 0) fail(EXCELDATOS_TR("data", "its size can't be read"));
     return st.st_size;
 }
 
 void DbfFile::fail(const std::string& what) const {
-    throw DatabaseError("The table " + path_ + " can't be used: " + what + " (" +
-                        std::strerror(errno) + ").");
+    throw DatabaseError(
+        automation::arg(EXCELDATOS_TR("data", "The table %1 can't be used: %2 (%3)."),
+                        {path_, what, std::strerror(errno)}));
 }
 
 void DbfFile::readExactly(int64_t offset, char* buf, size_t n) const {
@@ -66,10 +70,14 @@ void DbfFile::readExactly(int64_t offset, char* buf, size_t n) const {
         ssize_t got = ::pread(fd_, buf, n, offset);
         if (got < 0 && errno == EINTR) continue;
         if (got == 0)
-            throw DatabaseError("The table " + path_ +
-                                " changed or was cut short while being read: it ends before byte " +
-                                std::to_string(offset + static_cast<int64_t>(n)) + ".");
-        if (got < 0) fail("reading at byte " + std::to_string(offset) + " failed");
+            throw DatabaseError(automation::arg(
+                EXCELDATOS_TR("data",
+                              "The table %1 changed or was cut short while being read: "
+                              "it ends before byte %2."),
+                {path_, std::to_string(offset + static_cast<int64_t>(n))}));
+        if (got < 0)
+            fail(automation::arg(EXCELDATOS_TR("data", "reading at byte %1 failed"),
+                                 {std::to_string(offset)}));
         buf += got;
         n -= static_cast<size_t>(got);
         offset += got;
@@ -80,7 +88,9 @@ void DbfFile::writeExactly(int64_t offset, const char* buf, size_t n) {
     while (n > 0) {
         ssize_t put = ::pwrite(fd_, buf, n, offset);
         if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) fail("writing at byte " + std::to_string(offset) + " failed");
+        if (put <= 0)
+            fail(automation::arg(EXCELDATOS_TR("data", "writing at byte %1 failed"),
+                                 {std::to_string(offset)}));
         buf += put;
         n -= static_cast<size_t>(put);
         offset += put;
@@ -94,7 +104,8 @@ void DbfFile::load() {
     layout_ = DbfLayout::parse(head, size, path_);
     if (writable_ && layout_.storedRecords != layout_.claimedRecords) {
         writable_ = false;
-        readOnlyReason_ = "the file is damaged (it holds fewer records than its header claims)";
+        readOnlyReason_ = EXCELDATOS_TR_NOOP(
+            "data", "the file is damaged (it holds fewer records than its header claims)");
     }
     noteUncounted();
     scanDeleted();
@@ -110,7 +121,8 @@ void DbfFile::noteUncounted() {
                                (extra == 1 ? "it is" : "they are") + " not read.");
     if (writable_) {
         writable_ = false;
-        readOnlyReason_ = "it holds records past the count in its header";
+        readOnlyReason_ =
+            EXCELDATOS_TR_NOOP("data", "it holds records past the count in its header");
     }
 }
 
@@ -195,11 +207,12 @@ void DbfFile::touchHeader(int64_t count) {
 void DbfFile::rewrite(int64_t phys, std::string_view bytes) {
     writeExactly(layout_.headerLength + phys * layout_.recordLength, bytes.data(), bytes.size());
     touchHeader(layout_.claimedRecords);
-    if (::fdatasync(fd_) != 0) fail("the record could not be saved");
+    if (::fdatasync(fd_) != 0) fail(EXCELDATOS_TR("data", "the record could not be saved"));
 }
 
 void DbfFile::append(std::string_view bytes) {
-    if (layout_.storedRecords >= 0xFFFFFFFFLL) fail("the table holds the most records it can");
+    if (layout_.storedRecords >= 0xFFFFFFFFLL)
+        fail(EXCELDATOS_TR("data", "the table holds the most records it can"));
     int64_t at = layout_.headerLength + layout_.storedRecords * layout_.recordLength;
     // What the append changes, to put back when it fails part way (a full disk).
     const int64_t oldSize = fileSize();
@@ -211,9 +224,10 @@ void DbfFile::append(std::string_view bytes) {
     out.push_back('\x1A');
     try {
         writeExactly(at, out.data(), out.size());
-        if (::fdatasync(fd_) != 0) fail("the new record could not be saved");
+        if (::fdatasync(fd_) != 0) fail(EXCELDATOS_TR("data", "the new record could not be saved"));
         touchHeader(layout_.storedRecords + 1);
-        if (::fdatasync(fd_) != 0) fail("the record count could not be saved");
+        if (::fdatasync(fd_) != 0)
+            fail(EXCELDATOS_TR("data", "the record count could not be saved"));
     } catch (...) {
         undoAppend(at, oldSize, oldTail, oldHeader);
         throw;
@@ -239,7 +253,7 @@ void DbfFile::undoAppend(int64_t at, int64_t oldSize, const std::string& oldTail
 void DbfFile::markDeleted(int64_t phys) {
     writeExactly(layout_.headerLength + phys * layout_.recordLength, "*", 1);
     touchHeader(layout_.claimedRecords);
-    if (::fdatasync(fd_) != 0) fail("the deletion could not be saved");
+    if (::fdatasync(fd_) != 0) fail(EXCELDATOS_TR("data", "the deletion could not be saved"));
     // Insert phys among the deleted records, then renumber the visible counts after it.
     std::vector<int64_t> deleted;
     deleted.reserve(gaps_.size() + 1);

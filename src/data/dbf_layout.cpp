@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include "automation/translation.h"
 
 namespace data {
 
@@ -17,7 +18,8 @@ uint16_t le16(const unsigned char* p) {
 }
 
 [[noreturn]] void damaged(const std::string& file, const std::string& problem) {
-    throw DatabaseError("The table " + file + " is damaged: " + problem + ".");
+    throw DatabaseError(
+        automation::arg(EXCELDATOS_TR("data", "The table %1 is damaged: %2."), {file, problem}));
 }
 
 bool knownVersion(uint8_t v) {
@@ -99,8 +101,11 @@ TFieldDef fieldDef(DbfField& f, const std::string& file) {
             d.DataType = f.type == 'B' ? ftFloat : f.type == 'Y' ? ftCurrency : ftDateTime;
             break;
         default:
-            throw DatabaseError("The table " + file + " has field " + d.Name + " of type '" +
-                                std::string(1, f.type) + "', which this program can't read.");
+            throw DatabaseError(automation::arg(
+                EXCELDATOS_TR("data",
+                              "The table %1 has field %2 of type '%3', which this program "
+                              "can't read."),
+                {file, d.Name, std::string(1, f.type)}));
     }
     return d;
 }
@@ -117,8 +122,11 @@ DbfLayout DbfLayout::parse(const std::string& head, int64_t fileSize, const std:
     if (!knownVersion(L.version)) {
         char buf[8];
         std::snprintf(buf, sizeof buf, "0x%02X", L.version);
-        throw DatabaseError("The file " + file + " is not a dBase table this program can read " +
-                            "(version byte " + buf + ").");
+        throw DatabaseError(automation::arg(
+            EXCELDATOS_TR("data",
+                          "The file %1 is not a dBase table this program can read (version "
+                          "byte %2)."),
+            {file, buf}));
     }
     L.claimedRecords = le32(h + 4);
     L.headerLength = le16(h + 8);
@@ -134,13 +142,13 @@ DbfLayout DbfLayout::parse(const std::string& head, int64_t fileSize, const std:
     if (L.headerLength > fileSize || static_cast<size_t>(L.headerLength) > head.size())
         damaged(file, "the header length " + std::to_string(L.headerLength) +
                           " runs past the end of the file");
-    if (L.recordLength == 0) damaged(file, "the record length is 0");
+    if (L.recordLength == 0) damaged(file, EXCELDATOS_TR("data", "the record length is 0"));
 
     int pos = 32;
     int offset = 1;
     for (; pos < L.headerLength && h[pos] != 0x0D; pos += 32) {
         if (pos + 32 > L.headerLength)
-            damaged(file, "the field descriptors have no 0x0D terminator");
+            damaged(file, EXCELDATOS_TR("data", "the field descriptors have no 0x0D terminator"));
         const unsigned char* d = h + pos;
         const void* nul = std::memchr(d, 0, 11);
         if (!nul)
@@ -163,10 +171,10 @@ DbfLayout DbfLayout::parse(const std::string& head, int64_t fileSize, const std:
         L.fields.push_back(std::move(f));
     }
     if (pos >= L.headerLength) {
-        if (L.fields.empty()) damaged(file, "it has no field descriptors");
-        damaged(file, "the field descriptors have no 0x0D terminator");
+        if (L.fields.empty()) damaged(file, EXCELDATOS_TR("data", "it has no field descriptors"));
+        damaged(file, EXCELDATOS_TR("data", "the field descriptors have no 0x0D terminator"));
     }
-    if (L.fields.empty()) damaged(file, "it has no fields");
+    if (L.fields.empty()) damaged(file, EXCELDATOS_TR("data", "it has no fields"));
     if (offset != L.recordLength)
         damaged(file, "the record length " + std::to_string(L.recordLength) +
                           " is not 1 + the sum of the field lengths (" + std::to_string(offset) +

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include "automation/translation.h"
 
 namespace data {
 
@@ -145,7 +146,8 @@ Variant decodeDateTime(std::string_view b) {
 }
 
 [[noreturn]] void refuse(const DbfField& f, const std::string& problem) {
-    throw DatabaseError("The value for field " + f.def.Name + " " + problem + ".");
+    throw DatabaseError(automation::arg(EXCELDATOS_TR("data", "The value for field %1 %2."),
+                                        {f.def.Name, problem}));
 }
 
 std::string padLeft(const std::string& s, int width) {
@@ -172,7 +174,7 @@ std::string encodeWhole(const DbfField& f, const Variant& v) {
 std::string encodeNumber(const DbfField& f, const Variant& v) {
     if (f.def.DataType == ftLargeint && v.isString()) return encodeWhole(f, v);
     double d = numberOf(f, v);
-    if (!std::isfinite(d)) refuse(f, "is not a finite number");
+    if (!std::isfinite(d)) refuse(f, EXCELDATOS_TR("data", "is not a finite number"));
     char buf[400];
     int n = std::snprintf(buf, sizeof buf, "%.*f", f.decimals, d);
     std::string s(buf, n > 0 ? static_cast<size_t>(n) : 0);
@@ -201,14 +203,14 @@ std::string encodeDate(const DbfField& f, const Variant& v) {
         try {
             serial = v.toDate();
         } catch (const std::exception&) {
-            refuse(f, "is not a date");
+            refuse(f, EXCELDATOS_TR("data", "is not a date"));
         }
         if (!std::isfinite(serial) || std::fabs(serial) > 4.0e6)
-            refuse(f, "is out of the date range");
+            refuse(f, EXCELDATOS_TR("data", "is out of the date range"));
         auto c = automation::civilFromSerial(serial);
         y = c.year, m = c.month, d = c.day;
     }
-    if (!automation::isValidDate(y, m, d)) refuse(f, "is not a valid date");
+    if (!automation::isValidDate(y, m, d)) refuse(f, EXCELDATOS_TR("data", "is not a valid date"));
     char buf[16];
     std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, d);
     return buf;
@@ -224,7 +226,7 @@ std::string encodeLogical(const DbfField& f, const Variant& v) {
     try {
         return v.toBool() ? "T" : "F";
     } catch (const std::exception&) {
-        refuse(f, "is not a logical value");
+        refuse(f, EXCELDATOS_TR("data", "is not a logical value"));
     }
 }
 
@@ -233,7 +235,7 @@ std::string encodeText(const DbfField& f, const Variant& v, const CodePage& cp) 
     try {
         utf8 = v.toString();
     } catch (const std::exception&) {
-        refuse(f, "can't be turned into text");
+        refuse(f, EXCELDATOS_TR("data", "can't be turned into text"));
     }
     std::string bytes;
     if (!cp.encode(utf8, bytes))
@@ -310,14 +312,16 @@ std::string FieldCodec::encode(const DbfField& f, const Variant& v, const CodePa
             if (blank) return store<int32_t>(0);
             double d = numberOf(f, v);
             if (!(d >= -2147483648.0 && d <= 2147483647.0) || d != std::floor(d))
-                refuse(f, "is not a whole number between -2147483648 and 2147483647");
+                refuse(f, EXCELDATOS_TR(
+                              "data", "is not a whole number between -2147483648 and 2147483647"));
             return store(static_cast<int32_t>(d));
         }
         case 'B':
             return store<double>(blank ? 0.0 : numberOf(f, v));
         case 'Y': {
             double d = blank ? 0.0 : numberOf(f, v) * 10000.0;
-            if (!(std::fabs(d) < 9.2e18)) refuse(f, "is out of the currency range");
+            if (!(std::fabs(d) < 9.2e18))
+                refuse(f, EXCELDATOS_TR("data", "is out of the currency range"));
             return store<int64_t>(std::llround(d));
         }
         case 'T': {
@@ -326,16 +330,16 @@ std::string FieldCodec::encode(const DbfField& f, const Variant& v, const CodePa
             try {
                 serial = v.toDate();
             } catch (const std::exception&) {
-                refuse(f, "is not a date and time");
+                refuse(f, EXCELDATOS_TR("data", "is not a date and time"));
             }
             if (!std::isfinite(serial) || std::fabs(serial) > 4.0e6)
-                refuse(f, "is out of the date range");
+                refuse(f, EXCELDATOS_TR("data", "is out of the date range"));
             const auto t = automation::splitSerial(serial, automation::kMillisecondsPerDay);
             return store(static_cast<int32_t>(t.day + kJulianOfSerialZero)) +
                    store(static_cast<int32_t>(t.time));
         }
         default:
-            refuse(f, "can't be written to a field of this type");
+            refuse(f, EXCELDATOS_TR("data", "can't be written to a field of this type"));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "automation/translation.h"
 #include "data/dataset.h"
 #include "regular_file.h"
 
@@ -25,8 +26,10 @@ constexpr int64_t kMaxMemo = 64 * 1024 * 1024;  // a larger length is damage, no
 }  // namespace
 
 MemoFile::MemoFile(const std::string& path, bool foxpro) : path_(path), foxpro_(foxpro) {
-    fd_ = openRegular(path, O_RDONLY, "The memo file");
-    if (fd_ < 0) throw DatabaseError("The memo file " + path + " can't be opened.");
+    fd_ = openRegular(path, O_RDONLY, EXCELDATOS_TR("data", "The memo file"));
+    if (fd_ < 0)
+        throw DatabaseError(
+            automation::arg(EXCELDATOS_TR("data", "The memo file %1 can't be opened."), {path}));
     struct stat st {};
     fstat(fd_, &st);
     size_ = st.st_size;
@@ -34,7 +37,9 @@ MemoFile::MemoFile(const std::string& path, bool foxpro) : path_(path), foxpro_(
     if (!readAt(0, h, sizeof h)) {
         ::close(fd_);
         fd_ = -1;
-        throw DatabaseError("The memo file " + path + " is damaged: its header is incomplete.");
+        throw DatabaseError(automation::arg(
+            EXCELDATOS_TR("data", "The memo file %1 is damaged: its header is incomplete."),
+            {path}));
     }
     if (foxpro) {
         blockSize_ = (h[6] << 8) | h[7];

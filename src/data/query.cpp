@@ -14,6 +14,7 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "automation/translation.h"
 #include "query_connection.h"
 
 namespace data {
@@ -317,7 +318,9 @@ bool TQuery::fetch() {
     RowReport report;
     report.misfit = [&](int field, const std::string& text, const char* holds) {
         if (static_cast<size_t>(field) < misfits_.size()) misfits_[field] = true;
-        warn(recNo, field, "\"" + shown(text) + "\" is not " + holds + "; exported as text.");
+        warn(recNo, field,
+             automation::arg(EXCELDATOS_TR("data", "\"%1\" is not %2; exported as text."),
+                             {shown(text), automation::translate("data", holds)}));
     };
     report.repaired = [&](int field, const std::string& text) {
         warn(recNo, field,
@@ -328,8 +331,9 @@ bool TQuery::fetch() {
         if (static_cast<size_t>(field) >= cutFields_.size() || cutFields_[field]) return;
         cutFields_[field] = true;
         warn(recNo, field,
-             "fractions of a second past the millisecond are dropped (the first such value of "
-             "the field; later ones are not reported).");
+             EXCELDATOS_TR("data",
+                           "fractions of a second past the millisecond are dropped (the "
+                           "first such value of the field; later ones are not reported)."));
     };
     if (!connection_->fetch(row_, report)) {
         throw DatabaseError(displayName() + ": the query returned fewer records (" +
@@ -394,7 +398,8 @@ void TQuery::warn(int64_t recNo, int field, const std::string& problem) {
     const std::string name = static_cast<size_t>(field) < FieldDefs().items().size()
                                  ? FieldDefs()[field].Name
                                  : std::to_string(field + 1);
-    warnings_.push_back("record " + std::to_string(recNo) + ", field " + name + ": " + problem);
+    warnings_.push_back(automation::arg(EXCELDATOS_TR("data", "record %1, field %2: %3"),
+                                        {std::to_string(recNo), name, problem}));
 }
 
 namespace query_text {
@@ -509,8 +514,11 @@ bool repairUtf8(std::string& text) {
 }
 
 std::string timeLimitText(int seconds) {
-    return "the query ran longer than its time limit of " + std::to_string(seconds) +
-           (seconds == 1 ? " second." : " seconds.");
+    return automation::arg(
+        seconds == 1
+            ? EXCELDATOS_TR("data", "the query ran longer than its time limit of %1 second.")
+            : EXCELDATOS_TR("data", "the query ran longer than its time limit of %1 seconds."),
+        {std::to_string(seconds)});
 }
 
 std::string binaryText(int64_t bytes) {

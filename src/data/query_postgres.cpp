@@ -12,6 +12,7 @@
 #include <chrono>
 #include <memory>
 
+#include "automation/translation.h"
 #include "query_connection.h"
 
 namespace data {
@@ -113,17 +114,17 @@ Column column(unsigned oid, int mod) {
 const char* holds(Kind k) {
     switch (k) {
         case Kind::Float:
-            return "a finite number";
+            return EXCELDATOS_TR_NOOP("data", "a finite number");
         case Kind::Decimal:
         case Kind::Money:
-            return "a finite number";
+            return EXCELDATOS_TR_NOOP("data", "a finite number");
         case Kind::Date:
-            return "a date from the year 1 to 9999";
+            return EXCELDATOS_TR_NOOP("data", "a date from the year 1 to 9999");
         case Kind::DateTime:
         case Kind::DateTimeTz:
-            return "a date and time from the year 1 to 9999";
+            return EXCELDATOS_TR_NOOP("data", "a date and time from the year 1 to 9999");
         default:
-            return "a value of its type";
+            return EXCELDATOS_TR_NOOP("data", "a value of its type");
     }
 }
 
@@ -217,15 +218,17 @@ class PostgresConnection : public QueryConnection {
         : source_(source), registration_("postgresql") {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), registration_.name);
         if (!db.isValid())
-            fail("the PostgreSQL driver of Qt SQL (libqt6sql6-psql) is not installed.");
+            fail(EXCELDATOS_TR(
+                "data", "the PostgreSQL driver of Qt SQL (libqt6sql6-psql) is not installed."));
         configure(db, uri);
         if (!db.open())
-            fail("can't connect: " + oneLine(db.lastError().databaseText().toStdString()));
+            fail(automation::arg(EXCELDATOS_TR("data", "can't connect: %1"),
+                                 {oneLine(db.lastError().databaseText().toStdString())}));
         const QVariant handle = db.driver()->handle();
         if (qstrcmp(handle.typeName(), "PGconn*") == 0 ||
             qstrcmp(handle.typeName(), "pg_conn*") == 0)
             conn_ = *static_cast<PGconn* const*>(handle.constData());
-        if (!conn_) fail("the connection has no PostgreSQL handle.");
+        if (!conn_) fail(EXCELDATOS_TR("data", "the connection has no PostgreSQL handle."));
         // The whole result is read: plan the cursor for that, not for its first rows.
         // Amounts of money come in the C locale's notation, whatever the server's lc_monetary.
         command(
@@ -283,7 +286,7 @@ class PostgresConnection : public QueryConnection {
             // Run in the read-only transaction, it fails with the server's reason.
             PQclear(check(
                 PQexecPrepared(conn_, "exceldatos_query", 0, nullptr, nullptr, nullptr, 0), 0));
-            fail("the statement returns no records.");
+            fail(EXCELDATOS_TR("data", "the statement returns no records."));
         }
         sql_ = innerStatement(sql);
         return defs;
@@ -443,7 +446,8 @@ class PostgresConnection : public QueryConnection {
         if (!options) {
             const std::string reason = error ? oneLine(error) : "out of memory";
             PQfreemem(error);
-            fail("not a valid connection URI: " + reason + ".");
+            fail(automation::arg(EXCELDATOS_TR("data", "not a valid connection URI: %1."),
+                                 {reason}));
         }
         QStringList extra;
         QString sessionOptions = QLatin1String(kReadOnly);

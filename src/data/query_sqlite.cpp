@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "automation/dates.h"
+#include "automation/translation.h"
 #include "data/query.h"
 #include "query_connection.h"
 
@@ -118,25 +119,27 @@ TFieldType fieldType(Kind k) {
 const char* holds(Kind k) {
     switch (k) {
         case Kind::Int32:
-            return "a whole number of 32 bits";
+            return EXCELDATOS_TR_NOOP("data", "a whole number of 32 bits");
         case Kind::Int64:
-            return "a whole number of 64 bits";
+            return EXCELDATOS_TR_NOOP("data", "a whole number of 64 bits");
         case Kind::Float:
-            return "a finite number";
+            return EXCELDATOS_TR_NOOP("data", "a finite number");
         case Kind::Decimal:
-            return "a finite number";
+            return EXCELDATOS_TR_NOOP("data", "a finite number");
         case Kind::Date:
-            return "a date (yyyy-mm-dd, or a Julian day or Unix time at midnight)";
+            return EXCELDATOS_TR_NOOP(
+                "data", "a date (yyyy-mm-dd, or a Julian day or Unix time at midnight)");
         case Kind::DateTime:
-            return "a date and time (yyyy-mm-dd hh:mm:ss, a Julian day or a Unix time)";
+            return EXCELDATOS_TR_NOOP(
+                "data", "a date and time (yyyy-mm-dd hh:mm:ss, a Julian day or a Unix time)");
         case Kind::Time:
-            return "a time (hh:mm:ss)";
+            return EXCELDATOS_TR_NOOP("data", "a time (hh:mm:ss)");
         case Kind::Bool:
-            return "a boolean (0 or 1)";
+            return EXCELDATOS_TR_NOOP("data", "a boolean (0 or 1)");
         case Kind::Blob:
-            return "binary data";
+            return EXCELDATOS_TR_NOOP("data", "binary data");
         default:
-            return "text";
+            return EXCELDATOS_TR_NOOP("data", "text");
     }
 }
 
@@ -187,7 +190,8 @@ class SqliteConnection : public QueryConnection {
         checkFile(path);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), registration_.name);
         if (!db.isValid())
-            fail("the SQLite driver of Qt SQL (libqt6sql6-sqlite) is not installed.");
+            fail(EXCELDATOS_TR(
+                "data", "the SQLite driver of Qt SQL (libqt6sql6-sqlite) is not installed."));
         db.setDatabaseName(QString::fromStdString(path));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (!db.open())
@@ -196,7 +200,7 @@ class SqliteConnection : public QueryConnection {
         const QVariant handle = db.driver()->handle();
         if (qstrcmp(handle.typeName(), "sqlite3*") == 0)
             db_ = *static_cast<sqlite3* const*>(handle.constData());
-        if (!db_) fail("the connection has no SQLite handle.");
+        if (!db_) fail(EXCELDATOS_TR("data", "the connection has no SQLite handle."));
         run("PRAGMA query_only = 1");
         sqlite3_set_authorizer(db_, &SqliteConnection::authorize, this);
         prepareDescribingPragmas();
@@ -217,7 +221,7 @@ class SqliteConnection : public QueryConnection {
         run("BEGIN");
         stmt_ = compile(sql);
         const int n = sqlite3_column_count(stmt_);
-        if (n == 0) fail("the statement returns no records.");
+        if (n == 0) fail(EXCELDATOS_TR("data", "the statement returns no records."));
         std::vector<TFieldDef> defs;
         for (int i = 0; i < n; ++i) {
             columns_.push_back(declaredColumn(sqlite3_column_decltype(stmt_, i)));
@@ -275,13 +279,15 @@ class SqliteConnection : public QueryConnection {
 
     void checkFile(const std::string& path) const {
         const QFileInfo info(QString::fromStdString(path));
-        if (!info.exists()) fail("the database file does not exist.");
-        if (!info.isFile()) fail("not a file.");
+        if (!info.exists()) fail(EXCELDATOS_TR("data", "the database file does not exist."));
+        if (!info.isFile()) fail(EXCELDATOS_TR("data", "not a file."));
         int error = 0;
         const bool sqlite = TQuery::IsSqliteFile(path, error);
         if (error != 0) fail(std::string("the file can't be read: ") + std::strerror(error) + ".");
         if (info.size() > 0 && !sqlite)
-            fail("not an SQLite database (the file does not start with \"SQLite format 3\").");
+            fail(EXCELDATOS_TR(
+                "data",
+                "not an SQLite database (the file does not start with \"SQLite format 3\")."));
     }
 
     // Fails with SQLite's message for rc, and what it means for the files beside the database.
@@ -370,10 +376,12 @@ class SqliteConnection : public QueryConnection {
             if (offset >= 0) reason += " (at character " + std::to_string(offset + 1) + ")";
             fail(reason + explanation(sqlite3_extended_errcode(db_)) + ".");
         }
-        if (!st) fail("the query is empty.");
+        if (!st) fail(EXCELDATOS_TR("data", "the query is empty."));
         if (!sqlite3_stmt_readonly(st)) {
             sqlite3_finalize(st);
-            fail("SQL error: the statement would change the database: the query may only read.");
+            fail(EXCELDATOS_TR(
+                "data",
+                "SQL error: the statement would change the database: the query may only read."));
         }
         if (tail && *tail) {
             sqlite3_stmt* next = nullptr;
@@ -381,7 +389,8 @@ class SqliteConnection : public QueryConnection {
             sqlite3_finalize(next);
             if (rc != SQLITE_OK || next) {
                 sqlite3_finalize(st);
-                fail("the query holds more than one statement; only one can be run.");
+                fail(EXCELDATOS_TR(
+                    "data", "the query holds more than one statement; only one can be run."));
             }
         }
         return st;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "automation/translation.h"
 #include "data/dataset.h"
 
 namespace data {
@@ -13,7 +14,8 @@ namespace data {
 namespace {
 
 [[noreturn]] void notRegular(const std::string& path, const std::string& what) {
-    throw DatabaseError(what + " " + path + " can't be opened: it is not a regular file.");
+    throw DatabaseError(automation::arg(
+        EXCELDATOS_TR("data", "%1 %2 can't be opened: it is not a regular file."), {what, path}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "automation/translation.h"
 #include "field_codec.h"
 #include "regular_file.h"
 
@@ -39,7 +40,7 @@ std::string besideTable(const std::string& table, const char* suffix) {
 }
 
 // The first bytes of a small text file; empty when it can't be read.
-std::string readSmallFile(const std::string& path, const char* what) {
+std::string readSmallFile(const std::string& path, const std::string& what) {
     const int fd = openRegular(path, O_RDONLY, what);
     if (fd < 0) return {};
     char buf[64];
@@ -78,8 +79,9 @@ TTable::~TTable() = default;
 
 void TTable::requireClosed(const char* property) const {
     if (Active())
-        throw DatabaseError(displayName() + ": " + property + " can't be changed while the " +
-                            "table is open.");
+        throw DatabaseError(automation::arg(
+            EXCELDATOS_TR("data", "%1: %2 can't be changed while the table is open."),
+            {displayName(), property}));
 }
 
 void TTable::SetDatabaseName(const QString& name) {
@@ -115,12 +117,15 @@ std::string TTable::FilePath() const {
 }
 
 std::string TTable::displayName() const {
-    return tableName_.isEmpty() ? TDataSet::displayName() : "The table " + FilePath();
+    return tableName_.isEmpty()
+               ? TDataSet::displayName()
+               : automation::arg(EXCELDATOS_TR("data", "The table %1"), {FilePath()});
 }
 
 std::vector<TFieldDef> TTable::readStructure() {
     if (tableName_.isEmpty())
-        throw DatabaseError(TDataSet::displayName() + ": no table name is set.");
+        throw DatabaseError(automation::arg(EXCELDATOS_TR("data", "%1: no table name is set."),
+                                            {TDataSet::displayName()}));
     std::vector<TFieldDef> defs;
     if (file_) {
         for (const DbfField& f : file_->layout().fields) defs.push_back(f.def);
@@ -138,13 +143,17 @@ std::unique_ptr<CodePage> TTable::pickCodePage(const std::string& path,
     if (!encoding_.isEmpty()) return std::make_unique<CodePage>(encoding_.toStdString());
     // ".cpg" files hold names such as "1252", "65001", "UTF-8" or "cp850".
     const std::string cpg = besideTable(path, ".cpg");
-    const std::string name = trimmed(readSmallFile(cpg, "The code page file"));
+    const std::string name =
+        trimmed(readSmallFile(cpg, EXCELDATOS_TR("data", "The code page file")));
     if (!name.empty()) {
         try {
             return std::make_unique<CodePage>(name);
         } catch (const DatabaseError&) {
-            warn("The code page file " + cpg + " names an unknown code page \"" + printable(name) +
-                 "\"; the header's code page is used.");
+            warn(automation::arg(EXCELDATOS_TR("data",
+                                               "The code page file %1 names an unknown "
+                                               "code page \"%2\"; the header's code page "
+                                               "is used."),
+                                 {cpg, printable(name)}));
         }
     }
     return std::make_unique<CodePage>(CodePage::forLanguageDriver(languageDriver));
@@ -159,24 +168,31 @@ void TTable::openMemo(const std::string& path) {
     const std::string memo = besideTable(path, foxpro ? ".fpt" : ".dbt");
     const std::string other = besideTable(path, foxpro ? ".dbt" : ".fpt");
     if (existsButIsNotRegular(memo))
-        throw DatabaseError("The memo file " + memo +
-                            " can't be opened: it is not a regular file.");
+        throw DatabaseError(automation::arg(
+            EXCELDATOS_TR("data", "The memo file %1 can't be opened: it is not a regular file."),
+            {memo}));
     if (QFileInfo::exists(QString::fromStdString(memo))) {
         try {
             memo_ = std::make_unique<MemoFile>(memo, foxpro);
         } catch (const DatabaseError& e) {
-            warn(std::string(e.what()) + " Memo values read as empty.");
+            warn(automation::arg(EXCELDATOS_TR("data", "%1 Memo values read as empty."),
+                                 {e.what()}));
         }
         return;
     }
     if (QFileInfo::exists(QString::fromStdString(other))) {
-        warn("The memo file of the table " + path + " is missing: as a " +
-             (foxpro ? "FoxPro" : "dBase") + " table it keeps its memos in " + memo + ", and " +
-             other + " beside it is a " + (foxpro ? "dBase" : "FoxPro") +
-             " memo file, which it does not use; memo values read as empty.");
+        warn(automation::arg(
+            EXCELDATOS_TR("data",
+                          "The memo file of the table %1 is missing: as a %2 table it "
+                          "keeps its memos in %3, and %4 beside it is a %5 memo file, "
+                          "which it does not use; memo values read as empty."),
+            {path, foxpro ? "FoxPro" : "dBase", memo, other, foxpro ? "dBase" : "FoxPro"}));
         return;
     }
-    warn("The memo file of the table " + path + " is missing; memo values read as empty.");
+    warn(automation::arg(
+        EXCELDATOS_TR("data",
+                      "The memo file of the table %1 is missing; memo values read as empty."),
+        {path}));
 }
 
 void TTable::openCursor() {
@@ -238,10 +254,13 @@ Variant TTable::memoValue(const DbfField& f, int index, std::string_view bytes,
     if (!memo_) return Variant::null();
     auto text = block > 0 ? memo_->read(block) : std::nullopt;
     if (!text) {
-        warnValue(phys, index,
-                  "The table " + file_->path() + ", record " + std::to_string(phys + 1) +
-                      ", field " + f.def.Name + ": the memo lies outside the memo file " +
-                      memo_->path() + "; it reads as empty.");
+        warnValue(
+            phys, index,
+            automation::arg(EXCELDATOS_TR("data",
+                                          "The table %1, record %2, field %3: the "
+                                          "memo lies outside the memo file %4; it "
+                                          "reads as empty."),
+                            {file_->path(), std::to_string(phys + 1), f.def.Name, memo_->path()}));
         return Variant::null();
     }
     if (text->empty()) return Variant::null();
@@ -257,9 +276,12 @@ Variant TTable::decode(int index, const char* record, int64_t phys) const {
     if (note.rounded) warnRounding(phys, index, bytes);
     if (note.bad)
         warnValue(phys, index,
-                  "The table " + file_->path() + ", record " + std::to_string(phys + 1) +
-                      ", field " + f.def.Name + " holds \"" + printable(bytes) +
-                      "\", which is no valid value; it reads " + "as empty.");
+                  automation::arg(
+                      EXCELDATOS_TR("data",
+                                    "The table %1, record %2, field %3 holds "
+                                    "\"%4\", which is no valid value; it "
+                                    "reads as empty."),
+                      {file_->path(), std::to_string(phys + 1), f.def.Name, printable(bytes)}));
     return v;
 }
 
@@ -268,10 +290,12 @@ void TTable::warnRounding(int64_t phys, int index, std::string_view bytes) const
     auto i = static_cast<size_t>(index);
     if (i >= roundingReported_.size() || roundingReported_[i]) return;
     roundingReported_[i] = true;
-    warn("The table " + file_->path() + ", field " + file_->layout().fields[i].def.Name +
-         " holds numbers of more than 15 significant digits, such as " +
-         printable(withoutPadding(bytes)) + " in record " + std::to_string(phys + 1) +
-         "; they are read rounded to the nearest double.");
+    warn(automation::arg(EXCELDATOS_TR("data",
+                                       "The table %1, field %2 holds numbers of more "
+                                       "than 15 significant digits, such as %3 in record "
+                                       "%4; they are read rounded to the nearest double."),
+                         {file_->path(), file_->layout().fields[i].def.Name,
+                          printable(withoutPadding(bytes)), std::to_string(phys + 1)}));
 }
 
 Variant TTable::fieldValue(int index) const {
@@ -287,8 +311,9 @@ Variant TTable::valueAt(int64_t recNo, int index) {
 void TTable::checkWritable() {
     if (!file_) requireOpen("editing");
     if (!file_->writable())
-        throw DatabaseError("The table " + file_->path() +
-                            " can't be changed: " + file_->readOnlyReason() + ".");
+        throw DatabaseError(automation::arg(
+            EXCELDATOS_TR("data", "The table %1 can't be changed: %2."),
+            {file_->path(), automation::translate("data", file_->readOnlyReason().c_str())}));
 }
 
 std::string TTable::encodeRecord(const std::vector<Variant>& values, bool append) const {
@@ -307,8 +332,11 @@ std::string TTable::encodeRecord(const std::vector<Variant>& values, bool append
             else if (cleared)
                 bytes = f.binaryMemo ? std::string(4, '\0') : std::string(10, ' ');
             else
-                throw DatabaseError("The table " + file_->path() + ": memo field " + f.def.Name +
-                                    " can't be given new text by this program.");
+                throw DatabaseError(automation::arg(
+                    EXCELDATOS_TR("data",
+                                  "The table %1: memo field %2 can't be given new text by "
+                                  "this program."),
+                    {file_->path(), f.def.Name}));
         } else {
             bytes = FieldCodec::encode(f, values[i], *codePage_);
         }
@@ -324,8 +352,10 @@ void TTable::writeRecord(const std::vector<Variant>& values, bool append) {
         rec = encodeRecord(values, append);
     } catch (const DatabaseError& e) {
         std::string msg = e.what();
-        if (msg.rfind("The table", 0) == 0) throw;
-        throw DatabaseError("The table " + file_->path() + ": " + msg);
+        const std::string table =
+            automation::arg(EXCELDATOS_TR("data", "The table %1"), {file_->path()});
+        if (msg.rfind(table, 0) == 0) throw;
+        throw DatabaseError(table + ": " + msg);
     }
     cursorBlock_ = RecordBlock{};
     gridBlock_ = RecordBlock{};

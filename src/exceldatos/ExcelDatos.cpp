@@ -8,6 +8,7 @@
 
 #include "automation/dates.h"
 #include "automation/error.h"
+#include "automation/translation.h"
 #include "cell_writer.h"
 #include "data/dataset.h"
 #include "exceldatos/PB1.h"
@@ -54,7 +55,8 @@ Variant RequireObject(Variant v, const char* what) {
     if (!v.isObject() || v == Variant(automation::ObjectRef()))
         throw automation::AutomationError(
             automation::ErrorCode::NoObject,
-            std::string("the spreadsheet application has no ") + what);
+            automation::arg(EXCELDATOS_TR("exceldatos", "the spreadsheet application has no %1"),
+                            {automation::translate("exceldatos", what)}));
     return v;
 }
 
@@ -74,7 +76,8 @@ Variant Block(const Variant& sheet, int top, int left, int bottom, int right) {
 // Freezes the rows from the first down to row, and no columns, on the sheet's window.
 void FreezeRowsDownTo(const Variant& app, const Variant& sheet, int row) {
     sheet.call(excel::Worksheet.Activate);
-    const Variant window = RequireObject(app.get(excel::Application.ActiveWindow), "active window");
+    const Variant window = RequireObject(app.get(excel::Application.ActiveWindow),
+                                         EXCELDATOS_TR_NOOP("exceldatos", "active window"));
     window.put(excel::Window.ScrollRow, 1);
     window.put(excel::Window.ScrollColumn, 1);
     window.put(excel::Window.SplitRow, row);
@@ -98,17 +101,27 @@ int LastRow(const Variant& sheet, int maxRows) {
 }
 
 std::string RowsNeeded(int64_t records, int headRows, int top, int64_t last, int lastRow) {
-    return std::to_string(records) + " records and " + std::to_string(headRows) +
-           " head lines from row " + std::to_string(top) + " need the rows down to " +
-           std::to_string(last) + ", but a worksheet ends at row " + std::to_string(lastRow) +
-           "; the option eoContinueSheets goes on in new worksheets";
+    return automation::arg(
+        EXCELDATOS_TR("exceldatos",
+                      "%1 records and %2 head lines from row %3 need the rows down "
+                      "to %4, but a worksheet ends at row %5; the option "
+                      "eoContinueSheets goes on in new worksheets"),
+        {std::to_string(records), std::to_string(headRows), std::to_string(top),
+         std::to_string(last), std::to_string(lastRow)});
 }
 
 std::string PastLastRow(int64_t record, const std::string& sheet, int lastRow, bool continuing) {
-    const std::string where = "Record " + std::to_string(record) + ": the worksheet '" + sheet +
-                              "' ends at row " + std::to_string(lastRow);
-    if (continuing) return where + ", which leaves no row below the head lines";
-    return where + "; the option eoContinueSheets goes on in new worksheets";
+    const std::string where = std::to_string(record);
+    const std::string row = std::to_string(lastRow);
+    if (continuing)
+        return automation::arg(EXCELDATOS_TR("exceldatos",
+                                             "Record %1: the worksheet '%2' ends at row %3, which "
+                                             "leaves no row below the head lines"),
+                               {where, sheet, row});
+    return automation::arg(EXCELDATOS_TR("exceldatos",
+                                         "Record %1: the worksheet '%2' ends at row %3; the option "
+                                         "eoContinueSheets goes on in new worksheets"),
+                           {where, sheet, row});
 }
 
 // name + " (k)", name cut so that the whole stays within a sheet name's 31 characters (UTF-16
@@ -251,7 +264,8 @@ void TExceldatos::OpenExcel() {
         if (formaAper_ == xoNewWorkBook) {
             AddWorkbook();
         } else if (formaAper_ == xoNewWorkSheet) {
-            RequireObject(excelApp_.get(excel::Application.ActiveWorkbook), "active workbook")
+            RequireObject(excelApp_.get(excel::Application.ActiveWorkbook),
+                          EXCELDATOS_TR_NOOP("exceldatos", "active workbook"))
                 .get(excel::Workbook.Worksheets)
                 .call(excel::Worksheets.Add, Variant::null(), Variant::null());
         }
@@ -324,9 +338,11 @@ bool TExceldatos::ClosingEndsExcel() const {
 
 void TExceldatos::ReadActiveBook() {
     workBook_ = Variant::null();
-    workBook_ = RequireObject(excelApp_.get(excel::Application.ActiveWorkbook), "active workbook");
+    workBook_ = RequireObject(excelApp_.get(excel::Application.ActiveWorkbook),
+                              EXCELDATOS_TR_NOOP("exceldatos", "active workbook"));
     workSheet_ = Variant::null();
-    workSheet_ = RequireObject(workBook_.get(excel::Workbook.ActiveSheet), "active sheet");
+    workSheet_ = RequireObject(workBook_.get(excel::Workbook.ActiveSheet),
+                               EXCELDATOS_TR_NOOP("exceldatos", "active sheet"));
     sheetName_ = workSheet_.get(excel::Worksheet.Name).toString();
     bookName_ = workBook_.get(excel::Workbook.Name).toString();
     books_.Clear();
@@ -387,7 +403,8 @@ void TExceldatos::SelectBook(const std::string& Name) {
             .call(excel::Window.Activate);
         bookName_ = Name;
         workBook_ = excelApp_.get(excel::Application.Workbooks, i);
-        workSheet_ = RequireObject(workBook_.get(excel::Workbook.ActiveSheet), "active sheet");
+        workSheet_ = RequireObject(workBook_.get(excel::Workbook.ActiveSheet),
+                                   EXCELDATOS_TR_NOOP("exceldatos", "active sheet"));
         sheetName_ = workSheet_.get(excel::Worksheet.Name).toString();
         ResolveStart(excelApp_);
     }
@@ -404,7 +421,8 @@ void TExceldatos::SelectSheet(const std::string& Name) {
         Variant name(Name);
         workBook_.get(excel::Workbook.Sheets, automation::byRef(name))
             .call(excel::Worksheet.Activate);
-        workSheet_ = RequireObject(workBook_.get(excel::Workbook.ActiveSheet), "active sheet");
+        workSheet_ = RequireObject(workBook_.get(excel::Workbook.ActiveSheet),
+                                   EXCELDATOS_TR_NOOP("exceldatos", "active sheet"));
         ResolveStart(excelApp_);
         sheetName_ = Name;
         return;
@@ -445,7 +463,7 @@ void TExceldatos::Export(const std::string& NewSheetName) {
         Fail(kCommError, e.what());
         ui_->HideProgressWindow();
     } catch (...) {
-        Fail(kCommError, "unknown error");
+        Fail(kCommError, EXCELDATOS_TR("exceldatos", "unknown error"));
         ui_->HideProgressWindow();
     }
 }
@@ -579,7 +597,7 @@ void TExceldatos::ContinueSheet(data::TDataSet& table, std::optional<CellWriter>
     EndSheet();
     const Variant sheets = runBook_.get(excel::Workbook.Worksheets);
     runSheet_ = RequireObject(sheets.call(excel::Worksheets.Add, Variant::null(), runSheet_),
-                              "added worksheet");
+                              EXCELDATOS_TR_NOOP("exceldatos", "added worksheet"));
     const std::string name = ContinuedName();
     runSheet_.put(excel::Worksheet.Name, name);
     writtenSheets_.push_back(name);

@@ -15,7 +15,8 @@ void ShowCurrentException() {
     } catch (const std::exception& e) {
         ShowMessage(e.what());
     } catch (...) {
-        ShowMessage("An unexpected error occurred.");
+        ShowMessage(
+            QCoreApplication::translate("forms", "An unexpected error occurred.").toStdString());
     }
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "automation/object.h"
+#include "automation/translation.h"
 #include "calc/connection.h"
 #include "calc/plugin.h"
 #include "spreadsheet/application.h"
@@ -36,8 +37,9 @@ void* loadPlugin(const std::string& path, const char* what) {
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle) return handle;
     const char* why = dlerror();
-    throw std::runtime_error(std::string(what) + " cannot be used: its plugin cannot be loaded (" +
-                             (why ? why : path) + ")");
+    throw std::runtime_error(automation::arg(
+        EXCELDATOS_TR("providers", "%1 cannot be used: its plugin cannot be loaded (%2)"),
+        {what, why ? std::string(why) : path}));
 }
 
 void serveCalc(const std::string& connection) {
@@ -45,14 +47,16 @@ void serveCalc(const std::string& connection) {
     void* handle = loadPlugin(path, "LibreOffice Calc");
     auto serve = reinterpret_cast<calc::PluginEntry>(dlsym(handle, calc::kPluginEntry));
     if (!serve)
-        throw std::runtime_error("LibreOffice Calc cannot be used: the plugin " + path +
-                                 " has no entry point " + calc::kPluginEntry);
+        throw std::runtime_error(automation::arg(
+            EXCELDATOS_TR("providers",
+                          "LibreOffice Calc cannot be used: the plugin %1 has no entry point %2"),
+            {path, calc::kPluginEntry}));
     serve(connection.c_str());
 }
 
 const std::vector<Provider>& registered() {
     static const std::vector<Provider> all{
-        {kInProcess, "the in-process spreadsheet", false, "",
+        {kInProcess, EXCELDATOS_TR_NOOP("providers", "the in-process spreadsheet"), false, "",
          [](const std::string&) { spreadsheet::registerApplication(); }},
         {kCalc, "LibreOffice Calc", true, EXCELDATOS_CALC_MISSING, serveCalc},
     };
@@ -66,7 +70,8 @@ const Provider& provider(const std::string& name) {
         if (automation::asciiUpper(p.name) == folded) return p;
         known += (known.empty() ? "" : ", ") + std::string(p.name);
     }
-    throw std::invalid_argument("unknown spreadsheet '" + name + "' (known: " + known + ")");
+    throw std::invalid_argument(automation::arg(
+        EXCELDATOS_TR("providers", "unknown spreadsheet '%1' (known: %2)"), {name, known}));
 }
 
 }  // namespace
@@ -90,8 +95,9 @@ bool external(const std::string& name) {
 void serve(const std::string& name, const std::string& connection) {
     const Provider& p = provider(name);
     if (!p.missing.empty())
-        throw std::runtime_error("this build has no " + std::string(p.title) +
-                                 " provider (when it was built: " + p.missing + ")");
+        throw std::runtime_error(automation::arg(
+            EXCELDATOS_TR("providers", "this build has no %1 provider (when it was built: %2)"),
+            {automation::translate("providers", p.title), p.missing}));
     p.serve(connection);
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "automation/registry.h"
+#include "automation/translation.h"
 #include "objects/range_object.h"
 #include "objects/window_object.h"
 #include "objects/windows_object.h"
@@ -87,7 +88,8 @@ void Application::checkRunning() const {
 
 void Application::bookGone(const Workbook& book) const {
     checkRunning();
-    fail("The workbook '" + book.name() + "' has been closed");
+    fail(automation::arg(EXCELDATOS_TR("spreadsheet", "The workbook '%1' has been closed"),
+                         {book.name()}));
 }
 
 int Application::indexOf(const Workbook& book) const {
@@ -127,13 +129,15 @@ QMainWindow* Application::windowOf(const Workbook& book) const {
 
 // Two open workbooks never share a name: the name is how workbooks and windows are found.
 void Application::saveAs(Workbook& book, const std::string& fileName) {
-    if (fileName.empty()) fail("SaveAs needs a file name");
+    if (fileName.empty()) fail(EXCELDATOS_TR("spreadsheet", "SaveAs needs a file name"));
     const std::string name = savedName(fileName);
     for (const auto& other : books_)
         if (other.get() != &book && sameName(other->name(), name))
-            fail("Cannot save the workbook '" + book.name() + "' as '" + fileName +
-                 "': a workbook named '" + other->name() +
-                 "' is already open. Close it or choose another name.");
+            fail(automation::arg(
+                EXCELDATOS_TR("spreadsheet",
+                              "Cannot save the workbook '%1' as '%2': a workbook named '%3' is "
+                              "already open. Close it or choose another name."),
+                {book.name(), fileName, other->name()}));
     writers::SaveOptions options;
     options.csvFormulaGuard = csvFormulaGuard_;
     options.csvContinuedSheets = csvContinuedSheets_;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/translation.h"
 #include "cell_format.h"
 #include "spreadsheet/rules.h"
 #include "text_metrics.h"
@@ -128,9 +129,10 @@ writers::CellArea filterArea(const Sheet& sheet, writers::CellArea area) {
         area = currentRegion(cells, area);
         if (area.firstRow == area.lastRow && area.firstCol == area.lastCol &&
             !filled(cells, area.firstRow, area.firstCol))
-            fail("AutoFilter needs a range with data: the cell " +
-                 cellAddress(int32_t(area.firstRow), int32_t(area.firstCol)) +
-                 " and those around it are empty");
+            fail(automation::arg(EXCELDATOS_TR("spreadsheet",
+                                               "AutoFilter needs a range with data: the cell %1 "
+                                               "and those around it are empty"),
+                                 {cellAddress(int32_t(area.firstRow), int32_t(area.firstCol))}));
         return area;
     }
     area.lastRow = std::max(area.firstRow, std::min(area.lastRow, cells.lastRow()));

@@ -3,6 +3,7 @@
 #include <bit>
 #include <functional>
 
+#include "automation/translation.h"
 #include "spreadsheet/rules.h"
 
 namespace spreadsheet {
@@ -92,7 +93,8 @@ uint32_t StyleTable::intern(const writers::CellStyle& style) {
     auto it = index_.find(style);
     if (it != index_.end()) return it->second;
     if (styles_.size() >= kMaxStyles)
-        fail("Too many different cell formats in the workbook (at most 64000)");
+        fail(EXCELDATOS_TR("spreadsheet",
+                           "Too many different cell formats in the workbook (at most 64000)"));
     auto id = static_cast<uint32_t>(styles_.size());
     styles_.push_back(style);
     index_.emplace(style, id);

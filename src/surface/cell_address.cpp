@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include "automation/translation.h"
 
 namespace surface {
 
@@ -25,8 +26,11 @@ std::string withThousands(int64_t n) {
 std::string sheetOverflow(std::string_view sheet, int64_t lastRow, int64_t lastCol,
                           const SheetSize& size) {
     if (lastRow <= size.rows && lastCol <= size.cols) return {};
-    return "the sheet '" + std::string(sheet) + "' has more than " + withThousands(size.rows) +
-           " rows or " + withThousands(size.cols) + " columns, more than " + size.file + " holds.";
+    return automation::arg(
+        EXCELDATOS_TR("surface",
+                      "the sheet '%1' has more than %2 rows or %3 columns, more than %4 holds."),
+        {sheet, withThousands(size.rows), withThousands(size.cols),
+         automation::translate("surface", size.file)});
 }
 
 namespace {

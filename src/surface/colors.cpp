@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "automation/translation.h"
 #include "surface/rules.h"
 
 namespace surface {
@@ -27,7 +28,9 @@ int32_t paletteIndexOf(uint32_t color) {
 int32_t checkColorIndex(int32_t index) {
     if (index == kNone || index == kAutomatic) return 0;
     if (index < 1 || index > 56)
-        fail("ColorIndex takes 1 to 56 or -4142 (none), not " + std::to_string(index));
+        fail(automation::arg(
+            EXCELDATOS_TR("surface", "ColorIndex takes 1 to 56 or -4142 (none), not %1"),
+            {std::to_string(index)}));
     return index;
 }
 
@@ -36,7 +39,7 @@ uint32_t colorCode(const automation::Variant& value) {
         return colorCode(static_cast<uint32_t>(value.asInt()));
     double d = value.toDouble();
     if (d != std::floor(d) || d < INT32_MIN || d > UINT32_MAX)
-        fail("'" + value.toString() + "' is not a colour");
+        fail(automation::arg(EXCELDATOS_TR("surface", "'%1' is not a colour"), {value.toString()}));
     return colorCode(static_cast<uint32_t>(static_cast<int64_t>(d)));
 }
 
@@ -47,7 +50,8 @@ uint32_t colorCode(uint32_t v) {
         return kSystemColors[index];
     char hex[16];
     std::snprintf(hex, sizeof hex, "%08X", v);
-    fail(std::string("The value ") + hex + " (hexadecimal) is not a colour");
+    fail(automation::arg(EXCELDATOS_TR("surface", "The value %1 (hexadecimal) is not a colour"),
+                         {hex}));
 }
 
 }  // namespace surface

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "automation/error.h"
+#include "automation/translation.h"
 #include "automation/variant.h"
 
 namespace surface {
@@ -24,15 +25,24 @@ void fail(const std::string& message) {
 }
 
 void disconnected(const std::string& reason) {
-    std::string message = "The object invoked has disconnected from its clients";
-    if (!reason.empty()) message += ": " + reason;
+    std::string message =
+        reason.empty()
+            ? EXCELDATOS_TR("surface", "The object invoked has disconnected from its clients")
+            : automation::arg(
+                  EXCELDATOS_TR("surface",
+                                "The object invoked has disconnected from its clients: %1"),
+                  {reason});
     throw automation::AutomationError(automation::ErrorCode::Disconnected, message);
 }
 
 void cellOutside(int32_t row, int32_t col) {
     if (row < 1 || row > kMaxRows)
-        fail("Row " + std::to_string(row) + " is outside the worksheet (1 to 1048576)");
-    fail("Column " + std::to_string(col) + " is outside the worksheet (1 to 16384)");
+        fail(automation::arg(
+            EXCELDATOS_TR("surface", "Row %1 is outside the worksheet (1 to 1048576)"),
+            {std::to_string(row)}));
+    fail(
+        automation::arg(EXCELDATOS_TR("surface", "Column %1 is outside the worksheet (1 to 16384)"),
+                        {std::to_string(col)}));
 }
 
 std::string cellAddress(int32_t row, int32_t col, bool absolute) {
@@ -41,36 +51,44 @@ std::string cellAddress(int32_t row, int32_t col, bool absolute) {
 }
 
 void notFinite(bool date) {
-    fail(date ? "A cell cannot hold an undefined date"
-              : "A cell cannot hold an infinite or undefined number");
+    fail(date ? EXCELDATOS_TR("surface", "A cell cannot hold an undefined date")
+              : EXCELDATOS_TR("surface", "A cell cannot hold an infinite or undefined number"));
 }
 
 void objectInCell() {
-    throw automation::AutomationError(automation::ErrorCode::TypeMismatch,
-                                      "A cell cannot hold an automation object");
+    throw automation::AutomationError(
+        automation::ErrorCode::TypeMismatch,
+        EXCELDATOS_TR("surface", "A cell cannot hold an automation object"));
 }
 
 void checkSheetName(std::string_view name) {
-    std::string quoted = "'" + std::string(name) + "'";
     auto n = static_cast<size_t>(toQString(name).size());
-    if (n == 0) fail("A sheet name cannot be empty");
+    if (n == 0) fail(EXCELDATOS_TR("surface", "A sheet name cannot be empty"));
     if (n > kMaxSheetNameLength)
-        fail("The sheet name " + quoted + " is longer than " + std::to_string(kMaxSheetNameLength) +
-             " characters");
+        fail(automation::arg(
+            EXCELDATOS_TR("surface", "The sheet name '%1' is longer than %2 characters"),
+            {name, std::to_string(kMaxSheetNameLength)}));
     if (name.find_first_of(kSheetNameForbidden) != std::string_view::npos)
-        fail("The sheet name " + quoted + " contains one of the characters [ ] : * ? / \\");
+        fail(automation::arg(
+            EXCELDATOS_TR("surface",
+                          "The sheet name '%1' contains one of the characters [ ] : * ? / \\"),
+            {name}));
     if (name.front() == '\'' || name.back() == '\'')
-        fail("The sheet name " + quoted + " cannot start or end with an apostrophe");
+        fail(automation::arg(
+            EXCELDATOS_TR("surface", "The sheet name '%1' cannot start or end with an apostrophe"),
+            {name}));
 }
 
 void sheetExists(std::string_view name, std::string_view workbook) {
-    fail("A sheet named '" + std::string(name) + "' already exists in the workbook '" +
-         std::string(workbook) + "'");
+    fail(automation::arg(
+        EXCELDATOS_TR("surface", "A sheet named '%1' already exists in the workbook '%2'"),
+        {name, workbook}));
 }
 
 void notASheetOf(size_t argument, std::string_view workbook) {
-    fail("Argument " + std::to_string(argument) + " of 'Add' must be a sheet of the workbook '" +
-         std::string(workbook) + "'");
+    fail(automation::arg(
+        EXCELDATOS_TR("surface", "Argument %1 of 'Add' must be a sheet of the workbook '%2'"),
+        {std::to_string(argument), workbook}));
 }
 
 std::string sheetName(int n, std::string_view stem) {
@@ -90,44 +108,55 @@ int itemIndex(const automation::Args& args, std::string_view member, int count,
     if (args[0].isString()) {
         int i = findByName(args[0].asString());
         if (i < 0)
-            fail("Subscript out of range: there is no " + std::string(what) + " named '" +
-                 args[0].asString() + "'");
+            fail(automation::arg(
+                EXCELDATOS_TR("surface", "Subscript out of range: there is no %1 named '%2'"),
+                {automation::translate("surface", what), args[0].asString()}));
         return i;
     }
     int32_t n = automation::intArg(args, 0, member);
     if (n < 1 || n > count)
-        fail("Subscript out of range: there is no " + std::string(what) + " " + std::to_string(n) +
-             " (there are " + std::to_string(count) + ")");
+        fail(automation::arg(
+            EXCELDATOS_TR("surface", "Subscript out of range: there is no %1 %2 (there are %3)"),
+            {automation::translate("surface", what), std::to_string(n), std::to_string(count)}));
     return n - 1;
 }
 
 void tooManyToRead(int64_t cells) {
-    fail("The value of " + std::to_string(cells) +
-         " cells cannot be read at once: read it cell by cell");
+    fail(automation::arg(
+        EXCELDATOS_TR("surface",
+                      "The value of %1 cells cannot be read at once: read it cell by cell"),
+        {std::to_string(cells)}));
 }
 
 void noLine(const char* what, int32_t i) {
-    fail("There is no " + std::string(what) + " " + std::to_string(i) + " in the range");
+    fail(automation::arg(EXCELDATOS_TR("surface", "There is no %1 %2 in the range"),
+                         {automation::translate("surface", what), std::to_string(i)}));
 }
 
 void autoFitNeedsLines() {
-    fail("AutoFit needs whole columns or rows, or a range's Columns or Rows");
+    fail(EXCELDATOS_TR("surface",
+                       "AutoFit needs whole columns or rows, or a range's Columns or Rows"));
 }
 
 void checkColumnWidth(double width, const automation::Variant& given) {
     if (!(width >= 0 && width <= kMaxColumnWidth))
-        fail("A column width must be between 0 and 255 characters, not " + given.toString());
+        fail(automation::arg(
+            EXCELDATOS_TR("surface", "A column width must be between 0 and 255 characters, not %1"),
+            {given.toString()}));
 }
 
 void checkRowHeight(double height, const automation::Variant& given) {
     if (!(height >= 0 && height <= kMaxRowHeight))
-        fail("A row height must be between 0 and 409 points, not " + given.toString());
+        fail(automation::arg(
+            EXCELDATOS_TR("surface", "A row height must be between 0 and 409 points, not %1"),
+            {given.toString()}));
 }
 
 void checkBetween(int32_t value, int32_t low, int32_t high, std::string_view member) {
     if (value < low || value > high)
-        fail(std::string(member) + " must be between " + std::to_string(low) + " and " +
-             std::to_string(high) + ", not " + std::to_string(value));
+        fail(automation::arg(
+            EXCELDATOS_TR("surface", "%1 must be between %2 and %3, not %4"),
+            {member, std::to_string(low), std::to_string(high), std::to_string(value)}));
 }
 
 int32_t checkSheetsInNewWorkbook(int32_t count) {
@@ -137,36 +166,46 @@ int32_t checkSheetsInNewWorkbook(int32_t count) {
 
 void checkFontName(std::string_view name) {
     if (name.empty() || name.size() > 255) [[unlikely]]
-        fail("'" + std::string(name) + "' is not a font name");
+        fail(automation::arg(EXCELDATOS_TR("surface", "'%1' is not a font name"), {name}));
 }
 
 std::string checkNumberFormat(std::string_view code) {
     if (code.size() > 255) [[unlikely]]
-        fail("A number format has at most 255 characters, not " + std::to_string(code.size()));
+        fail(automation::arg(
+            EXCELDATOS_TR("surface", "A number format has at most 255 characters, not %1"),
+            {std::to_string(code.size())}));
     if (code.size() == 7 && sameName(code, "General")) return {};
     return std::string(code);
 }
 
 void checkFontSize(double size, const automation::Variant& given) {
     if (!(size >= 1 && size <= 409))
-        fail("A font size must be between 1 and 409 points, not " + given.toString());
+        fail(automation::arg(
+            EXCELDATOS_TR("surface", "A font size must be between 1 and 409 points, not %1"),
+            {given.toString()}));
 }
 
 int edgeOf(int32_t index) {
     if (index < 7 || index > 10)
-        fail("Borders takes 7 (left), 8 (top), 9 (bottom) or 10 (right) for a cell, not " +
-             std::to_string(index));
+        fail(automation::arg(
+            EXCELDATOS_TR(
+                "surface",
+                "Borders takes 7 (left), 8 (top), 9 (bottom) or 10 (right) for a cell, not %1"),
+            {std::to_string(index)}));
     return index - 7;
 }
 
 void checkLineStyle(int32_t code) {
     if (code != kContinuous && code != kDash && code != kDot && code != kDouble && code != -4142)
-        fail("LineStyle takes 1, -4115, -4118, -4119 or -4142, not " + std::to_string(code));
+        fail(automation::arg(
+            EXCELDATOS_TR("surface", "LineStyle takes 1, -4115, -4118, -4119 or -4142, not %1"),
+            {std::to_string(code)}));
 }
 
 void checkWeight(int32_t code) {
     if (code != kHairline && code != kThin && code != kMedium && code != kThick)
-        fail("Weight takes 1, 2, -4138 or 4, not " + std::to_string(code));
+        fail(automation::arg(EXCELDATOS_TR("surface", "Weight takes 1, 2, -4138 or 4, not %1"),
+                             {std::to_string(code)}));
 }
 
 }  // namespace surface

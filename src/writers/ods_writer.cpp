@@ -5,6 +5,7 @@
 #include <ctime>
 #include <set>
 
+#include "automation/translation.h"
 #include "ods_styles.h"
 #include "ods_table.h"
 #include "save_failure.h"
@@ -21,8 +22,8 @@ namespace {
 
 constexpr uint32_t kMaxRows = surface::kOdsSheet.rows;
 constexpr uint32_t kMaxCols = surface::kOdsSheet.cols;
-constexpr const char* kNonCharacter =
-    "holds a character (U+FFFE or U+FFFF) that an .ods file cannot hold.";
+constexpr const char* kNonCharacter = EXCELDATOS_TR_NOOP(
+    "writers", "holds a character (U+FFFE or U+FFFF) that an .ods file cannot hold.");
 
 // The first character of a text that XML cannot carry in any form, below U+0020 (tabs, line
 // feeds and carriage returns it carries); 0 when there is none.
@@ -104,25 +105,31 @@ void OdsWriter::checkLimits() const {
 void OdsWriter::checkNames() const {
     auto check = [&](const char* what, const std::string& name) {
         const TextContent content = examine(name);
-        const char* fault = !content.valid         ? "is not valid UTF-8."
-                            : content.control      ? "contains a control character."
+        const char* fault = !content.valid ? EXCELDATOS_TR_NOOP("writers", "is not valid UTF-8.")
+                            : content.control
+                                ? EXCELDATOS_TR_NOOP("writers", "contains a control character.")
                             : content.nonCharacter ? kNonCharacter
                                                    : nullptr;
         if (fault)
-            throwSaveFailure(path_, std::string(what) + " '" + printable(name) + "' " + fault);
+            throwSaveFailure(
+                path_, automation::arg(EXCELDATOS_TR("writers", "%1 '%2' %3"),
+                                       {automation::translate("writers", what), printable(name),
+                                        automation::translate("writers", fault)}));
     };
     std::set<QString> names;
     for (int sheet = 0; sheet < book_.sheetCount(); ++sheet) {
         const std::string name = book_.sheetName(sheet);
-        check("the sheet name", name);
+        check(EXCELDATOS_TR_NOOP("writers", "the sheet name"), name);
         if (!validSheetName(name) ||
             !names.insert(QString::fromUtf8(name.data(), qsizetype(name.size())).toCaseFolded())
                  .second) {
-            throwSaveFailure(path_, "the sheet name '" + name + "' is not valid.");
+            throwSaveFailure(
+                path_, automation::arg(
+                           EXCELDATOS_TR("writers", "the sheet name '%1' is not valid."), {name}));
         }
     }
     for (uint32_t style = 0; style < book_.styleCount(); ++style) {
-        check("the font name", book_.style(style).font.name);
+        check(EXCELDATOS_TR_NOOP("writers", "the font name"), book_.style(style).font.name);
     }
 }
 
@@ -132,7 +139,9 @@ void OdsWriter::failCell(const CellView& cell, const std::string& reason) const 
 
 void OdsWriter::writeCell(OdsTable& table, const CellView& cell) {
     if (cell.row < 1 || cell.row > kMaxRows || cell.col < 1 || cell.col > kMaxCols) {
-        failCell(cell, "the cell is outside the 1,048,576 rows and 16,384 columns of a sheet.");
+        failCell(cell, EXCELDATOS_TR("writers",
+                                     "the cell is outside the 1,048,576 rows and 16,384 "
+                                     "columns of a sheet."));
     }
     switch (cell.kind) {
         case CellKind::Empty:
@@ -140,7 +149,8 @@ void OdsWriter::writeCell(OdsTable& table, const CellView& cell) {
             break;
         case CellKind::Number:
         case CellKind::Date:
-            if (!std::isfinite(cell.number)) failCell(cell, "the number is infinite or undefined.");
+            if (!std::isfinite(cell.number))
+                failCell(cell, EXCELDATOS_TR("writers", "the number is infinite or undefined."));
             if (cell.kind == CellKind::Date)
                 table.date(cell.row, cell.col, cell.style, cell.number);
             else
@@ -161,12 +171,17 @@ void OdsWriter::writeCell(OdsTable& table, const CellView& cell) {
 // The text is UTF-8 and holds only characters XML carries.
 void OdsWriter::checkText(const CellView& cell) const {
     const TextContent content = examine(cell.text);
-    if (!content.valid) failCell(cell, "the text is not valid UTF-8.");
-    if (content.nonCharacter) failCell(cell, std::string("the text ") + kNonCharacter);
+    if (!content.valid) failCell(cell, EXCELDATOS_TR("writers", "the text is not valid UTF-8."));
+    if (content.nonCharacter)
+        failCell(cell, automation::arg(EXCELDATOS_TR("writers", "the text %1"),
+                                       {automation::translate("writers", kNonCharacter)}));
     if (content.control) {
         if (const unsigned c = forbiddenControl(cell.text))
-            failCell(cell, "the text holds a control character (" + codePoint(c) +
-                               ") that an .ods file cannot hold.");
+            failCell(cell, automation::arg(EXCELDATOS_TR("writers",
+                                                         "the text holds a control "
+                                                         "character (%1) that an .ods "
+                                                         "file cannot hold."),
+                                           {codePoint(c)}));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 
+#include "automation/translation.h"
 #include "csv_writer.h"
 #include "ods_writer.h"
 #include "save_failure.h"
@@ -41,10 +42,14 @@ void checkFolder(const std::string& path) {
     const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
     struct stat info {};
     if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        throwSaveFailure(path, "the folder '" + folder + "' does not exist.");
+        throwSaveFailure(
+            path,
+            automation::arg(EXCELDATOS_TR("writers", "the folder '%1' does not exist."), {folder}));
     }
     if (access(folder.c_str(), W_OK | X_OK) != 0 && (errno == EACCES || errno == EROFS)) {
-        throwSaveFailure(path, "the folder '" + folder + "' is not writable.");
+        throwSaveFailure(
+            path, automation::arg(EXCELDATOS_TR("writers", "the folder '%1' is not writable."),
+                                  {folder}));
     }
 }
 
@@ -53,7 +58,7 @@ void checkNotReadOnly(const std::string& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
     if ((info.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0) {
-        throwSaveFailure(path, "the file is read-only.");
+        throwSaveFailure(path, EXCELDATOS_TR("writers", "the file is read-only."));
     }
 }
 
@@ -104,10 +109,13 @@ std::string saveWorkbookFile(const WorkbookSource& book, const std::string& file
     }
     const std::vector<std::string>& known = formats();
     if (std::find(known.begin(), known.end(), extension.text) == known.end()) {
-        throwSaveFailure(path, "the file type '." + extension.text + "' is not supported (use " +
-                                   listExtensions(known) + ").");
+        throwSaveFailure(
+            path, automation::arg(
+                      EXCELDATOS_TR("writers", "the file type '.%1' is not supported (use %2)."),
+                      {extension.text, listExtensions(known)}));
     }
-    if (book.sheetCount() < 1) throwSaveFailure(path, "the workbook has no sheets.");
+    if (book.sheetCount() < 1)
+        throwSaveFailure(path, EXCELDATOS_TR("writers", "the workbook has no sheets."));
     checkFolder(path);
     checkNotReadOnly(path);
     if (extension.text == "xlsx") {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "automation/translation.h"
 
 namespace writers {
 
@@ -59,9 +60,11 @@ BorderLine borderLine(const BorderStyle& border) {
 }
 
 std::string earlyDatesWarning(const std::string& path, const std::string& sheetName) {
-    return "The sheet '" + sheetName + "' of '" + path +
-           "' has dates before 1900, which the file cannot hold as dates: they are written as "
-           "text (yyyy-mm-dd).";
+    return automation::arg(EXCELDATOS_TR("writers",
+                                         "The sheet '%1' of '%2' has dates before 1900, "
+                                         "which the file cannot hold as dates: they "
+                                         "are written as text (yyyy-mm-dd)."),
+                           {sheetName, path});
 }
 
 }  // namespace writers

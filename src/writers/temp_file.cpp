@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "automation/translation.h"
 #include "save_failure.h"
 
 namespace writers {
@@ -183,7 +184,9 @@ void TempFile::commit() {
 
 void TempFile::fail(int error) const {
     if (error == EACCES || error == EPERM || error == EROFS) {
-        throwSaveFailure(target_, "the folder '" + folderName(target_) + "' is not writable.");
+        throwSaveFailure(
+            target_, automation::arg(EXCELDATOS_TR("writers", "the folder '%1' is not writable."),
+                                     {folderName(target_)}));
     }
     throwSaveFailure(target_, systemReason(error));
 }

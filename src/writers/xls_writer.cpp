@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "automation/dates.h"
+#include "automation/translation.h"
 #include "biff_records.h"
 #include "save_failure.h"
 #include "style_mapping.h"
@@ -110,7 +111,8 @@ class Container {
 
   private:
     [[noreturn]] void failed() const {
-        throwSaveFailure(path_, errno ? systemReason(errno) : "the file could not be written.");
+        throwSaveFailure(path_, errno ? systemReason(errno)
+                                      : EXCELDATOS_TR("writers", "the file could not be written."));
     }
 
     std::string path_;
@@ -151,13 +153,17 @@ void XlsWriter::checkLimits() const {
             name, book_.lastRow(sheet), book_.lastCol(sheet), surface::kXlsSheet);
         if (!overflow.empty()) fail(overflow);
         if (utf16Length(name) > kMaxSheetName) {
-            fail("the sheet name '" + name + "' is longer than 31 characters.");
+            fail(automation::arg(
+                EXCELDATOS_TR("writers", "the sheet name '%1' is longer than 31 characters."),
+                {name}));
         }
     }
     for (uint32_t style = 0; style < book_.styleCount(); ++style) {
         const std::string& font = book_.style(style).font.name;
         if (utf16Length(font) > kMaxFontName) {
-            fail("the font name '" + font + "' is longer than 255 characters.");
+            fail(automation::arg(
+                EXCELDATOS_TR("writers", "the font name '%1' is longer than 255 characters."),
+                {font}));
         }
     }
 }
@@ -182,7 +188,8 @@ void XlsWriter::measure() {
         }
     }
     if (styles_.xfCount() > biff::kMaxXfCount) {
-        fail("the workbook uses more cell formats than an .xls file holds.");
+        fail(EXCELDATOS_TR("writers",
+                           "the workbook uses more cell formats than an .xls file holds."));
     }
     biff::RecordStream counter;
     writeGlobals(counter);
@@ -192,7 +199,8 @@ void XlsWriter::measure() {
         info.position = position;
         position += info.size;
     }
-    if (position > kMaxStreamSize) fail("the workbook is too large for an .xls file.");
+    if (position > kMaxStreamSize)
+        fail(EXCELDATOS_TR("writers", "the workbook is too large for an .xls file."));
 }
 
 void XlsWriter::writeStream(biff::RecordStream& out) {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "automation/dates.h"
+#include "automation/translation.h"
 #include "save_failure.h"
 #include "style_mapping.h"
 #include "surface/cell_address.h"
@@ -97,7 +98,9 @@ void XlsxWriter::checkSheetNames() const {
         if (!validSheetName(name) ||
             !names.insert(QString::fromUtf8(name.data(), qsizetype(name.size())).toCaseFolded())
                  .second) {
-            throwSaveFailure(path_, "the sheet name '" + name + "' is not valid.");
+            throwSaveFailure(
+                path_, automation::arg(
+                           EXCELDATOS_TR("writers", "the sheet name '%1' is not valid."), {name}));
         }
     }
 }
@@ -124,7 +127,9 @@ void XlsxWriter::failCell(const CellView& cell, const std::string& reason) const
 
 void XlsxWriter::writeCell(SheetXml& xml, const CellView& cell) {
     if (cell.row < 1 || cell.row > kMaxRows || cell.col < 1 || cell.col > kMaxCols) {
-        failCell(cell, "the cell is outside the 1,048,576 rows and 16,384 columns of a sheet.");
+        failCell(cell, EXCELDATOS_TR("writers",
+                                     "the cell is outside the 1,048,576 rows and 16,384 "
+                                     "columns of a sheet."));
     }
     const bool date = cell.kind == CellKind::Date;
     switch (cell.kind) {
@@ -133,7 +138,8 @@ void XlsxWriter::writeCell(SheetXml& xml, const CellView& cell) {
             break;
         case CellKind::Number:
         case CellKind::Date:
-            if (!std::isfinite(cell.number)) failCell(cell, "the number is infinite or undefined.");
+            if (!std::isfinite(cell.number))
+                failCell(cell, EXCELDATOS_TR("writers", "the number is infinite or undefined."));
             if (date && !fileHoldsDate(cell.number)) return writeEarlyDate(xml, cell);
             xml.number(cell.row, cell.col, styles_.format(cell.style, date),
                        date ? fileDateSerial(cell.number) : cell.number);

@@ -210,6 +210,77 @@ TEST_F(CliTest, HelpAndVersionSucceed) {
     EXPECT_EQ(r.out.rfind("exceldatos-export ", 0), 0u) << r.out;
 }
 
+// Messages, help and the result line speak the user's language; the C locale gives the English
+// source texts exactly, and exit statuses, file names and numbers stay as they are.
+TEST_F(CliTest, MessagesFollowTheUsersLanguage) {
+    struct Case {
+        const char* lang;
+        QStringList args;
+        int status;
+        std::string out;  // the whole of standard output, or its start for --help
+        std::string err;  // the whole of standard error
+    };
+    const Case cases[] = {
+        {"C",
+         {},
+         2,
+         "",
+         "exceldatos-export: SOURCE and OUTPUT are required\n"
+         "Try 'exceldatos-export --help'.\n"},
+        {"es_ES.UTF-8",
+         {},
+         2,
+         "",
+         "exceldatos-export: Faltan ORIGEN y SALIDA\n"
+         "Pruebe 'exceldatos-export --help'.\n"},
+        {"es_ES.UTF-8",
+         {"--bogus", "clientes.dbf", "out.xlsx"},
+         2,
+         "",
+         "exceldatos-export: Opción desconocida 'bogus'.\n"
+         "Pruebe 'exceldatos-export --help'.\n"},
+        {"C",
+         {"clientes.dbf", "out.xlsx"},
+         0,
+         "3 records exported from clientes.dbf to out.xlsx\n",
+         ""},
+        {"es_ES.UTF-8",
+         {"clientes.dbf", "out.xlsx"},
+         0,
+         "3 registros exportados de clientes.dbf a out.xlsx\n",
+         ""},
+        {"es_ES.UTF-8",
+         {"missing.dbf", "out.xlsx"},
+         2,
+         "",
+         "exceldatos-export: No se puede abrir la tabla " + path("missing.dbf").toStdString() +
+             ": No existe el fichero o el directorio.\n"},
+        {"C",
+         {"--help"},
+         0,
+         "Usage: exceldatos-export [options] SOURCE... OUTPUT\n\nExports the",
+         ""},
+        {"es_ES.UTF-8",
+         {"--help"},
+         0,
+         "Uso: exceldatos-export [opciones] SOURCE... OUTPUT\n\nExporta los registros",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " " + c.args.join(' ').toStdString());
+        const char* lang = c.lang;
+        const ToolRun r = runTool(c.args, dir_.path(), [lang] {
+            unsetenv("LANGUAGE");
+            unsetenv("LC_MESSAGES");
+            setenv("LC_ALL", lang, 1);
+        });
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out.substr(0, c.out.size()), c.out);
+        if (c.out.empty()) EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
 TEST_F(CliTest, TablesThatCannotBeOpenedEndWithStatusTwo) {
     DbfBuilder::writeFile(path("damaged.dbf").toStdString(), std::string("\x03\x7c\x05", 3));
     struct Case {

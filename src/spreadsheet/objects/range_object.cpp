@@ -2,6 +2,7 @@
 
 #include "auto_fit.h"
 #include "automation/dates.h"
+#include "automation/translation.h"
 #include "cell_format.h"
 #include "objects/border_object.h"
 #include "objects/interior_object.h"
@@ -151,7 +152,7 @@ Variant RangeObject::columns(Args args, std::string_view member) {
         return block(cell_, cell_.row, cell_.col, cell_.lastRow(), cell_.lastCol(), Kind::Columns);
     int32_t i = automation::intArg(args, 0, member);
     int32_t col = cell_.col + i - 1;
-    if (i < 1 || col > kMaxCols) surface::noLine("column", i);
+    if (i < 1 || col > kMaxCols) surface::noLine(EXCELDATOS_TR_NOOP("surface", "column"), i);
     return block(cell_, cell_.row, col, cell_.lastRow(), col, Kind::Columns);
 }
 
@@ -160,7 +161,7 @@ Variant RangeObject::rows(Args args, std::string_view member) {
         return block(cell_, cell_.row, cell_.col, cell_.lastRow(), cell_.lastCol(), Kind::Rows);
     int32_t i = automation::intArg(args, 0, member);
     int32_t row = cell_.row + i - 1;
-    if (i < 1 || row > kMaxRows) surface::noLine("row", i);
+    if (i < 1 || row > kMaxRows) surface::noLine(EXCELDATOS_TR_NOOP("surface", "row"), i);
     return block(cell_, row, cell_.col, row, cell_.lastCol(), Kind::Rows);
 }
 

@@ -1,5 +1,6 @@
 #include "objects/windows_object.h"
 
+#include "automation/translation.h"
 #include "objects/window_object.h"
 #include "spreadsheet/rules.h"
 #include "surface/binding.h"
@@ -27,7 +28,8 @@ Variant WindowsObject::item(const automation::Ref<Application>& app, Args args) 
             if (sameName(app->workbook(i).name(), caption)) return i;
         return -1;
     };
-    int index = itemIndex(args, "Windows", app->workbookCount(), byCaption, "window");
+    int index = itemIndex(args, "Windows", app->workbookCount(), byCaption,
+                          EXCELDATOS_TR_NOOP("surface", "window"));
     return Variant(automation::makeRef<WindowObject>(app, app->workbook(index)));
 }
 

@@ -1,5 +1,6 @@
 #include "objects/workbooks_object.h"
 
+#include "automation/translation.h"
 #include "objects/workbook_object.h"
 #include "spreadsheet/rules.h"
 #include "surface/binding.h"
@@ -32,7 +33,8 @@ int WorkbooksObject::indexArg(Application& app, Args args, std::string_view memb
             if (sameName(app.workbook(i).name(), name)) return i;
         return -1;
     };
-    return itemIndex(args, member, app.workbookCount(), byName, "workbook");
+    return itemIndex(args, member, app.workbookCount(), byName,
+                     EXCELDATOS_TR_NOOP("surface", "workbook"));
 }
 
 Variant WorkbooksObject::itemMember(Args args, std::string_view member) {

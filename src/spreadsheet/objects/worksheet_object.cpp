@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "automation/translation.h"
 #include "spreadsheet/rules.h"
 #include "surface/binding.h"
 
@@ -90,7 +91,8 @@ CellRef WorksheetObject::areaArg(const Args& args, size_t i, std::string_view me
     }
     std::string text = automation::stringArg(args, i, member);
     int32_t r1, c1, r2, c2;
-    if (!parseArea(text, r1, c1, r2, c2)) fail("'" + text + "' is not a cell address");
+    if (!parseArea(text, r1, c1, r2, c2))
+        fail(automation::arg(EXCELDATOS_TR("spreadsheet", "'%1' is not a cell address"), {text}));
     ref.row = r1;
     ref.col = c1;
     ref.rows = r2 - r1 + 1;
@@ -119,11 +121,14 @@ Variant WorksheetObject::columns(Args args, std::string_view member) {
         if (text.find(':') == std::string::npos) text += ":" + text;
         int32_t r1, r2;
         if (!parseArea(text, r1, first, r2, last) || r1 != 1 || r2 != kMaxRows)
-            fail("'" + args[0].asString() + "' does not name columns");
+            fail(automation::arg(EXCELDATOS_TR("spreadsheet", "'%1' does not name columns"),
+                                 {args[0].asString()}));
     } else {
         first = last = automation::intArg(args, 0, member);
         if (first < 1 || first > kMaxCols)
-            fail("Column " + std::to_string(first) + " is outside the worksheet (1 to 16384)");
+            fail(automation::arg(
+                EXCELDATOS_TR("surface", "Column %1 is outside the worksheet (1 to 16384)"),
+                {std::to_string(first)}));
     }
     return RangeObject::block(origin(), 1, first, kMaxRows, last, Kind::Columns);
 }
@@ -138,11 +143,14 @@ Variant WorksheetObject::rows(Args args, std::string_view member) {
         if (text.find(':') == std::string::npos) text += ":" + text;
         int32_t c1, c2;
         if (!parseArea(text, first, c1, last, c2) || c1 != 1 || c2 != kMaxCols)
-            fail("'" + args[0].asString() + "' does not name rows");
+            fail(automation::arg(EXCELDATOS_TR("spreadsheet", "'%1' does not name rows"),
+                                 {args[0].asString()}));
     } else {
         first = last = automation::intArg(args, 0, member);
         if (first < 1 || first > kMaxRows)
-            fail("Row " + std::to_string(first) + " is outside the worksheet (1 to 1048576)");
+            fail(automation::arg(
+                EXCELDATOS_TR("surface", "Row %1 is outside the worksheet (1 to 1048576)"),
+                {std::to_string(first)}));
     }
     return RangeObject::block(origin(), first, 1, last, kMaxCols, Kind::Rows);
 }
@@ -154,7 +162,9 @@ Variant WorksheetObject::autoFilterMode(Args, std::string_view) {
 // Writing False removes the filter; a filter is put on with a range's AutoFilter.
 void WorksheetObject::setAutoFilterMode(Args args, std::string_view member) {
     if (automation::boolArg(args, 0, member))
-        fail("AutoFilterMode can only be set to False: use a range's AutoFilter to add a filter");
+        fail(EXCELDATOS_TR("spreadsheet",
+                           "AutoFilterMode can only be set to False: use a range's "
+                           "AutoFilter to add a filter"));
     if (!sheet_.autoFilter()) return;
     sheet_.setAutoFilter(std::nullopt);
     book_.markChanged();

@@ -1,5 +1,6 @@
 #include "objects/worksheets_object.h"
 
+#include "automation/translation.h"
 #include "objects/worksheet_object.h"
 #include "spreadsheet/rules.h"
 #include "surface/binding.h"
@@ -29,7 +30,7 @@ Variant WorksheetsObject::item(const automation::Ref<Application>& app, Workbook
 int WorksheetsObject::indexArg(Workbook& book, Args args, std::string_view member) {
     return itemIndex(
         args, member, book.sheetCount(), [&book](std::string_view n) { return book.findSheet(n); },
-        "sheet");
+        EXCELDATOS_TR_NOOP("surface", "sheet"));
 }
 
 Variant WorksheetsObject::add(Args args, std::string_view) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include "automation/translation.h"
 
 // Cells as callers address them through every provider of "Excel.Application".
 namespace surface {
@@ -17,9 +18,11 @@ struct SheetSize {
     int32_t cols;
     const char* file;  // "an .xls file"
 };
-inline constexpr SheetSize kXlsxSheet{kMaxRows, kMaxCols, "an .xlsx file"};
-inline constexpr SheetSize kXlsSheet{65536, 256, "an .xls file"};
-inline constexpr SheetSize kOdsSheet{kMaxRows, kMaxCols, "an .ods file"};
+inline constexpr SheetSize kXlsxSheet{kMaxRows, kMaxCols,
+                                      EXCELDATOS_TR_NOOP("surface", "an .xlsx file")};
+inline constexpr SheetSize kXlsSheet{65536, 256, EXCELDATOS_TR_NOOP("surface", "an .xls file")};
+inline constexpr SheetSize kOdsSheet{kMaxRows, kMaxCols,
+                                     EXCELDATOS_TR_NOOP("surface", "an .ods file")};
 
 // Why a sheet whose used part reaches `lastRow` and `lastCol` does not fit `size`; empty when it
 // fits. "the sheet 'Datos' has more than 65,536 rows or 256 columns, more than an .xls file
