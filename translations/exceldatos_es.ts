@@ -1409,5 +1409,9 @@ Las fuentes se indican como &quot;Nombre,Tamaño[,bold][,italic][,underline][,#R
         <source>the workbook is too large for an .xls file.</source>
         <translation>el libro es demasiado grande para un archivo .xls.</translation>
     </message>
+    <message>
+        <source> or </source>
+        <translation> o </translation>
+    </message>
 </context>
 </TS>

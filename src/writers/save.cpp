@@ -92,8 +92,9 @@ const surface::SheetSize* sheetSizeOf(const std::string& extension) {
 
 std::string listExtensions(const std::vector<std::string>& extensions) {
     std::string list;
+    const std::string lastSeparator = EXCELDATOS_TR("writers", " or ");
     for (size_t i = 0; i < extensions.size(); ++i) {
-        if (i > 0) list += i + 1 == extensions.size() ? " or " : ", ";
+        if (i > 0) list += i + 1 == extensions.size() ? lastSeparator : ", ";
         list += "." + extensions[i];
     }
     return list;

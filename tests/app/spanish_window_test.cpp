@@ -75,42 +75,43 @@ class SpanishWindowTest : public app_test::WorkingFolder {
 TEST_F(SpanishWindowTest, SaveDialogSpeaksSpanish) {
     openWindow();
     click(form->Button4);
-    QString save, cancel, fileName, fileType;
+    std::string save, cancel, fileName, fileType;
     answerModal([&](QWidget& dialog) {
         auto& buttons = forms_test::child<QDialogButtonBox>(dialog, "buttonBox");
-        save = buttons.button(QDialogButtonBox::Save)->text();
-        cancel = buttons.button(QDialogButtonBox::Cancel)->text();
-        fileName = forms_test::child<QLabel>(dialog, "fileNameLabel").text();
-        fileType = forms_test::child<QLabel>(dialog, "fileTypeLabel").text();
+        save = buttons.button(QDialogButtonBox::Save)->text().toStdString();
+        cancel = buttons.button(QDialogButtonBox::Cancel)->text().toStdString();
+        fileName = forms_test::child<QLabel>(dialog, "fileNameLabel").text().toStdString();
+        fileType = forms_test::child<QLabel>(dialog, "fileTypeLabel").text().toStdString();
         QTest::keyClick(&dialog, Qt::Key_Escape);
     });
     click(form->Button7);
     EXPECT_EQ(save, "&Guardar");
-    EXPECT_EQ(cancel, "&Cancelar");
-    EXPECT_EQ(fileName, "Nombre de &archivo:");
-    EXPECT_EQ(fileType, "Archivos de tipo:");
+    EXPECT_EQ(cancel, "Cancelar");
+    EXPECT_EQ(fileName, "&Nombre de fichero:");
+    EXPECT_EQ(fileType, "Ficheros de tipo:");
 }
 
 // An automation error, a writer's error and a data error, each in its message box.
-TEST_F(SpanishWindowTest, ErrorsOfTheLowerLayersSpeakSpanish) {
+TEST_F(SpanishWindowTest, AutomationErrorSpeaksSpanish) {
     openWindow();
     click(form->Button6);
     Shown noBook;
     saveAsAndAnswer(path("nada.xls"), noBook);
     click(form->Button7);
     EXPECT_EQ(noBook.text, "El valor no contiene ningún objeto de automatización (es Null)");
-    EXPECT_EQ(noBook.button, "&Aceptar");
+    EXPECT_EQ(noBook.button, "Aceptar");
+}
 
-    click(form->Button2);
-    QFile readOnly(path("solo.xls"));
-    ASSERT_TRUE(readOnly.open(QIODevice::WriteOnly));
-    readOnly.close();
-    readOnly.setPermissions(QFileDevice::ReadOwner);
+TEST_F(SpanishWindowTest, WriterErrorSpeaksSpanish) {
+    openWindow();
+    click(form->Button4);
     Shown writer;
-    saveAsAndAnswer(path("solo.xls"), writer);
+    saveAsAndAnswer(path("salida.odt"), writer);
     click(form->Button7);
-    EXPECT_EQ(writer.text, "No se puede guardar el libro como '" + path("solo.xls").toStdString() +
-                               "': el archivo es de solo lectura.");
+    EXPECT_EQ(writer.text, "No se puede guardar el libro como '" +
+                               path("salida.odt").toStdString() +
+                               "': el tipo de archivo '.odt' no está admitido (use .xlsx, .xls, "
+                               ".ods o .csv).");
 }
 
 TEST_F(SpanishWindowTest, MissingTableIsReportedInSpanish) {

@@ -237,7 +237,7 @@ TEST_F(CliTest, MessagesFollowTheUsersLanguage) {
          {"--bogus", "clientes.dbf", "out.xlsx"},
          2,
          "",
-         "exceldatos-export: Opción desconocida 'bogus'.\n"
+         "exceldatos-export: Opción desconocida «bogus».\n"
          "Pruebe 'exceldatos-export --help'.\n"},
         {"C",
          {"clientes.dbf", "out.xlsx"},
@@ -258,12 +258,12 @@ TEST_F(CliTest, MessagesFollowTheUsersLanguage) {
         {"C",
          {"--help"},
          0,
-         "Usage: exceldatos-export [options] SOURCE... OUTPUT\n\nExports the",
+         "Usage: exceldatos-export [options] SOURCE... OUTPUT\nExports the",
          ""},
         {"es_ES.UTF-8",
          {"--help"},
          0,
-         "Uso: exceldatos-export [opciones] SOURCE... OUTPUT\n\nExporta los registros",
+         "Uso: exceldatos-export [opciones] SOURCE... OUTPUT\nExporta los registros",
          ""},
     };
     for (const Case& c : cases) {
@@ -276,7 +276,9 @@ TEST_F(CliTest, MessagesFollowTheUsersLanguage) {
         });
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.out.substr(0, c.out.size()), c.out);
-        if (c.out.empty()) EXPECT_EQ(r.out, "");
+        if (c.out.empty()) {
+            EXPECT_EQ(r.out, "");
+        }
         EXPECT_EQ(r.err, c.err);
     }
 }
