@@ -1,22 +1,18 @@
-#include <QApplication>
 #include <memory>
 
 #include "exceldatos/FieldsType.h"
 #include "exceldatos/fields.h"
 #include "exceldatos/gui_export_ui.h"
+#include "forms/application.h"
 #include "forms/modal_result.h"
 
 namespace exceldatos {
 
 namespace {
 
-bool haveWidgets() {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-}
-
 std::optional<std::vector<std::string>> chooseInDialog(const std::vector<std::string>& available,
                                                        const std::vector<std::string>& current) {
-    if (!haveWidgets()) return std::nullopt;
+    if (!forms::HaveWidgets()) return std::nullopt;
     auto dialog = std::make_unique<TfrmFields>();
     dialog->SetItems(dialog->L1, available);
     dialog->SetItems(dialog->L2, current);
@@ -28,7 +24,7 @@ std::optional<std::vector<std::string>> chooseInDialog(const std::vector<std::st
 // progress window and message boxes while a QApplication exists, and the field chooser.
 void installWindows() {
     SetWindowUiFactory([]() -> std::unique_ptr<ExportUi> {
-        if (!haveWidgets()) return nullptr;
+        if (!forms::HaveWidgets()) return nullptr;
         return std::make_unique<GuiExportUi>();
     });
     TFieldsType::SetFieldChooser(chooseInDialog);

@@ -1,6 +1,6 @@
-#include <QApplication>
 #include <QMessageBox>
 
+#include "forms/application.h"
 #include "forms/message.h"
 
 namespace forms {
@@ -11,7 +11,7 @@ namespace {
 void installMessageBox() {
     static MessagePresenter withoutWindows;
     withoutWindows = setDefaultMessagePresenter([](const std::string& text) {
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return withoutWindows(text);
+        if (!HaveWidgets()) return withoutWindows(text);
         QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(),
                         QString::fromStdString(text), QMessageBox::Ok,
                         QApplication::activeWindow());
