@@ -257,7 +257,8 @@ class SqliteConnection : public QueryConnection {
                 row[i] = Variant(anyText(stmt_, c));
                 report.misfit(c, row[i].asString(), holds(columns_[i].kind));
             }
-            if (row[i].isString() && sqlite3_column_type(stmt_, c) == SQLITE_TEXT) {
+            if (row[i].isString() && sqlite3_column_type(stmt_, c) == SQLITE_TEXT &&
+                !isUtf8(row[i].asString())) {
                 std::string text = row[i].asString();
                 if (repairUtf8(text)) {
                     report.repaired(c, text);
