@@ -525,11 +525,9 @@ bool isUtf8(std::string_view text) {
 }
 
 bool repairUtf8(std::string& text) {
-    if (asciiOrTwoByteUtf8(text)) return false;
-    const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
-    const QByteArray repaired = QString::fromUtf8(bytes).toUtf8();
-    if (repaired == bytes) return false;
-    text = repaired.toStdString();
+    if (isUtf8(text)) return false;
+    text =
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUtf8().toStdString();
     return true;
 }
 
