@@ -80,7 +80,9 @@ struct DirectCall {
     Variant (*run)(Object& self, const DirectCall& call, Args args);
 };
 
-// The direct calls of a class of objects; the class's objects have it as their typeKey.
+// The direct calls of a class of objects; the class's objects have it as their typeKey. A Name
+// keeps the calls it found for as long as it lives, so a table lives as long as the program (a
+// function-local static, as every provider's table is).
 class DirectTable {
   public:
     // The call of a kind on the member of a known id, or null when the member does not serve
