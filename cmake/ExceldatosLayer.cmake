@@ -19,3 +19,13 @@ function(exceldatos_add_layer name)
         PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
 endfunction()
+
+# exceldatos_link_windows(target anchor)
+#
+# A window library installs its windows in the layer below it through hooks, from a static
+# initializer in the file that defines the function `anchor`. Every program that links the
+# library is linked with that file, so it gets the windows; a program that does not link it (the
+# command line) gets the layer's console behaviour and loads neither Qt Gui nor Widgets.
+function(exceldatos_link_windows target anchor)
+    target_link_options(${target} INTERFACE "LINKER:--undefined=${anchor}")
+endfunction()

@@ -9,8 +9,10 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 # The layers of the library, lowest first. A layer added below the component goes here too.
+# The window libraries come along, so that a program embedding the component gets its windows.
 set(EXCELDATOS_LIBRARY_LAYERS
-    automation i18n surface text_metrics data forms writers spreadsheet providers exceldatos)
+    automation i18n surface text_metrics data forms forms_widgets writers spreadsheet
+    spreadsheet_viewer providers exceldatos component_windows)
 
 # The library holds every object of its layers; what they link from outside comes along.
 set(library_layers "")
@@ -23,9 +25,12 @@ foreach(layer ${EXCELDATOS_LIBRARY_LAYERS})
         list(APPEND library_layers exceldatos::${layer})
     endif()
     list(APPEND library_archives $<TARGET_FILE:exceldatos::${layer}>)
-    list(APPEND library_includes $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src/${layer}/include>)
-    install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/${layer}/include/
-            DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/exceldatos COMPONENT main)
+    get_target_property(layer_dir exceldatos::${layer} SOURCE_DIR)
+    if(EXISTS ${layer_dir}/include)
+        list(APPEND library_includes $<BUILD_INTERFACE:${layer_dir}/include>)
+        install(DIRECTORY ${layer_dir}/include/
+                DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/exceldatos COMPONENT main)
+    endif()
 endforeach()
 
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/library_version.cpp

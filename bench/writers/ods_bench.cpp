@@ -4,56 +4,21 @@
 // ratios: our .ods over our .xlsx (target <= 1.2) and over LibreOffice's conversion (target
 // <= 0.5).
 //   bench_ods [FOLDER [ROWS]]
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "child_run.h"
 #include "export_table.h"
 #include "export_workbook.h"
 #include "writers/save.h"
 
 namespace {
 
-struct Run {
-    double seconds;  // the save alone where the child reports it, else the whole run
-    long peakKb;
-};
-
-// A child process; its save time is what it wrote to timeFile, when it did.
-Run runChild(const std::vector<std::string>& argv, const std::string& timeFile = {}) {
-    const auto start = std::chrono::steady_clock::now();
-    std::fflush(stdout);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed\n", argv[0].c_str());
-        std::exit(1);
-    }
-    double seconds = took.count();
-    if (!timeFile.empty()) {
-        if (FILE* f = std::fopen(timeFile.c_str(), "r")) {
-            if (std::fscanf(f, "%lf", &seconds) != 1) seconds = took.count();
-            std::fclose(f);
-        }
-    }
-    return {seconds, usage.ru_maxrss};
-}
+using bench::ChildRun;
+using bench::runChild;
 
 int saveOnce(size_t rows, const std::string& path, const std::string& timeFile) {
     const ExportTable table = makeExportTable(rows);
@@ -78,10 +43,10 @@ int main(int argc, char** argv) {
     const std::string rows = argc > 2 ? argv[2] : "1000000";
     const std::string time = folder + "/bench_ods.time";
     std::printf("saveWorkbookFile, %s rows to .xlsx\n", rows.c_str());
-    const Run xlsx = runChild({self, "save", rows, folder + "/bench_ods.xlsx", time}, time);
+    const ChildRun xlsx = runChild({self, "save", rows, folder + "/bench_ods.xlsx", time}, time);
     std::printf("  save %.2f s, peak %ld MB\n", xlsx.seconds, xlsx.peakKb / 1024);
     std::printf("saveWorkbookFile, %s rows to .ods\n", rows.c_str());
-    const Run ods = runChild({self, "save", rows, folder + "/bench_ods.ods", time}, time);
+    const ChildRun ods = runChild({self, "save", rows, folder + "/bench_ods.ods", time}, time);
     std::printf("  save %.2f s, peak %ld MB\n", ods.seconds, ods.peakKb / 1024);
     // A profile of its own, made by a first conversion that is not measured.
     const std::string profile = "-env:UserInstallation=file://" + folder + "/bench_ods_profile";
@@ -89,8 +54,8 @@ int main(int argc, char** argv) {
     runChild({"soffice", profile, "--headless", "--convert-to", "csv", "--outdir", out,
               folder + "/bench_ods.ods"});
     std::printf("LibreOffice headless, the .xlsx converted to .ods\n");
-    const Run office = runChild({"soffice", profile, "--headless", "--convert-to", "ods",
-                                 "--outdir", out, folder + "/bench_ods.xlsx"});
+    const ChildRun office = runChild({"soffice", profile, "--headless", "--convert-to", "ods",
+                                      "--outdir", out, folder + "/bench_ods.xlsx"});
     std::printf("  %.2f s (the whole run), peak %ld MB\n", office.seconds, office.peakKb / 1024);
     std::printf("ratio .ods / .xlsx, ours: %.3f (target <= 1.2); peak %.2f of the .xlsx save's\n",
                 ods.seconds / xlsx.seconds, double(ods.peakKb) / double(xlsx.peakKb));

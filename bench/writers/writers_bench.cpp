@@ -4,22 +4,21 @@
 //   our save, 1,000,000 rows to .xlsx;
 //   our save, 65,000 rows to .xls;
 // and prints wall time, peak resident memory and our .xlsx time over the reference's.
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "child_run.h"
 #include "export_table.h"
 #include "export_workbook.h"
 #include "writers/save.h"
 
 namespace {
 
+using bench::ChildRun;
 using bench::ExportWorkbook;
+using bench::runChild;
 
 int saveOnce(size_t rows, const std::string& path) {
     const ExportTable table = makeExportTable(rows);
@@ -31,33 +30,6 @@ int saveOnce(size_t rows, const std::string& path) {
     return 0;
 }
 
-struct Run {
-    double seconds;
-    long peakKb;
-};
-
-Run runChild(const std::vector<std::string>& argv) {
-    const auto start = std::chrono::steady_clock::now();
-    std::fflush(stdout);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed\n", argv[0].c_str());
-        std::exit(1);
-    }
-    return {took.count(), usage.ru_maxrss};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,14 +37,14 @@ int main(int argc, char** argv) {
     const std::string self = argv[0];
     const std::string folder = argc > 1 ? argv[1] : "/tmp";
     std::printf("reference (libxlsxwriter), 1,000,000 rows to .xlsx\n");
-    const Run reference =
+    const ChildRun reference =
         runChild({REFERENCE_PROGRAM, "1000000", folder + "/bench_reference.xlsx"});
     std::printf("  %.2f s, peak %ld MB\n", reference.seconds, reference.peakKb / 1024);
     std::printf("saveWorkbookFile, 1,000,000 rows to .xlsx\n");
-    const Run xlsx = runChild({self, "xlsx", "1000000", folder + "/bench_ours.xlsx"});
+    const ChildRun xlsx = runChild({self, "xlsx", "1000000", folder + "/bench_ours.xlsx"});
     std::printf("  %.2f s, peak %ld MB\n", xlsx.seconds, xlsx.peakKb / 1024);
     std::printf("saveWorkbookFile, 65,000 rows to .xls\n");
-    const Run xls = runChild({self, "xls", "65000", folder + "/bench_ours.xls"});
+    const ChildRun xls = runChild({self, "xls", "65000", folder + "/bench_ours.xls"});
     std::printf("  %.2f s, peak %ld MB\n", xls.seconds, xls.peakKb / 1024);
     std::printf("ratio .xlsx ours / reference: %.3f (target <= 0.6)\n",
                 xlsx.seconds / reference.seconds);

@@ -17,8 +17,8 @@
 #include "data_controls/navigator.h"
 #include "exceldatos/ExcelDatos.h"
 #include "exceldatos/excel.h"
-#include "forms/color.h"
-#include "forms/font.h"
+#include "forms/qt_color.h"
+#include "forms/qt_font.h"
 
 namespace app {
 
@@ -65,7 +65,7 @@ TForm1::TForm1(QWidget* parent) : forms::TForm(parent) {
     setWindowTitle("Exportación de datos a Excel");
     // 481 × 403 outside with the usual frame: the client area is 473 × 376.
     resize(473, 376);
-    forms::TFont().applyTo(*this);
+    forms::applyTo(forms::TFont(), *this);
     QPalette p = palette();
     p.setColor(QPalette::Window, forms::toQColor(forms::clBtnFace));
     setPalette(p);

@@ -37,6 +37,9 @@ DispId Name::resolveSlow(const Object& obj, const void* key) const {
     if (id != kUnknownMember && key != &obj) {
         id_ = id;
         key_ = key;
+        const DirectTable* table = obj.directTable();
+        for (uint8_t kind = 0; kind < 3; ++kind)
+            direct_[kind] = table ? table->direct(id, static_cast<InvokeKind>(kind)) : nullptr;
     }
     return id;
 }

@@ -504,12 +504,35 @@ std::string doubleText(double d) {
     return ec == std::errc() ? std::string(buf, end) : std::to_string(d);
 }
 
+namespace {
+
+// Whether text is plain ASCII and two-byte characters (all a Latin script needs), all of them
+// well formed; anything else is left to Qt's decoder.
+bool asciiOrTwoByteUtf8(std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) continue;
+        if (c < 0xC2 || c > 0xDF || i + 1 == text.size() ||
+            (static_cast<unsigned char>(text[i + 1]) & 0xC0) != 0x80)
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool isUtf8(std::string_view text) {
+    if (asciiOrTwoByteUtf8(text)) return true;
+    const QByteArray bytes =
+        QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size()));
+    return QString::fromUtf8(bytes).toUtf8() == bytes;
+}
+
 bool repairUtf8(std::string& text) {
-    if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) return false;
-    const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
-    const QByteArray repaired = QString::fromUtf8(bytes).toUtf8();
-    if (repaired == bytes) return false;
-    text = repaired.toStdString();
+    if (isUtf8(text)) return false;
+    text =
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUtf8().toStdString();
     return true;
 }
 

@@ -91,6 +91,8 @@ bool finerThanMilliseconds(std::string_view text);
 bool parseInt32(std::string_view text, int32_t& value);
 // A finite number.
 bool parseDouble(std::string_view text, double& value);
+// Whether text is UTF-8 throughout: repairUtf8() would leave it as it is.
+bool isUtf8(std::string_view text);
 // Replaces the bytes of text that are not UTF-8 with U+FFFD; false when there were none.
 bool repairUtf8(std::string& text);
 // The shortest digits that read back as d, without an exponent for ordinary magnitudes.

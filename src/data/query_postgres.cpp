@@ -342,7 +342,7 @@ class PostgresConnection : public QueryConnection {
                                   static_cast<size_t>(PQgetlength(batch_, r, c)));
             // A database in SQL_ASCII gives its bytes as they were stored (see the constructor).
             std::string repaired;
-            if (columns_[i].kind == Kind::Text) {
+            if (columns_[i].kind == Kind::Text && !isUtf8(text)) {
                 repaired = text;
                 if (repairUtf8(repaired)) {
                     report.repaired(c, repaired);

@@ -252,16 +252,17 @@ class SqliteConnection : public QueryConnection {
         row.resize(columns_.size());
         for (size_t i = 0; i < columns_.size(); ++i) {
             const int c = static_cast<int>(i);
-            row[i] = value(c, columns_[i]);
+            // Taken before any value is read, which may convert it.
+            const int type = sqlite3_column_type(stmt_, c);
+            row[i] = value(c, columns_[i], type);
             if ((columns_[i].kind == Kind::DateTime || columns_[i].kind == Kind::Time) &&
-                sqlite3_column_type(stmt_, c) == SQLITE_TEXT &&
-                finerThanMilliseconds(columnText(stmt_, c)))
+                type == SQLITE_TEXT && finerThanMilliseconds(columnText(stmt_, c)))
                 report.cut(c);
             if (row[i].isEmpty()) {
                 row[i] = Variant(anyText(stmt_, c));
                 report.misfit(c, row[i].asString(), holds(columns_[i].kind));
             }
-            if (row[i].isString() && sqlite3_column_type(stmt_, c) == SQLITE_TEXT) {
+            if (row[i].isString() && type == SQLITE_TEXT && !isUtf8(row[i].asString())) {
                 std::string text = row[i].asString();
                 if (repairUtf8(text)) {
                     report.repaired(c, text);
@@ -487,9 +488,8 @@ class SqliteConnection : public QueryConnection {
         return true;
     }
 
-    // The value of column i read as its kind; Empty when it doesn't fit.
-    Variant value(int i, const Column& column) const {
-        const int type = sqlite3_column_type(stmt_, i);
+    // The value of column i, of SQLite's type, read as its kind; Empty when it doesn't fit.
+    Variant value(int i, const Column& column, int type) const {
         if (type == SQLITE_NULL) return Variant::null();
         double serial = 0;
         const bool number = type == SQLITE_INTEGER || type == SQLITE_FLOAT;

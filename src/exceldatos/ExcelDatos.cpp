@@ -11,11 +11,10 @@
 #include "automation/translation.h"
 #include "cell_writer.h"
 #include "data/dataset.h"
-#include "exceldatos/PB1.h"
-#include "exceldatos/Param.h"
 #include "exceldatos/console_export_ui.h"
 #include "exceldatos/excel.h"
 #include "exceldatos/funciones.h"
+#include "exceldatos/param_values.h"
 #include "exceldatos/text_value.h"
 #include "forms/modal_result.h"
 
@@ -814,9 +813,6 @@ void SetFont(TFontxl& font, const TParamValues::Font& v) {
 }  // namespace
 
 int TExceldatos::ShowParams() {
-    TfrmParam* form = ParamForm();
-    if (!form) return forms::mrCancel;
-
     TParamValues shown;
     shown.formaAper = formaAper_;
     shown.title = options_.testFlag(eoTitle);
@@ -830,13 +826,10 @@ int TExceldatos::ShowParams() {
     shown.fontCondition = FontValues(*fontCondition_);
     shown.x = start_->X();
     shown.y = start_->Y();
-    form->Load(shown);
-
-    if (form->ShowModal() != forms::mrOk) return forms::mrCancel;
-
     // Both coordinates are converted before anything is written back, so that a text that is
     // no number leaves the component as it was.
-    const TParamValues edited = form->Store();
+    TParamValues edited = shown;
+    if (!ui_->EditParams(edited)) return forms::mrCancel;
     formaAper_ = static_cast<TExcelOpen>(edited.formaAper);
     SetFont(*fontTitle_, edited.fontTitle);
     SetFont(*fontCondition_, edited.fontCondition);

@@ -1,8 +1,5 @@
 #include "exceldatos/FieldsType.h"
 
-#include "exceldatos/fields.h"
-#include "forms/modal_result.h"
-
 namespace exceldatos {
 
 namespace {
@@ -49,21 +46,35 @@ void TFieldsType::LoadFields() {
     for (int i = 0; i < defs.Count(); ++i) fields_->Add(defs[i].Name);
 }
 
+namespace {
+
+TFieldsType::FieldChooser& fieldChooser() {
+    static TFieldsType::FieldChooser chooser;
+    return chooser;
+}
+
+}  // namespace
+
+void TFieldsType::SetFieldChooser(FieldChooser chooser) {
+    fieldChooser() = std::move(chooser);
+}
+
 void TFieldsType::SelectFields() {
-    auto dialog = std::make_unique<TfrmFields>();
+    if (!fieldChooser()) return;
+    std::vector<std::string> available;
+    std::vector<std::string> current;
     if (fields_->Count() == 0) {
         LoadFields();
-        dialog->SetItems(dialog->L2, fields_->Items());
+        current = fields_->Items();
     } else if (!table_) {
-        dialog->SetItems(dialog->L2, fields_->Items());
+        current = fields_->Items();
     } else {
         data::TFieldDefs& defs = table_->FieldDefs();
         defs.Update();
         for (int i = 0; i < defs.Count(); ++i)
-            dialog->AddItem(fields_->Contains(defs[i].Name) ? dialog->L2 : dialog->L1,
-                            defs[i].Name);
+            (fields_->Contains(defs[i].Name) ? current : available).push_back(defs[i].Name);
     }
-    if (dialog->ShowModal() == forms::mrOk) fields_->Assign(dialog->Items(dialog->L2));
+    if (auto chosen = fieldChooser()(available, current)) fields_->Assign(*chosen);
 }
 
 }  // namespace exceldatos

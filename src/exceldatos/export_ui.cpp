@@ -1,11 +1,9 @@
 #include "exceldatos/export_ui.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <chrono>
 
 #include "exceldatos/console_export_ui.h"
-#include "exceldatos/gui_export_ui.h"
 
 namespace exceldatos {
 
@@ -27,9 +25,26 @@ void ExportUi::ProcessMessages() {
     last = std::chrono::steady_clock::now();
 }
 
+bool ExportUi::EditParams(TParamValues&) {
+    return false;
+}
+
+namespace {
+
+WindowUiFactory& windowUiFactory() {
+    static WindowUiFactory factory;
+    return factory;
+}
+
+}  // namespace
+
+void SetWindowUiFactory(WindowUiFactory factory) {
+    windowUiFactory() = std::move(factory);
+}
+
 std::unique_ptr<ExportUi> MakeDefaultExportUi() {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return std::make_unique<GuiExportUi>();
+    if (windowUiFactory())
+        if (std::unique_ptr<ExportUi> ui = windowUiFactory()()) return ui;
     return std::make_unique<ConsoleExportUi>();
 }
 

@@ -1,32 +1,42 @@
 #include "forms/message.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include <cstdio>
 
 namespace forms {
 
 namespace {
 
-void showBox(const std::string& text) {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(),
-                    QString::fromStdString(text), QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+// Where a message goes in a program without windows: a line of its own on standard error.
+void writeLine(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+}
+
+MessagePresenter& defaultPresenter() {
+    static MessagePresenter current = writeLine;
+    return current;
 }
 
 MessagePresenter& presenter() {
-    static MessagePresenter current = showBox;
+    static MessagePresenter current;
     return current;
 }
 
 }  // namespace
 
 void ShowMessage(const std::string& text) {
-    presenter()(text);
+    (presenter() ? presenter() : defaultPresenter())(text);
 }
 
 MessagePresenter setMessagePresenter(MessagePresenter p) {
     MessagePresenter previous = std::move(presenter());
-    presenter() = p ? std::move(p) : MessagePresenter(showBox);
+    presenter() = std::move(p);
+    return previous;
+}
+
+MessagePresenter setDefaultMessagePresenter(MessagePresenter p) {
+    MessagePresenter previous = std::move(defaultPresenter());
+    defaultPresenter() = p ? std::move(p) : MessagePresenter(writeLine);
     return previous;
 }
 

@@ -1,7 +1,5 @@
 #include "spreadsheet/application.h"
 
-#include <QApplication>
-
 #include "automation/registry.h"
 #include "automation/translation.h"
 #include "objects/range_object.h"
@@ -11,9 +9,9 @@
 #include "objects/worksheets_object.h"
 #include "spreadsheet/prompts.h"
 #include "spreadsheet/rules.h"
+#include "spreadsheet/view.h"
 #include "surface/binding.h"
 #include "surface/rules.h"
-#include "viewer/viewer.h"
 #include "writers/save.h"
 
 namespace spreadsheet {
@@ -23,9 +21,6 @@ using automation::Ref;
 using automation::Variant;
 
 namespace {
-bool haveWidgets() {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-}
 
 // The name a workbook takes when saved under fileName: the file's name, with ".xlsx" added when
 // it has no extension, as the writers do.
@@ -119,7 +114,7 @@ void Application::setVisible(bool visible) {
 }
 
 void Application::syncViewer() {
-    if (!viewer_ && visible_ && haveWidgets()) viewer_ = std::make_unique<Viewer>(*this);
+    if (!viewer_ && visible_) viewer_ = makeView(*this);
     if (viewer_) viewer_->sync();
 }
 

@@ -20,6 +20,12 @@ writers::CellKind CellStore::Entry::kind() const {
     return bits() ? writers::CellKind::Boolean : writers::CellKind::Empty;
 }
 
+void CellStore::Entry::setInlineText(std::string_view text) {
+    setBits(0);
+    std::memcpy(payload, text.data(), text.size());
+    reinterpret_cast<char*>(payload)[kInlineText] = static_cast<char>(kInlineMark | text.size());
+}
+
 // The position in the row of the first cell at or after col.
 uint32_t CellStore::placeOf(const Span& span, uint32_t col) const {
     uint32_t low = 0, high = span.size;
@@ -150,7 +156,15 @@ void CellStore::dropIfBlank(uint32_t row, uint32_t col) {
 }
 
 void CellStore::releaseText(const Entry& e) {
-    if (e.tag() == Entry::kText) text_.release(e.bits());
+    if (e.tag() == Entry::kText && !e.inlineText()) text_.release(e.bits());
+}
+
+// A short text goes in the cell itself, a longer one in the arena.
+void CellStore::storeText(Entry& e, std::string_view text) {
+    if (text.size() <= Entry::kInlineText)
+        e.setInlineText(text);
+    else
+        e.setBits(text_.add(text));
 }
 
 void CellStore::changeStyle(uint32_t row, uint32_t col, uint16_t* slot, uint32_t style) {
@@ -184,7 +198,7 @@ void CellStore::setText(uint32_t row, uint32_t col, std::string_view text) {
     Entry& e = findOrInsert(row, col);
     releaseText(e);
     e.setTag(Entry::kText);
-    e.setBits(text_.add(text));
+    storeText(e, text);
     if (text_.garbage() > (size_t(8) << 20) && text_.garbage() * 2 > text_.bytes()) compactText();
 }
 
@@ -202,7 +216,8 @@ void CellStore::compactText() {
     for (const Span& span : rows_)
         for (uint32_t i = 0; i < span.size; ++i) {
             Entry& e = at(span.start + i);
-            if (e.tag() == Entry::kText) e.setBits(fresh.add(text_.get(e.bits())));
+            if (e.tag() == Entry::kText && !e.inlineText())
+                e.setBits(fresh.add(text_.get(e.bits())));
         }
     text_ = std::move(fresh);
 }
@@ -219,7 +234,7 @@ writers::CellView CellStore::viewOf(uint32_t row, const Entry& e) const {
             v.number = std::bit_cast<double>(e.bits());
             break;
         case Entry::kText:
-            v.text = text_.get(e.bits());
+            v.text = e.inlineText() ? e.inlineView() : text_.get(e.bits());
             break;
         case Entry::kEmptyOrBoolean:
             v.boolean = e.bits() == 2;

@@ -1,35 +1,11 @@
 #include "spreadsheet/prompts.h"
 
-#include <QApplication>
-#include <QFileDialog>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QStringList>
 
 #include "writers/save.h"
 
 namespace spreadsheet {
 namespace {
-
-bool haveWidgets() {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-}
-
-SaveAnswer messageBoxPrompt(const std::string& bookName) {
-    if (!haveWidgets()) return SaveAnswer::DontSave;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Excel"),
-                    QString::fromUtf8("¿Desea guardar los cambios en '%1'?")
-                        .arg(QString::fromStdString(bookName)));
-    QPushButton* save = box.addButton(QStringLiteral("Guardar"), QMessageBox::AcceptRole);
-    QPushButton* dontSave =
-        box.addButton(QStringLiteral("No guardar"), QMessageBox::DestructiveRole);
-    box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
-    box.setDefaultButton(save);
-    box.exec();
-    if (box.clickedButton() == save) return SaveAnswer::Save;
-    if (box.clickedButton() == dontSave) return SaveAnswer::DontSave;
-    return SaveAnswer::Cancel;
-}
 
 QString fileTypeName(const std::string& extension) {
     if (extension == "xlsx") return QStringLiteral("Libro");
@@ -39,19 +15,22 @@ QString fileTypeName(const std::string& extension) {
     return QString::fromStdString(extension).toUpper();
 }
 
-std::string fileDialogPrompt(const std::string& bookName) {
-    if (!haveWidgets()) return {};
-    QString name = QFileDialog::getSaveFileName(nullptr, QStringLiteral("Guardar como"),
-                                                QString::fromStdString(bookName), saveFilter());
-    return name.toStdString();
-}
-
 SavePrompt& savePrompt() {
     static SavePrompt prompt;
     return prompt;
 }
 
 SaveFileNamePrompt& fileNamePrompt() {
+    static SaveFileNamePrompt prompt;
+    return prompt;
+}
+
+SavePrompt& defaultSavePrompt() {
+    static SavePrompt prompt;
+    return prompt;
+}
+
+SaveFileNamePrompt& defaultFileNamePrompt() {
     static SaveFileNamePrompt prompt;
     return prompt;
 }
@@ -74,8 +53,14 @@ void setSavePrompt(SavePrompt prompt) {
     savePrompt() = std::move(prompt);
 }
 
+void setDefaultPrompts(SavePrompt save, SaveFileNamePrompt fileName) {
+    defaultSavePrompt() = std::move(save);
+    defaultFileNamePrompt() = std::move(fileName);
+}
+
 SaveAnswer askToSave(const std::string& bookName) {
-    return savePrompt() ? savePrompt()(bookName) : messageBoxPrompt(bookName);
+    if (savePrompt()) return savePrompt()(bookName);
+    return defaultSavePrompt() ? defaultSavePrompt()(bookName) : SaveAnswer::DontSave;
 }
 
 void setSaveFileNamePrompt(SaveFileNamePrompt prompt) {
@@ -83,7 +68,8 @@ void setSaveFileNamePrompt(SaveFileNamePrompt prompt) {
 }
 
 std::string askSaveFileName(const std::string& bookName) {
-    return fileNamePrompt() ? fileNamePrompt()(bookName) : fileDialogPrompt(bookName);
+    if (fileNamePrompt()) return fileNamePrompt()(bookName);
+    return defaultFileNamePrompt() ? defaultFileNamePrompt()(bookName) : std::string();
 }
 
 void setSaveWarningHandler(SaveWarningHandler handler) {

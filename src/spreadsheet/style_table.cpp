@@ -27,10 +27,6 @@ size_t StyleTable::StyleHash::operator()(const writers::CellStyle& s) const {
     return h;
 }
 
-uint32_t StyleTable::sizeCode(double points) {
-    return std::bit_cast<uint32_t>(static_cast<float>(points));
-}
-
 uint32_t StyleTable::findFontName(std::string_view name) {
     for (size_t i = 0; i < fontNames_.size(); ++i)
         if (fontNames_[i] == name) return lastFontName_ = static_cast<uint32_t>(i);

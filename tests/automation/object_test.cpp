@@ -38,7 +38,9 @@ class Counter : public automation::TableObject<Counter> {
         return t;
     }
     std::string className() const override { return "Counter"; }
-    void checkAvailable() const {}
+    void checkAvailable() const {
+        if (gone) throw AutomationError(ErrorCode::Disconnected, "gone");
+    }
 
     Variant item(automation::Args args, std::string_view member) {
         return Variant(automation::intArg(args, 0, member) * 10);
@@ -56,6 +58,7 @@ class Counter : public automation::TableObject<Counter> {
 
     int32_t count = 0;
     std::string value;
+    bool gone = false;
 };
 
 TEST(ObjectCalls, MembersMatchWithoutRegardToCase) {
@@ -318,6 +321,52 @@ TEST(MemberTables, ACopyServesItsMembersAfterTheOriginalIsGone) {
         EXPECT_EQ(echo.get("second").toString(), "Second");
         EXPECT_EQ(echo.get("").toString(), "First");
     }
+}
+
+// Names kept from call to call go straight to the method once resolved: the checks stay, and a
+// Name used on objects of two classes reaches each one's own member.
+TEST(MemberTables, AKeptNameChecksEveryCallAndFollowsTheObjectsClass) {
+    const automation::Name item("Item"), bump("Bump"), first("First");
+    auto counter = automation::makeRef<Counter>();
+    Variant obj(counter);
+    ASSERT_EQ(obj.get(item, 2).toInt(), 20);
+    ASSERT_EQ(obj.call(bump, 0).toInt(), 1);
+    const struct {
+        const char* label;
+        std::function<void()> call;
+        const char* message;
+    } cases[] = {
+        {"too few", [&] { obj.get(item); }, "Member 'Item' takes 1 argument(s), not 0"},
+        {"too many", [&] { obj.call(bump, 1, 2); }, "Member 'Bump' takes 1 argument(s), not 2"},
+        {"a kind without a method", [&] { obj.put(item, 1, 2); },
+         "Member 'Item' cannot be written"},
+        {"an object gone",
+         [&] {
+             counter->gone = true;
+             obj.get(item, 1);
+         },
+         "gone"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.label << ": no error";
+        } catch (const AutomationError& e) {
+            EXPECT_STREQ(e.what(), c.message) << c.label;
+        }
+    }
+    EXPECT_EQ(counter->count, 1) << "a refused call runs nothing";
+
+    const automation::MemberTable<Echo> table{
+        {.name = "First", .get = &Echo::name},
+        {.name = "Item", .get = &Echo::name, .getArgs = automation::kAnyArgs}};
+    Variant echo(automation::makeRef<Echo>(table));
+    counter->gone = false;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(echo.get(item, 5).toString(), "Item");
+        EXPECT_EQ(obj.get(item, 5).toInt(), 50);
+    }
+    EXPECT_EQ(echo.get(first).toString(), "First");
 }
 
 }  // namespace

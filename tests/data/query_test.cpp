@@ -216,6 +216,50 @@ TEST_F(SqliteQuery, HostileValuesBecomeTextWithAWarning) {
     }
 }
 
+// Texts are checked for UTF-8 byte by byte: every well-formed character comes through as it is,
+// and every malformed sequence, also one right after a valid character or at the very end, is
+// replaced and reported.
+TEST_F(SqliteQuery, TextsAreUtf8CheckedToTheirLastByte) {
+    struct Case {
+        const char* what;
+        const char* hex;
+        const char* expected;  // null: some bytes replaced with U+FFFD
+    };
+    const std::vector<Case> cases = {
+        {"ASCII", "61626364", "abcd"},
+        {"two-byte characters", "c3b161c3a9",
+         "\xC3\xB1"
+         "a\xC3\xA9"},
+        {"a two-byte character last", "6162c3b1", "ab\xC3\xB1"},
+        {"the highest two-byte character", "dfbf", "\xDF\xBF"},
+        {"a three-byte character", "61e282ac", "a\xE2\x82\xAC"},
+        {"a four-byte character", "f09f988061",
+         "\xF0\x9F\x98\x80"
+         "a"},
+        {"a continuation byte after a two-byte character", "c3b180", nullptr},
+        {"a lead byte cut off at the end", "61c3", nullptr},
+        {"a lead byte before ASCII", "c361", nullptr},
+        {"an overlong two-byte form", "c0af", nullptr},
+        {"an encoded surrogate", "eda080", nullptr},
+        {"a lone continuation byte", "80", nullptr},
+    };
+    const std::string db = makeDb("CREATE TABLE t (a INT);");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto q = query(db, std::string("SELECT CAST(x'") + c.hex + "' AS TEXT) AS e");
+        ASSERT_EQ(openError(*q), "");
+        const std::string value = q->Fields(0).Value().toString();
+        if (c.expected) {
+            EXPECT_EQ(value, c.expected);
+            EXPECT_EQ(q->WarningCount(), 0);
+        } else {
+            EXPECT_NE(value.find("\xEF\xBF\xBD"), std::string::npos) << value;
+            ASSERT_EQ(q->WarningCount(), 1);
+            EXPECT_EQ(query_testing::contains(q->Warnings()[0], "bytes that are not UTF-8"), "");
+        }
+    }
+}
+
 // The values of undeclared columns are scanned in groups: SQLite returns at most 2,000 columns.
 TEST_F(SqliteQuery, WideTablesOpen) {
     struct Case {

@@ -1,5 +1,8 @@
 #include "forms/font.h"
 
+#include "forms/qt_color.h"
+#include "forms/qt_font.h"
+
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -49,7 +52,7 @@ TEST(Font, AppliesFaceStyleAndColourToAWidget) {
     f.SetColor(clTeal);
     f.SetStyle(fsBold | fsUnderline);
     QLabel label("Ejemplo");
-    f.applyTo(label);
+    applyTo(f, label);
     EXPECT_EQ(label.font().family(), "Arial");
     EXPECT_EQ(label.font().pointSize(), 18);
     EXPECT_TRUE(label.font().bold());
@@ -58,7 +61,7 @@ TEST(Font, AppliesFaceStyleAndColourToAWidget) {
     EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(0, 128, 128));
 
     TFont back;
-    back.assignQFont(label.font());
+    assignQFont(back, label.font());
     EXPECT_EQ(back.Name(), "Arial");
     EXPECT_EQ(back.Size(), 18);
     EXPECT_EQ(back.Style(), fsBold | fsUnderline);

@@ -11,10 +11,12 @@ prefix=$work/prefix
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-# Only public headers are installed: no header of a layer's private folder.
+# Only public headers are installed: no header of a layer's private folder. A layer's window
+# library keeps its public headers in an include/ folder of its own below the layer's.
 for header in $(cd "$prefix/include/exceldatos" && find . -name '*.h'); do
-    layer=${header#./}; layer=${layer%%/*}
-    [ -f "$source/src/$layer/include/$header" ] || { echo "not a public header: $header"; exit 1; }
+    header=${header#./}; layer=${header%%/*}
+    [ -n "$(find "$source/src/$layer" -path "*/include/$header")" ] ||
+        { echo "not a public header: $header"; exit 1; }
 done
 
 cmake -S "$source/examples/export_table" -B "$work/example" -DCMAKE_PREFIX_PATH="$prefix" \

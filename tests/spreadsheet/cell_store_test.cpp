@@ -69,6 +69,45 @@ TEST(CellStore, OverwrittenTextsStayReadableAcrossCompaction) {
     EXPECT_LT(s.textBytes(), size_t(8) << 20);  // garbage was reclaimed
 }
 
+// Texts of up to 7 bytes are kept in the cell itself, longer ones in the text blocks: each reads
+// back byte for byte at and around that limit, whatever its bytes, also after its row moved and
+// after being overwritten by a text of the other kind.
+TEST(CellStore, ShortAndLongTextsReadBackAtTheInlineLimit) {
+    const std::vector<std::string> texts = {
+        "",
+        "a",
+        std::string("a\0b", 3),              // a NUL inside
+        std::string(6, '\0'),                // only NULs
+        "abcdef",                            // 6
+        "abcdefg",                           // 7: the last that fits in the cell
+        "abcdefgh",                          // 8: the first that does not
+        "Begoña",                            // 7 bytes, ñ inside
+        "abcde\xC3\xB1",                     // 7 bytes ending in a two-byte character
+        "abcdef\xC3\xB1",                    // 8 bytes: the character across the limit
+        "a\xE2\x82\xAC\xE2\x82\xAC",         // a€€: 7 bytes, the top bit set up to the last
+        "\xF0\x9F\x98\x80\xF0\x9F\x98\x80",  // two four-byte characters, 8 bytes
+        "Joaquín",
+    };
+    CellStore s;
+    for (uint32_t i = 0; i < texts.size(); ++i) s.setText(1, 2 * i + 2, texts[i]);
+    EXPECT_EQ(s.textBytes(), size_t(1) << 20);  // one block, for the texts longer than 7 bytes
+    for (uint32_t i = 0; i < texts.size(); ++i) s.setNumber(1, 2 * i + 1, i);  // the row moves
+    for (uint32_t i = 0; i < texts.size(); ++i) {
+        const CellView v = s.view(1, 2 * i + 2);
+        ASSERT_EQ(v.kind, CellKind::Text) << i;
+        EXPECT_EQ(v.text, texts[i]) << i;
+        EXPECT_EQ(s.view(1, 2 * i + 1).number, i);
+    }
+    for (uint32_t i = 0; i < texts.size(); ++i)  // each overwritten by the next, short and long
+        s.setText(1, 2 * i + 2, texts[(i + 1) % texts.size()]);
+    for (uint32_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(s.view(1, 2 * i + 2).text, texts[(i + 1) % texts.size()]) << i;
+
+    CellStore shortOnly;
+    shortOnly.setText(1, 1, "abcdefg");
+    EXPECT_EQ(shortOnly.textBytes(), 0u);
+}
+
 // Rows written out of order move within the store's block, and rows left behind are compacted
 // away: every cell keeps its value and style, whatever the order.
 TEST(CellStore, RowsThatGrowInAnyOrderKeepTheirCells) {

@@ -74,9 +74,11 @@ Variant FontObject::color(Args, std::string_view) {
 
 void FontObject::setColor(Args args, std::string_view) {
     const Variant& v = args[0];
-    if (v.type() == automation::VarType::Integer && static_cast<uint32_t>(v.asInt()) <= 0xFFFFFF)
-        [[likely]]
-        return cell_.set(StyleProp::FontColor, static_cast<uint32_t>(v.asInt()));
+    // An integer is a colour or a system colour reference, read without a conversion.
+    if (v.type() == automation::VarType::Integer) [[likely]] {
+        const auto code = static_cast<uint32_t>(v.asInt());
+        return cell_.set(StyleProp::FontColor, code <= 0xFFFFFF ? code : surface::colorCode(code));
+    }
     cell_.set(StyleProp::FontColor, surface::colorCode(v));
 }
 

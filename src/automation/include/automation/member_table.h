@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -41,9 +42,9 @@ template <class T>
 class TableObject;
 
 // The members of an object class, declared once. The id of a member is its position; position 0
-// is the default member.
+// is the default member. It also serves the members' calls directly (DirectTable).
 template <class T>
-class MemberTable {
+class MemberTable final : public DirectTable {
   public:
     MemberTable(std::initializer_list<Member<T>> members)
         : MemberTable(std::vector<Member<T>>(members)) {}
@@ -69,13 +70,18 @@ class MemberTable {
         return static_cast<uint32_t>(id) < count_ ? &members_[id] : nullptr;
     }
     size_t size() const { return count_; }
+    const DirectCall* direct(DispId id, InvokeKind kind) const override {
+        if (static_cast<uint32_t>(id) >= count_) return nullptr;
+        const Slot& s = slot(id, kind);
+        return s.empty() || !s.run ? nullptr : &s;
+    }
 
   private:
     friend class TableObject<T>;
     // What a call of one kind on one member runs: the method and the arguments it takes. A kind
     // of call without a method takes no count of arguments (min above max), so that one test
-    // refuses both. Thirty-two bytes, so that finding one is a shift.
-    struct Slot {
+    // refuses both. Its direct call runs the method.
+    struct Slot : DirectCall {
         union {
             typename Member<T>::Read read;    // Get and Call
             typename Member<T>::Write write;  // Put
@@ -91,15 +97,25 @@ class MemberTable {
     const Slot& slot(DispId id, InvokeKind kind) const {
         return slots_[static_cast<uint32_t>(id) * kKinds + static_cast<uint8_t>(kind)];
     }
+    // The direct call of a Get or Call method, or of a Put method; none for a class that is no
+    // TableObject.
+    template <bool kPut>
+    static auto runner() -> decltype(DirectCall::run) {
+        if constexpr (std::is_base_of_v<TableObject<T>, T>)
+            return kPut ? &TableObject<T>::runWrite : &TableObject<T>::runRead;
+        else
+            return nullptr;
+    }
     static Slot makeSlot(typename Member<T>::Read method, Arity arity,
                          const std::string_view& name) {
-        if (!method) return Slot{{nullptr}, 1, 0, &name};
-        return Slot{{method}, arity.min, arity.max, &name};
+        if (!method) return Slot{{nullptr}, {nullptr}, 1, 0, &name};
+        return Slot{{runner<false>()}, {method}, arity.min, arity.max, &name};
     }
     static Slot makeSlot(typename Member<T>::Write method, Arity arity,
                          const std::string_view& name) {
         Slot s = makeSlot(typename Member<T>::Read(nullptr), arity, name);
         if (method) {
+            s.run = runner<true>();
             s.write = method;
             s.min = arity.min;
             s.max = arity.max;
@@ -139,22 +155,37 @@ class TableObject : public Object {
         if (static_cast<uint32_t>(id) >= table_.count_) [[unlikely]]
             unknownMember(*this, id);
         const Slot& s = table_.slot(id, kind);
-        T& self = static_cast<T&>(*this);
-        self.checkAvailable();
-        if (args.count < s.min || args.count > s.max) [[unlikely]]
+        if (s.empty()) [[unlikely]] {
+            static_cast<T&>(*this).checkAvailable();
             refuse(s, kind, args.count);
-        if (kind == InvokeKind::Put) {
-            (self.*(s.write))(args, *s.name);
-            return Variant();
         }
-        return (self.*(s.read))(args, *s.name);
+        return s.run(*this, s, args);
     }
 
   protected:
-    explicit TableObject(const MemberTable<T>& table) : Object(&table), table_(table) {}
+    explicit TableObject(const MemberTable<T>& table) : Object(table), table_(table) {}
 
   private:
+    friend class MemberTable<T>;
     using Slot = typename MemberTable<T>::Slot;
+    // The direct calls of a Get or Call method and of a Put method.
+    static Variant runRead(Object& object, const DirectCall& call, Args args) {
+        const Slot& s = static_cast<const Slot&>(call);
+        T& self = static_cast<T&>(object);
+        self.checkAvailable();
+        if (args.count < s.min || args.count > s.max) [[unlikely]]
+            refuse(s, InvokeKind::Get, args.count);
+        return (self.*(s.read))(args, *s.name);
+    }
+    static Variant runWrite(Object& object, const DirectCall& call, Args args) {
+        const Slot& s = static_cast<const Slot&>(call);
+        T& self = static_cast<T&>(object);
+        self.checkAvailable();
+        if (args.count < s.min || args.count > s.max) [[unlikely]]
+            refuse(s, InvokeKind::Put, args.count);
+        (self.*(s.write))(args, *s.name);
+        return Variant();
+    }
     // A kind of call the member has no method for, or a wrong count of arguments.
     [[noreturn, gnu::cold]] static void refuse(const Slot& s, InvokeKind kind, uint32_t count) {
         if (s.empty()) unsupported(kind, *s.name);

@@ -70,6 +70,29 @@ struct Args {
     bool isByRef(size_t i) const { return i < 32 && (byRefMask >> i) & 1u; }
 };
 
+class Object;
+
+// A call of one kind on one member of a class of objects served from a table of methods: what
+// Object::invoke would run for it once the member is found and known to serve that kind of call,
+// reached without looking it up again. It checks that the object can be used and the count of
+// arguments as invoke does.
+struct DirectCall {
+    Variant (*run)(Object& self, const DirectCall& call, Args args);
+};
+
+// The direct calls of a class of objects; the class's objects have it as their typeKey. A Name
+// keeps the calls it found for as long as it lives, so a table lives as long as the program (a
+// function-local static, as every provider's table is).
+class DirectTable {
+  public:
+    // The call of a kind on the member of a known id, or null when the member does not serve
+    // that kind of call. Lives as long as the table.
+    virtual const DirectCall* direct(DispId id, InvokeKind kind) const = 0;
+
+  protected:
+    ~DirectTable() = default;
+};
+
 // An object whose members are called by name. Subclasses resolve names to ids (without regard
 // to ASCII case) and serve calls by id.
 class Object {
@@ -77,6 +100,8 @@ class Object {
     Object() = default;
     // Objects built with the same key resolve every name to the same id. A null key is none.
     explicit Object(const void* typeKey) : typeKey_(typeKey ? typeKey : this) {}
+    // An object of a class whose calls the table also serves directly: the table is its key.
+    explicit Object(const DirectTable& table) : typeKey_(&table), direct_(&table) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() = default;
@@ -98,10 +123,13 @@ class Object {
         if (--refs_ == 0) delete this;
     }
     uint32_t refCount() const noexcept { return refs_; }
+    // The table of direct calls of the object's class, or null.
+    const DirectTable* directTable() const noexcept { return direct_; }
 
   private:
     uint32_t refs_ = 0;
     const void* typeKey_ = this;
+    const DirectTable* direct_ = nullptr;
 };
 
 using ObjectRef = Ref<Object>;
@@ -122,8 +150,9 @@ class NameIndex {
 };
 
 // A member name as written by a caller, with a cache of its id for the last object type it was
-// resolved on. Keep a static Name on hot paths so the name is hashed once, not on every call.
-// Single-threaded, like the objects it calls.
+// resolved on and, for a type with a table of direct calls, of those calls. Keep a static Name on
+// hot paths so the name is hashed once, not on every call, and a call of a kind the member
+// serves skips the lookup. Single-threaded, like the objects it calls.
 class Name {
   public:
     constexpr Name(const char* text) : text_(text) {}
@@ -144,6 +173,11 @@ class Name {
             return id_;
         return knownSlow(obj, key);
     }
+    // The direct call of a kind on obj, when the member was last resolved on obj's type and that
+    // type serves it directly; else null (call invoke with id()).
+    const DirectCall* direct(const Object& obj, InvokeKind kind) const {
+        return obj.typeKey() == key_ ? direct_[static_cast<uint8_t>(kind)] : nullptr;
+    }
 
   private:
     // Only a known id of an object type is kept, so that a kept id needs no test. An object that
@@ -154,6 +188,7 @@ class Name {
     std::string_view text_;
     mutable const void* key_ = nullptr;
     mutable DispId id_ = kUnknownMember;
+    mutable const DirectCall* direct_[3] = {nullptr, nullptr, nullptr};  // by InvokeKind
 };
 
 [[noreturn]] void unknownMember(const Object& obj, const Name& name);

@@ -177,6 +177,8 @@ inline Variant& Args::operator[](size_t i) const {
 }
 
 inline Variant invoke(Object& obj, const Name& name, InvokeKind kind, Args args) {
+    if (const DirectCall* call = name.direct(obj, kind)) [[likely]]
+        return call->run(obj, *call, args);
     return obj.invoke(name.id(obj), kind, args);
 }
 

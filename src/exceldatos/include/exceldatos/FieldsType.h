@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QPointer>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,14 @@ class TFieldsType : public forms::TComponent {
     // chooser and, on OK, takes the current list over as Fields. With Fields empty, every field
     // starts as current. With names in Fields and no Table, those names are offered as current.
     void SelectFields();
+
+    // Shows the field chooser with the fields offered as available and as current, in that
+    // order; the current list the user confirmed, or nothing when cancelled. The window library
+    // (exceldatos_windows) installs it at start; without it SelectFields shows nothing and leaves
+    // Fields as it is.
+    using FieldChooser = std::function<std::optional<std::vector<std::string>>(
+        const std::vector<std::string>& available, const std::vector<std::string>& current)>;
+    static void SetFieldChooser(FieldChooser chooser);
 
   private:
     std::vector<std::string> fieldNames() const { return fields_->Items(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -8,11 +9,12 @@ namespace exceldatos {
 
 class TfrmParam;
 class TPB1;
+struct TParamValues;
 
 // What the export component needs of its host's user interface: a message box, the progress
-// window and one pass of pending messages. The GUI implementation shows the component's own
-// windows; the console implementation writes messages and progress to standard error, for hosts
-// that run without a display.
+// window, the parameters dialog and one pass of pending messages. The GUI implementation shows
+// the component's own windows; the console implementation writes messages and progress to
+// standard error, for hosts that run without a display.
 class ExportUi {
   public:
     virtual ~ExportUi() = default;
@@ -35,10 +37,20 @@ class ExportUi {
     // The component's windows; null where the interface has none (the console).
     virtual TfrmParam* ParamForm() { return nullptr; }
     virtual TPB1* ProgressForm() { return nullptr; }
+    // Lets the user edit the values in the dialog "Parámetros"; true when confirmed, values then
+    // holding what was entered. Without windows nothing is shown and the answer is false.
+    virtual bool EditParams(TParamValues& values);
 };
 
-// The interface a component gets when its host chooses none: the GUI one when a QApplication
-// exists, else the console one.
+// The interface a component gets when its host chooses none: the one of the installed window
+// factory when it gives one (the component's windows, while a QApplication exists), else the
+// console one.
 std::unique_ptr<ExportUi> MakeDefaultExportUi();
+
+// Makes the interface with the component's windows, or null when they cannot be shown. The
+// window library (exceldatos_windows) installs it at start; a program that does not link it (the
+// command line) has none.
+using WindowUiFactory = std::function<std::unique_ptr<ExportUi>()>;
+void SetWindowUiFactory(WindowUiFactory factory);
 
 }  // namespace exceldatos

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <cstdint>
 
 namespace forms {
@@ -38,11 +37,5 @@ constexpr TColor clBtnText = systemColor(18);
 constexpr bool isSystemColor(TColor c) {
     return (static_cast<uint32_t>(c) & 0xFF000000u) != 0;
 }
-
-// The colour to display: plain colours as they are, system references through the palette of
-// the running application (black when there is none or the number is unknown).
-QColor toQColor(TColor c);
-// The plain colour value of a displayed colour (alpha is dropped).
-TColor fromQColor(const QColor& c);
 
 }  // namespace forms

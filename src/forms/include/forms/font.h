@@ -1,13 +1,10 @@
 #pragma once
 
-#include <QFont>
 #include <QObject>
 #include <string>
 
 #include "forms/color.h"
 #include "forms/font_style.h"
-
-class QWidget;
 
 namespace forms {
 
@@ -40,24 +37,11 @@ class TFont : public QObject {
     void Assign(const TFont& other);
     bool operator==(const TFont& o) const;
 
-    // Below the component surface: the Qt font for display (colour excluded), and the reverse
-    // for name, size and style.
-    QFont toQFont() const;
-    void assignQFont(const QFont& f);
-    // Shows text of a widget in this font and colour.
-    void applyTo(QWidget& w) const;
-
   private:
     std::string name_ = "MS Sans Serif";
     int height_ = -11;
     TColor color_ = clWindowText;
     TFontStyles style_;
 };
-
-// Maps the faces the designs name but this platform lacks to installed faces ("MS Sans Serif" to
-// Liberation Sans), which toQFont narrows to the design's widths, so that captions fit the
-// rectangles the designs give them rather than falling back to a much wider face. Every window
-// calls it before building its controls; the first call installs the mapping for the program.
-void UseDesignFaces();
 
 }  // namespace forms

@@ -13,7 +13,7 @@ class QMainWindow;
 
 namespace spreadsheet {
 
-class Viewer;
+class View;
 
 // The spreadsheet application served as "Excel.Application": its workbooks, its settings and,
 // while Visible, its viewer windows. A new instance registers itself as the running instance
@@ -115,7 +115,7 @@ class Application : public automation::TableObject<Application> {
     uint32_t csvHeadRows_ = 0;
     bool running_ = true;
     automation::Ref<Application> self_;  // held while visible
-    std::unique_ptr<Viewer> viewer_;
+    std::unique_ptr<View> viewer_;
 };
 
 // Asks every application of this process that is still running to quit, newest first, asking

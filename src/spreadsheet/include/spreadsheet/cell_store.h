@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -14,10 +15,11 @@ namespace spreadsheet {
 
 // The cells of one worksheet, stored sparsely: the cells of a row lie side by side, sorted by
 // column, in one block of 12-byte entries shared by the sheet's rows (a 2-byte column and kind,
-// a 2-byte style, an 8-byte payload: a number, a text reference, or the boolean of a cell that
-// holds one), and each row is its place in that block (8 bytes). A row being written grows in
-// place at the end of the block; another that grows moves there. A cell exists while it holds a
-// value or a non-default style. Rows and columns are 1-based and must be checked by the caller.
+// a 2-byte style, an 8-byte payload: a number, a text of up to 7 bytes itself, a reference to a
+// longer text, or the boolean of a cell that holds one), and each row is its place in that block
+// (8 bytes). A row being written grows in place at the end of the block; another that grows moves
+// there. A cell exists while it holds a value or a non-default style. Rows and columns are 1-based
+// and must be checked by the caller.
 class CellStore {
   public:
     CellStore() = default;
@@ -58,7 +60,8 @@ class CellStore {
     void setText(uint32_t row, uint32_t col, std::string_view text);
     void clearValue(uint32_t row, uint32_t col);
 
-    // The cell as it is stored; an Empty view with style 0 where there is none.
+    // The cell as it is stored; an Empty view with style 0 where there is none. Its text is valid
+    // until the next change of the store.
     writers::CellView view(uint32_t row, uint32_t col) const;
     uint32_t lastRow() const;
     uint32_t lastCol() const;
@@ -111,9 +114,13 @@ class CellStore {
   private:
     // One cell. The top two bits of the first half-word tell the kind: Empty (a payload of 0, or
     // 1 and 2 for a boolean false and true), Number, Text or Date; the other 14 the column less
-    // one. Twelve bytes, aligned to 4.
+    // one. A text of up to kInlineText bytes lies in the payload's first bytes, its length in the
+    // last one, marked by kInlineMark (the top bit of an arena reference, clear below 512 GiB of
+    // text). Twelve bytes, aligned to 4.
     struct Entry {
         enum Tag : uint16_t { kEmptyOrBoolean, kNumber, kText, kDate };
+        static constexpr size_t kInlineText = 7;
+        static constexpr uint8_t kInlineMark = 0x80;
         uint16_t colTag;
         uint16_t style;
         uint32_t payload[2];
@@ -127,8 +134,15 @@ class CellStore {
             payload[1] = static_cast<uint32_t>(b >> 32);
         }
         writers::CellKind kind() const;
+        const char* bytes() const { return reinterpret_cast<const char*>(payload); }
+        uint8_t lastByte() const { return static_cast<uint8_t>(bytes()[kInlineText]); }
+        bool inlineText() const { return tag() == kText && (lastByte() & kInlineMark); }
+        void setInlineText(std::string_view text);
+        std::string_view inlineView() const { return {bytes(), size_t(lastByte() & ~kInlineMark)}; }
     };
     static_assert(sizeof(Entry) == 12 && alignof(Entry) == 4);
+    // An arena reference's top bits are in the payload's last byte.
+    static_assert(std::endian::native == std::endian::little);
 
     // The place of a row's cells in the block: from start, size cells, room for capacity.
     struct Span {
@@ -176,6 +190,7 @@ class CellStore {
     void compactCells();
     void dropIfBlank(uint32_t row, uint32_t col);
     void releaseText(const Entry& e);
+    void storeText(Entry& e, std::string_view text);
     void compactText();
     writers::CellView viewOf(uint32_t row, const Entry& e) const;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -62,7 +63,9 @@ class StyleTable {
     const std::string& fontName(uint32_t id) const { return fontNames_[id]; }
     // Number format codes by id; id 0 is the general format, the empty code.
     uint32_t numberFormatId(std::string_view code);
-    static uint32_t sizeCode(double points);
+    static uint32_t sizeCode(double points) {
+        return std::bit_cast<uint32_t>(static_cast<float>(points));
+    }
 
   private:
     struct Transition {

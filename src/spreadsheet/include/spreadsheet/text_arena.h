@@ -8,8 +8,8 @@
 namespace spreadsheet {
 
 // Cell texts packed into large blocks. A text is referred to by a 64-bit reference (offset and
-// length); released texts are only counted, and the owner rebuilds the arena when too much of it
-// is garbage.
+// length); released texts are only counted, and the owner rebuilds the arena
+// when too much of it is garbage.
 class TextArena {
   public:
     uint64_t add(std::string_view text);

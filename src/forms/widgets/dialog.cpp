@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 
-#include "forms/font.h"
+#include "forms/qt_font.h"
 
 namespace forms {
 

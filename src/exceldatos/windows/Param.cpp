@@ -10,9 +10,9 @@
 #include <QScreen>
 
 #include "forms/bit_btn.h"
-#include "forms/font.h"
 #include "forms/font_dialog.h"
 #include "forms/modal_result.h"
+#include "forms/qt_font.h"
 #include "forms/str_to_int.h"
 
 namespace exceldatos {
@@ -43,7 +43,7 @@ TfrmParam::TfrmParam(QWidget* parent) : forms::TDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(240, 460);
-    forms::TFont().applyTo(*this);
+    forms::applyTo(forms::TFont(), *this);
 
     gbExcel = place<QGroupBox>(this, "gbExcel", 8, 8, 217, 65, "Excel");
     rbNewExcel = place<QRadioButton>(gbExcel, "rbNewExcel", 8, 16, 97, 17, "Nuevo Excel");
@@ -116,7 +116,7 @@ TfrmParam::TfrmParam(QWidget* parent) : forms::TDialog(parent) {
 }
 
 void TfrmParam::ShowSample(QLabel& label, const forms::TFontDialog& dialog) {
-    dialog.Font()->applyTo(label);
+    forms::applyTo(*dialog.Font(), label);
     label.adjustSize();
 }
 

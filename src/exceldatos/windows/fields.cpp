@@ -2,8 +2,8 @@
 
 #include <QStyledItemDelegate>
 
-#include "forms/color.h"
-#include "forms/font.h"
+#include "forms/qt_color.h"
+#include "forms/qt_font.h"
 
 namespace exceldatos {
 
@@ -57,7 +57,7 @@ TfrmFields::TfrmFields(QWidget* parent) : forms::TDialog(parent) {
     // The client area of a 304 x 275 window with a sizeable frame and a caption bar.
     resize(296, 248);
     setCenteredOnScreen(true);
-    setFont(forms::TFont().toQFont());
+    setFont(forms::toQFont(forms::TFont()));
     QPalette p = palette();
     p.setColor(QPalette::Window, forms::toQColor(forms::clBtnFace));
     setPalette(p);

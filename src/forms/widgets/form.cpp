@@ -1,7 +1,7 @@
 #include "forms/form.h"
 
 #include "forms/design.h"
-#include "forms/font.h"
+#include "forms/qt_font.h"
 
 namespace forms {
 

@@ -5,6 +5,9 @@
 
 namespace forms {
 
+// Whether windows can be shown: a QApplication exists (not merely a QCoreApplication).
+bool HaveWidgets();
+
 // Runs an event handler. An exception that escapes it is shown with ShowMessage and the program
 // goes on, as the application-wide handler does.
 void RunHandler(const std::function<void()>& handler);

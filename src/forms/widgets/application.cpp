@@ -8,6 +8,10 @@ namespace forms {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
+bool HaveWidgets() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
 namespace {
 void ShowCurrentException() {
     try {

@@ -5,6 +5,7 @@
 #include "exceldatos/PB1.h"
 #include "exceldatos/Param.h"
 #include "forms/message.h"
+#include "forms/modal_result.h"
 
 namespace exceldatos {
 
@@ -39,6 +40,13 @@ void GuiExportUi::SetProgressMax(int value) {
 
 void GuiExportUi::SetProgressPosition(int value) {
     progressForm_->PB->setValue(value);
+}
+
+bool GuiExportUi::EditParams(TParamValues& values) {
+    paramForm_->Load(values);
+    if (paramForm_->ShowModal() != forms::mrOk) return false;
+    values = paramForm_->Store();
+    return true;
 }
 
 }  // namespace exceldatos

@@ -23,6 +23,7 @@ class GuiExportUi : public ExportUi {
 
     TfrmParam* ParamForm() override { return paramForm_.get(); }
     TPB1* ProgressForm() override { return progressForm_.get(); }
+    bool EditParams(TParamValues& values) override;
 
   private:
     std::unique_ptr<TfrmParam> paramForm_;

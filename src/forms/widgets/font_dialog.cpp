@@ -14,6 +14,7 @@
 
 #include "forms/bit_btn.h"
 #include "forms/dialog.h"
+#include "forms/qt_font.h"
 
 namespace forms {
 
@@ -129,7 +130,7 @@ void connectSample(TDialog& dlg, const Controls& c) {
     auto update = [c] {
         TFont f;
         readInto(c, f);
-        f.applyTo(*c.sample);
+        applyTo(f, *c.sample);
     };
     update();
     QObject::connect(c.name, &QComboBox::currentTextChanged, &dlg, update);

@@ -1,4 +1,4 @@
-#include "forms/color.h"
+#include "forms/qt_color.h"
 
 #include <QGuiApplication>
 #include <QPalette>

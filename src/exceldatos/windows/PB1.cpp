@@ -6,7 +6,7 @@
 #include <QStyleOptionProgressBar>
 
 #include "forms/color.h"
-#include "forms/font.h"
+#include "forms/qt_font.h"
 
 namespace exceldatos {
 
@@ -39,7 +39,7 @@ TPB1::TPB1(QWidget* parent)
     setObjectName("PB1");
     setWindowTitle(QString::fromUtf8("Exportando datos ..."));
     setFixedSize(338, 25);
-    forms::TFont().applyTo(*this);
+    forms::applyTo(forms::TFont(), *this);
     PB = new HiddenTextBar(this);
     PB->setObjectName("PB");
     PB->setGeometry(0, 0, 338, 25);
