@@ -1019,6 +1019,126 @@ Las fuentes se indican como &quot;Nombre,Tamaño[,bold][,italic][,underline][,#R
         <source>The table %1: memo field %2 can&apos;t be given new text by this program.</source>
         <translation>La tabla %1: este programa no puede dar texto nuevo al campo memo %2.</translation>
     </message>
+    <message>
+        <source>%1: the dataset it shows is not open.</source>
+        <translation>%1: el conjunto de datos que muestra no está abierto.</translation>
+    </message>
+    <message>
+        <source>%1: a view of records is read-only.</source>
+        <translation>%1: una vista de registros es de solo lectura.</translation>
+    </message>
+    <message>
+        <source>The table %1 holds %2 complete record after the %3 its header counts; it is not read.</source>
+        <translation>La tabla %1 contiene %2 registro completo después de los %3 que cuenta su cabecera; no se lee.</translation>
+    </message>
+    <message>
+        <source>The table %1 holds %2 complete records after the %3 its header counts; they are not read.</source>
+        <translation>La tabla %1 contiene %2 registros completos después de los %3 que cuenta su cabecera; no se leen.</translation>
+    </message>
+    <message>
+        <source>field %1 (type %2) %3</source>
+        <translation>el campo %1 (tipo %2) %3</translation>
+    </message>
+    <message>
+        <source>is %1 wide, more than 20</source>
+        <translation>tiene una anchura de %1, más de 20</translation>
+    </message>
+    <message>
+        <source>has %1 decimals for a width of %2</source>
+        <translation>tiene %1 decimales para una anchura de %2</translation>
+    </message>
+    <message>
+        <source>is %1 wide instead of 8</source>
+        <translation>tiene una anchura de %1 en lugar de 8</translation>
+    </message>
+    <message>
+        <source>is %1 wide instead of 1</source>
+        <translation>tiene una anchura de %1 en lugar de 1</translation>
+    </message>
+    <message>
+        <source>is %1 wide instead of 10 or 4</source>
+        <translation>tiene una anchura de %1 en lugar de 10 o 4</translation>
+    </message>
+    <message>
+        <source>is %1 wide instead of 4</source>
+        <translation>tiene una anchura de %1 en lugar de 4</translation>
+    </message>
+    <message>
+        <source>it holds %1 bytes, fewer than the 32 bytes of a header</source>
+        <translation>contiene %1 bytes, menos que los 32 bytes de una cabecera</translation>
+    </message>
+    <message>
+        <source>the header length %1 is too small for one field</source>
+        <translation>la longitud de cabecera %1 es demasiado pequeña para un campo</translation>
+    </message>
+    <message>
+        <source>the header length %1 runs past the end of the file</source>
+        <translation>la longitud de cabecera %1 pasa del final del fichero</translation>
+    </message>
+    <message>
+        <source>the name of field %1 has no terminating NUL</source>
+        <translation>el nombre del campo %1 no termina en NUL</translation>
+    </message>
+    <message>
+        <source>field %1 has no name</source>
+        <translation>el campo %1 no tiene nombre</translation>
+    </message>
+    <message>
+        <source>field %1 has length 0</source>
+        <translation>el campo %1 tiene longitud 0</translation>
+    </message>
+    <message>
+        <source>field %1 runs past the end of the %2-byte record</source>
+        <translation>el campo %1 pasa del final del registro de %2 bytes</translation>
+    </message>
+    <message>
+        <source>the record length %1 is not 1 + the sum of the field lengths (%2)</source>
+        <translation>la longitud de registro %1 no es 1 + la suma de las longitudes de los campos (%2)</translation>
+    </message>
+    <message>
+        <source>The table %1 claims %2 records but holds only %3 complete ones; the rest is missing.</source>
+        <translation>La tabla %1 declara %2 registros pero solo contiene %3 completos; falta el resto.</translation>
+    </message>
+    <message>
+        <source>The PostgreSQL client library cannot be loaded: %1</source>
+        <translation>No se puede cargar la biblioteca cliente de PostgreSQL: %1</translation>
+    </message>
+    <message>
+        <source>The PostgreSQL client library lacks %1</source>
+        <translation>A la biblioteca cliente de PostgreSQL le falta %1</translation>
+    </message>
+    <message>
+        <source>%1: %2 can&apos;t change while the query is open.</source>
+        <translation>%1: %2 no puede cambiar mientras la consulta está abierta.</translation>
+    </message>
+    <message>
+        <source>%1: the query has neither SQL nor a table name.</source>
+        <translation>%1: la consulta no tiene ni SQL ni nombre de tabla.</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is not a table name.</source>
+        <translation>%1: "%2" no es un nombre de tabla.</translation>
+    </message>
+    <message>
+        <source>%1: no database is named.</source>
+        <translation>%1: no se ha indicado ninguna base de datos.</translation>
+    </message>
+    <message>
+        <source>%1: the query returned fewer records (%2) than it counted (%3).</source>
+        <translation>%1: la consulta devolvió menos registros (%2) de los que contó (%3).</translation>
+    </message>
+    <message>
+        <source>%1: the query&apos;s records are read forward only; record %2 can&apos;t be reached from record %3.</source>
+        <translation>%1: los registros de la consulta solo se leen hacia delante; no se puede llegar al registro %2 desde el registro %3.</translation>
+    </message>
+    <message>
+        <source>%1: the query&apos;s records are read forward only; record %2 can&apos;t be read by its number.</source>
+        <translation>%1: los registros de la consulta solo se leen hacia delante; el registro %2 no se puede leer por su número.</translation>
+    </message>
+    <message>
+        <source>%1: the query is read-only; its records can&apos;t be changed.</source>
+        <translation>%1: la consulta es de solo lectura; sus registros no se pueden cambiar.</translation>
+    </message>
 </context>
 <context>
     <name>exceldatos</name>

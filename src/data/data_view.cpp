@@ -1,5 +1,7 @@
 #include "data/data_view.h"
 
+#include "automation/translation.h"
+
 namespace data {
 
 void TDataView::SetRecords(std::vector<int64_t> records) {
@@ -23,7 +25,8 @@ int64_t TDataView::sourceRecord(int64_t recNo) const {
 
 std::vector<TFieldDef> TDataView::readStructure() {
     if (!source_.Active())
-        throw DatabaseError(displayName() + ": the dataset it shows is not open.");
+        throw DatabaseError(automation::arg(
+            EXCELDATOS_TR("data", "%1: the dataset it shows is not open."), {displayName()}));
     return source_.FieldDefs().items();
 }
 
@@ -39,8 +42,8 @@ void TDataView::reach() const {
     if (source_.RecNo() == target_) return;
     source_.MoveTo(target_);
     if (source_.RecNo() != target_)
-        throw DatabaseError(displayName() + ": record " + std::to_string(target_) +
-                            " can't be read.");
+        throw DatabaseError(automation::arg(EXCELDATOS_TR("data", "%1: record %2 can't be read."),
+                                            {displayName(), std::to_string(target_)}));
 }
 
 automation::Variant TDataView::fieldValue(int index) const {
@@ -66,7 +69,8 @@ void TDataView::deleteRecord() {
 }
 
 void TDataView::checkWritable() {
-    throw DatabaseError(displayName() + ": a view of records is read-only.");
+    throw DatabaseError(automation::arg(
+        EXCELDATOS_TR("data", "%1: a view of records is read-only."), {displayName()}));
 }
 
 }  // namespace data

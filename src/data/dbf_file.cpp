@@ -23,10 +23,6 @@ int openFile(const std::string& path, int flags) {
     return openRegular(path, flags, EXCELDATOS_TR("data", "The table"));
 }
 
-std::string records(int64_t n) {
-    return std::to_string(n) + (n == 1 ? " complete record" : " complete records");
-}
-
 }  // namespace
 
 DbfFile::DbfFile(const std::string& path, bool readOnly) : path_(path) {
@@ -116,9 +112,16 @@ void DbfFile::load() {
 void DbfFile::noteUncounted() {
     const int64_t extra = countUncounted();
     if (extra == 0) return;
-    layout_.warnings.push_back("The table " + path_ + " holds " + records(extra) + " after the " +
-                               std::to_string(layout_.claimedRecords) + " its header counts; " +
-                               (extra == 1 ? "it is" : "they are") + " not read.");
+    const char* text = extra == 1
+                           ? EXCELDATOS_TR_NOOP("data",
+                                                "The table %1 holds %2 complete record after the "
+                                                "%3 its header counts; it is not read.")
+                           : EXCELDATOS_TR_NOOP("data",
+                                                "The table %1 holds %2 complete records after the "
+                                                "%3 its header counts; they are not read.");
+    layout_.warnings.push_back(
+        automation::arg(automation::translate("data", text),
+                        {path_, std::to_string(extra), std::to_string(layout_.claimedRecords)}));
     if (writable_) {
         writable_ = false;
         readOnlyReason_ =

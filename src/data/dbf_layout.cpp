@@ -60,7 +60,8 @@ TFieldDef fieldDef(DbfField& f, const std::string& file) {
     d.Name = shown(f.name);
     d.Size = f.length;
     auto bad = [&](const std::string& what) {
-        damaged(file, "field " + d.Name + " (type " + std::string(1, f.type) + ") " + what);
+        damaged(file, automation::arg(EXCELDATOS_TR("data", "field %1 (type %2) %3"),
+                                      {d.Name, std::string(1, f.type), what}));
     };
     switch (f.type) {
         case 'C':
@@ -69,35 +70,46 @@ TFieldDef fieldDef(DbfField& f, const std::string& file) {
             break;
         case 'N':
         case 'F':
-            if (f.length > 20) bad("is " + std::to_string(f.length) + " wide, more than 20");
+            if (f.length > 20)
+                bad(automation::arg(EXCELDATOS_TR("data", "is %1 wide, more than 20"),
+                                    {std::to_string(f.length)}));
             if (f.decimals > 0 && f.decimals >= f.length)
-                bad("has " + std::to_string(f.decimals) + " decimals for a width of " +
-                    std::to_string(f.length));
+                bad(automation::arg(EXCELDATOS_TR("data", "has %1 decimals for a width of %2"),
+                                    {std::to_string(f.decimals), std::to_string(f.length)}));
             d.DataType = numericType(f);
             d.Decimals = f.decimals;
             break;
         case 'D':
-            if (f.length != 8) bad("is " + std::to_string(f.length) + " wide instead of 8");
+            if (f.length != 8)
+                bad(automation::arg(EXCELDATOS_TR("data", "is %1 wide instead of 8"),
+                                    {std::to_string(f.length)}));
             d.DataType = ftDate;
             break;
         case 'L':
-            if (f.length != 1) bad("is " + std::to_string(f.length) + " wide instead of 1");
+            if (f.length != 1)
+                bad(automation::arg(EXCELDATOS_TR("data", "is %1 wide instead of 1"),
+                                    {std::to_string(f.length)}));
             d.DataType = ftBoolean;
             break;
         case 'M':
             if (f.length != 10 && f.length != 4)
-                bad("is " + std::to_string(f.length) + " wide instead of 10 or 4");
+                bad(automation::arg(EXCELDATOS_TR("data", "is %1 wide instead of 10 or 4"),
+                                    {std::to_string(f.length)}));
             f.binaryMemo = f.length == 4;
             d.DataType = ftMemo;
             break;
         case 'I':
-            if (f.length != 4) bad("is " + std::to_string(f.length) + " wide instead of 4");
+            if (f.length != 4)
+                bad(automation::arg(EXCELDATOS_TR("data", "is %1 wide instead of 4"),
+                                    {std::to_string(f.length)}));
             d.DataType = ftInteger;
             break;
         case 'B':
         case 'Y':
         case 'T':
-            if (f.length != 8) bad("is " + std::to_string(f.length) + " wide instead of 8");
+            if (f.length != 8)
+                bad(automation::arg(EXCELDATOS_TR("data", "is %1 wide instead of 8"),
+                                    {std::to_string(f.length)}));
             d.DataType = f.type == 'B' ? ftFloat : f.type == 'Y' ? ftCurrency : ftDateTime;
             break;
         default:
@@ -114,8 +126,10 @@ TFieldDef fieldDef(DbfField& f, const std::string& file) {
 
 DbfLayout DbfLayout::parse(const std::string& head, int64_t fileSize, const std::string& file) {
     if (fileSize < 32 || head.size() < 32)
-        damaged(file, "it holds " + std::to_string(fileSize) +
-                          " bytes, fewer than the 32 bytes of a header");
+        damaged(file, automation::arg(EXCELDATOS_TR("data",
+                                                    "it holds %1 bytes, fewer than the "
+                                                    "32 bytes of a header"),
+                                      {std::to_string(fileSize)}));
     const auto* h = reinterpret_cast<const unsigned char*>(head.data());
     DbfLayout L;
     L.version = h[0];
@@ -137,11 +151,14 @@ DbfLayout DbfLayout::parse(const std::string& head, int64_t fileSize, const std:
     L.foxpro = L.version == 0xF5 || L.version == 0x30 || L.version == 0x31;
 
     if (L.headerLength < 32 + 32 + 1)
-        damaged(file, "the header length " + std::to_string(L.headerLength) +
-                          " is too small for one field");
+        damaged(file, automation::arg(
+                          EXCELDATOS_TR("data", "the header length %1 is too small for one field"),
+                          {std::to_string(L.headerLength)}));
     if (L.headerLength > fileSize || static_cast<size_t>(L.headerLength) > head.size())
-        damaged(file, "the header length " + std::to_string(L.headerLength) +
-                          " runs past the end of the file");
+        damaged(file, automation::arg(EXCELDATOS_TR("data",
+                                                    "the header length %1 runs past the "
+                                                    "end of the file"),
+                                      {std::to_string(L.headerLength)}));
     if (L.recordLength == 0) damaged(file, EXCELDATOS_TR("data", "the record length is 0"));
 
     int pos = 32;
@@ -152,21 +169,28 @@ DbfLayout DbfLayout::parse(const std::string& head, int64_t fileSize, const std:
         const unsigned char* d = h + pos;
         const void* nul = std::memchr(d, 0, 11);
         if (!nul)
-            damaged(file, "the name of field " + std::to_string(L.fields.size() + 1) +
-                              " has no terminating NUL");
+            damaged(file, automation::arg(EXCELDATOS_TR("data",
+                                                        "the name of field %1 has no "
+                                                        "terminating NUL"),
+                                          {std::to_string(L.fields.size() + 1)}));
         DbfField f;
         f.name.assign(reinterpret_cast<const char*>(d), static_cast<const unsigned char*>(nul) - d);
         if (f.name.empty())
-            damaged(file, "field " + std::to_string(L.fields.size() + 1) + " has no name");
+            damaged(file, automation::arg(EXCELDATOS_TR("data", "field %1 has no name"),
+                                          {std::to_string(L.fields.size() + 1)}));
         f.type = static_cast<char>(d[11]);
         f.length = d[16];
         f.decimals = d[17];
-        if (f.length == 0) damaged(file, "field " + shown(f.name) + " has length 0");
+        if (f.length == 0)
+            damaged(file, automation::arg(EXCELDATOS_TR("data", "field %1 has length 0"),
+                                          {shown(f.name)}));
         f.offset = offset;
         f.def = fieldDef(f, file);
         if (offset + f.length > L.recordLength)
-            damaged(file, "field " + shown(f.name) + " runs past the end of the " +
-                              std::to_string(L.recordLength) + "-byte record");
+            damaged(file, automation::arg(EXCELDATOS_TR("data",
+                                                        "field %1 runs past the end of "
+                                                        "the %2-byte record"),
+                                          {shown(f.name), std::to_string(L.recordLength)}));
         offset += f.length;
         L.fields.push_back(std::move(f));
     }
@@ -176,17 +200,20 @@ DbfLayout DbfLayout::parse(const std::string& head, int64_t fileSize, const std:
     }
     if (L.fields.empty()) damaged(file, EXCELDATOS_TR("data", "it has no fields"));
     if (offset != L.recordLength)
-        damaged(file, "the record length " + std::to_string(L.recordLength) +
-                          " is not 1 + the sum of the field lengths (" + std::to_string(offset) +
-                          ")");
+        damaged(file, automation::arg(EXCELDATOS_TR("data",
+                                                    "the record length %1 is not 1 + the "
+                                                    "sum of the field lengths (%2)"),
+                                      {std::to_string(L.recordLength), std::to_string(offset)}));
 
     int64_t room = (fileSize - L.headerLength) / L.recordLength;
     L.roomForRecords = room;
     L.storedRecords = std::min<int64_t>(room, L.claimedRecords);
     if (room < L.claimedRecords) {
-        L.warnings.push_back("The table " + file + " claims " + std::to_string(L.claimedRecords) +
-                             " records but holds only " + std::to_string(room) +
-                             " complete ones; the rest is missing.");
+        L.warnings.push_back(automation::arg(
+            EXCELDATOS_TR("data",
+                          "The table %1 claims %2 records but holds only %3 complete ones; "
+                          "the rest is missing."),
+            {file, std::to_string(L.claimedRecords), std::to_string(room)}));
     }
     return L;
 }

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "automation/translation.h"
+
 #pragma GCC visibility push(hidden)
 #include <libpq-fe.h>
 
@@ -19,8 +21,9 @@ void* library() {
     if (!handle) {
         handle = dlopen(kLibrary, RTLD_NOW | RTLD_GLOBAL);
         if (!handle)
-            throw std::runtime_error(
-                std::string("The PostgreSQL client library cannot be loaded: ") + dlerror());
+            throw std::runtime_error(automation::arg(
+                EXCELDATOS_TR("data", "The PostgreSQL client library cannot be loaded: %1"),
+                {dlerror()}));
     }
     return handle;
 }
@@ -28,7 +31,9 @@ void* library() {
 template <class F>
 F* resolve(const char* name) {
     void* f = dlsym(library(), name);
-    if (!f) throw std::runtime_error(std::string("The PostgreSQL client library lacks ") + name);
+    if (!f)
+        throw std::runtime_error(automation::arg(
+            EXCELDATOS_TR("data", "The PostgreSQL client library lacks %1"), {name}));
     return reinterpret_cast<F*>(f);
 }
 

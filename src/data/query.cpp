@@ -145,8 +145,9 @@ TQuery::~TQuery() = default;
 
 void TQuery::requireClosed(const char* property) const {
     if (Active())
-        throw DatabaseError(displayName() + ": " + property +
-                            " can't change while the query is open.");
+        throw DatabaseError(
+            automation::arg(EXCELDATOS_TR("data", "%1: %2 can't change while the query is open."),
+                            {displayName(), property}));
 }
 
 void TQuery::SetDatabaseName(const QString& name) {
@@ -247,13 +248,16 @@ std::string TQuery::Statement() const {
     if (!sql_.trimmed().isEmpty()) return sql_.toStdString();
     const std::string table = tableName_.trimmed().toStdString();
     if (table.empty())
-        throw DatabaseError(displayName() + ": the query has neither SQL nor a table name.");
+        throw DatabaseError(automation::arg(
+            EXCELDATOS_TR("data", "%1: the query has neither SQL nor a table name."),
+            {displayName()}));
     std::string quoted;
     for (size_t from = 0;;) {
         const size_t dot = quoted.empty() ? table.find('.', from) : std::string::npos;
         const std::string part = table.substr(from, dot == std::string::npos ? dot : dot - from);
         if (part.empty())
-            throw DatabaseError(displayName() + ": \"" + table + "\" is not a table name.");
+            throw DatabaseError(automation::arg(
+                EXCELDATOS_TR("data", "%1: \"%2\" is not a table name."), {displayName(), table}));
         quoted += (quoted.empty() ? "" : ".") + query_text::quoteIdentifier(part);
         if (dot == std::string::npos) break;
         from = dot + 1;
@@ -263,7 +267,8 @@ std::string TQuery::Statement() const {
 
 std::unique_ptr<QueryConnection> TQuery::connect() const {
     if (databaseName_.trimmed().isEmpty())
-        throw DatabaseError(TDataSet::displayName() + ": no database is named.");
+        throw DatabaseError(automation::arg(EXCELDATOS_TR("data", "%1: no database is named."),
+                                            {TDataSet::displayName()}));
     std::unique_ptr<QueryConnection> connection =
         isServerUri(databaseName_)
             ? openPostgres(databaseName_.toStdString(), SourceName(), timeout_)
@@ -336,9 +341,10 @@ bool TQuery::fetch() {
                            "first such value of the field; later ones are not reported)."));
     };
     if (!connection_->fetch(row_, report)) {
-        throw DatabaseError(displayName() + ": the query returned fewer records (" +
-                            std::to_string(position_) + ") than it counted (" +
-                            std::to_string(count_) + ").");
+        throw DatabaseError(automation::arg(
+            EXCELDATOS_TR("data",
+                          "%1: the query returned fewer records (%2) than it counted (%3)."),
+            {displayName(), std::to_string(position_), std::to_string(count_)}));
     }
     position_ = recNo;
     return true;
@@ -348,9 +354,11 @@ bool TQuery::fetch() {
 bool TQuery::seek(int64_t recNo) {
     if (!connection_) return false;
     if (recNo < position_)
-        throw DatabaseError(displayName() + ": the query's records are read forward only; record " +
-                            std::to_string(recNo) + " can't be reached from record " +
-                            std::to_string(position_) + ".");
+        throw DatabaseError(
+            automation::arg(EXCELDATOS_TR("data",
+                                          "%1: the query's records are read forward only; record "
+                                          "%2 can't be reached from record %3."),
+                            {displayName(), std::to_string(recNo), std::to_string(position_)}));
     while (position_ < recNo) fetch();
     return true;
 }
@@ -376,12 +384,17 @@ bool TQuery::valueFits(int index) const {
 
 Variant TQuery::valueAt(int64_t recNo, int index) {
     if (recNo == position_) return fieldValue(index);
-    throw DatabaseError(displayName() + ": the query's records are read forward only; record " +
-                        std::to_string(recNo) + " can't be read by its number.");
+    throw DatabaseError(
+        automation::arg(EXCELDATOS_TR("data",
+                                      "%1: the query's records are read forward only; record %2 "
+                                      "can't be read by its number."),
+                        {displayName(), std::to_string(recNo)}));
 }
 
 void TQuery::checkWritable() {
-    throw DatabaseError(displayName() + ": the query is read-only; its records can't be changed.");
+    throw DatabaseError(automation::arg(
+        EXCELDATOS_TR("data", "%1: the query is read-only; its records can't be changed."),
+        {displayName()}));
 }
 
 void TQuery::writeRecord(const std::vector<Variant>&, bool) {
