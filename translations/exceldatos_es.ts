@@ -1117,7 +1117,7 @@ Las fuentes se indican como &quot;Nombre,Tamaño[,bold][,italic][,underline][,#R
     </message>
     <message>
         <source>%1: &quot;%2&quot; is not a table name.</source>
-        <translation>%1: "%2" no es un nombre de tabla.</translation>
+        <translation>%1: &quot;%2&quot; no es un nombre de tabla.</translation>
     </message>
     <message>
         <source>%1: no database is named.</source>
