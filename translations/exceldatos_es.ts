@@ -118,10 +118,6 @@
         <translation>LibreOffice Calc no respondió durante %1 s</translation>
     </message>
     <message>
-        <source>SaveAs needs a file name</source>
-        <translation>SaveAs necesita un nombre de archivo</translation>
-    </message>
-    <message>
         <source>Cannot save as &apos;%1&apos;: LibreOffice Calc saves .xlsx, .xls, .csv and .ods files</source>
         <translation>No se puede guardar como &apos;%1&apos;: LibreOffice Calc guarda archivos .xlsx, .xls, .csv y .ods</translation>
     </message>
@@ -156,10 +152,6 @@
     <message>
         <source>&apos;%1&apos; does not name rows</source>
         <translation>&apos;%1&apos; no nombra filas</translation>
-    </message>
-    <message>
-        <source>AutoFilterMode can only be set to False: use a range&apos;s AutoFilter to add a filter</source>
-        <translation>AutoFilterMode solo admite False: use AutoFilter de un rango para añadir un filtro</translation>
     </message>
 </context>
 <context>
@@ -1216,20 +1208,12 @@ Las fuentes se indican como &quot;Nombre,Tamaño[,bold][,italic][,underline][,#R
         <translation>El libro &apos;%1&apos; se ha cerrado</translation>
     </message>
     <message>
-        <source>SaveAs needs a file name</source>
-        <translation>SaveAs necesita un nombre de archivo</translation>
-    </message>
-    <message>
         <source>Cannot save the workbook &apos;%1&apos; as &apos;%2&apos;: a workbook named &apos;%3&apos; is already open. Close it or choose another name.</source>
         <translation>No se puede guardar el libro &apos;%1&apos; como &apos;%2&apos;: ya hay abierto un libro llamado &apos;%3&apos;. Ciérrelo o elija otro nombre.</translation>
     </message>
     <message>
         <source>AutoFilter needs a range with data: the cell %1 and those around it are empty</source>
         <translation>AutoFilter necesita un rango con datos: la celda %1 y las que la rodean están vacías</translation>
-    </message>
-    <message>
-        <source>AutoFilterMode can only be set to False: use a range&apos;s AutoFilter to add a filter</source>
-        <translation>AutoFilterMode solo admite False: use AutoFilter de un rango para añadir un filtro</translation>
     </message>
     <message>
         <source>Too many different cell formats in the workbook (at most 64000)</source>
@@ -1405,6 +1389,14 @@ Las fuentes se indican como &quot;Nombre,Tamaño[,bold][,italic][,underline][,#R
     <message>
         <source>Weight takes 1, 2, -4138 or 4, not %1</source>
         <translation>Weight admite 1, 2, -4138 o 4, no %1</translation>
+    </message>
+    <message>
+        <source>SaveAs needs a file name</source>
+        <translation>SaveAs necesita un nombre de archivo</translation>
+    </message>
+    <message>
+        <source>AutoFilterMode can only be set to False: use a range&apos;s AutoFilter to add a filter</source>
+        <translation>AutoFilterMode solo admite False: use AutoFilter de un rango para añadir un filtro</translation>
     </message>
 </context>
 <context>

@@ -81,7 +81,7 @@ Variant WorkbookObject::sheets(Args args, std::string_view member) {
 // workbooks never share a name.
 Variant WorkbookObject::saveAs(Args args, std::string_view member) {
     std::string fileName = automation::stringArg(args, 0, member);
-    if (fileName.empty()) fail(EXCELDATOS_TR("calc", "SaveAs needs a file name"));
+    if (fileName.empty()) surface::noFileName();
     std::filesystem::path path = std::filesystem::absolute(fileName);
     if (!path.has_extension()) path += ".xlsx";
     const std::string extension = lower(path.extension().string());

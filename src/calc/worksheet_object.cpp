@@ -195,10 +195,7 @@ Variant WorksheetObject::autoFilterMode(Args, std::string_view) {
 }
 
 void WorksheetObject::setAutoFilterMode(Args args, std::string_view member) {
-    if (automation::boolArg(args, 0, member))
-        fail(EXCELDATOS_TR("calc",
-                           "AutoFilterMode can only be set to False: use a range's "
-                           "AutoFilter to add a filter"));
+    if (automation::boolArg(args, 0, member)) surface::autoFilterModeOnlyOff();
     const int32_t index = sheetIndex();
     app_->session().flush();
     app_->session().run([&] {

@@ -124,7 +124,7 @@ QMainWindow* Application::windowOf(const Workbook& book) const {
 
 // Two open workbooks never share a name: the name is how workbooks and windows are found.
 void Application::saveAs(Workbook& book, const std::string& fileName) {
-    if (fileName.empty()) fail(EXCELDATOS_TR("spreadsheet", "SaveAs needs a file name"));
+    if (fileName.empty()) surface::noFileName();
     const std::string name = savedName(fileName);
     for (const auto& other : books_)
         if (other.get() != &book && sameName(other->name(), name))

@@ -35,6 +35,16 @@ void disconnected(const std::string& reason) {
     throw automation::AutomationError(automation::ErrorCode::Disconnected, message);
 }
 
+void noFileName() {
+    fail(EXCELDATOS_TR("surface", "SaveAs needs a file name"));
+}
+
+void autoFilterModeOnlyOff() {
+    fail(EXCELDATOS_TR("surface",
+                       "AutoFilterMode can only be set to False: use a range's AutoFilter to add a "
+                       "filter"));
+}
+
 void cellOutside(int32_t row, int32_t col) {
     if (row < 1 || row > kMaxRows)
         fail(automation::arg(

@@ -161,10 +161,7 @@ Variant WorksheetObject::autoFilterMode(Args, std::string_view) {
 
 // Writing False removes the filter; a filter is put on with a range's AutoFilter.
 void WorksheetObject::setAutoFilterMode(Args args, std::string_view member) {
-    if (automation::boolArg(args, 0, member))
-        fail(EXCELDATOS_TR("spreadsheet",
-                           "AutoFilterMode can only be set to False: use a range's "
-                           "AutoFilter to add a filter"));
+    if (automation::boolArg(args, 0, member)) surface::autoFilterModeOnlyOff();
     if (!sheet_.autoFilter()) return;
     sheet_.setAutoFilter(std::nullopt);
     book_.markChanged();

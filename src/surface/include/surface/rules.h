@@ -24,6 +24,10 @@ inline constexpr int32_t kMaxSheetsInNewWorkbook = 255;
 // document is gone: AutomationError (Disconnected) "The object invoked has disconnected from its
 // clients", followed by ": " and the reason when one is given.
 [[noreturn]] void disconnected(const std::string& reason = {});
+// SaveAs given an empty file name.
+[[noreturn]] void noFileName();
+// AutoFilterMode set to True: only a range's AutoFilter puts a filter on.
+[[noreturn]] void autoFilterModeOnlyOff();
 
 // Whether a row and column lie on a worksheet.
 inline bool isCell(int32_t row, int32_t col) {
