@@ -137,22 +137,6 @@
         <source>Cannot save as &apos;%1&apos;: another LibreOffice has the file open (lock file &apos;%2&apos;: %3). Close it there, or delete the lock file if that LibreOffice no longer runs.</source>
         <translation>No se puede guardar como &apos;%1&apos;: otro LibreOffice tiene el archivo abierto (archivo de bloqueo &apos;%2&apos;: %3). Ciérrelo allí, o borre el archivo de bloqueo si ese LibreOffice ya no se está ejecutando.</translation>
     </message>
-    <message>
-        <source>%1 takes ranges of its own worksheet</source>
-        <translation>%1 admite rangos de su propia hoja</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; is not a cell address</source>
-        <translation>&apos;%1&apos; no es una dirección de celda</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; does not name columns</source>
-        <translation>&apos;%1&apos; no nombra columnas</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; does not name rows</source>
-        <translation>&apos;%1&apos; no nombra filas</translation>
-    </message>
 </context>
 <context>
     <name>cli</name>
@@ -1219,18 +1203,6 @@ Las fuentes se indican como &quot;Nombre,Tamaño[,bold][,italic][,underline][,#R
         <source>Too many different cell formats in the workbook (at most 64000)</source>
         <translation>Demasiados formatos de celda distintos en el libro (como mucho 64000)</translation>
     </message>
-    <message>
-        <source>&apos;%1&apos; is not a cell address</source>
-        <translation>&apos;%1&apos; no es una dirección de celda</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; does not name columns</source>
-        <translation>&apos;%1&apos; no nombra columnas</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; does not name rows</source>
-        <translation>&apos;%1&apos; no nombra filas</translation>
-    </message>
 </context>
 <context>
     <name>surface</name>
@@ -1397,6 +1369,22 @@ Las fuentes se indican como &quot;Nombre,Tamaño[,bold][,italic][,underline][,#R
     <message>
         <source>AutoFilterMode can only be set to False: use a range&apos;s AutoFilter to add a filter</source>
         <translation>AutoFilterMode solo admite False: use AutoFilter de un rango para añadir un filtro</translation>
+    </message>
+    <message>
+        <source>%1 takes ranges of its own worksheet</source>
+        <translation>%1 admite rangos de su propia hoja</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a cell address</source>
+        <translation>&apos;%1&apos; no es una dirección de celda</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; does not name columns</source>
+        <translation>&apos;%1&apos; no nombra columnas</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; does not name rows</source>
+        <translation>&apos;%1&apos; no nombra filas</translation>
     </message>
 </context>
 <context>

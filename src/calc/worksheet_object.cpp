@@ -120,15 +120,13 @@ WorksheetObject::Area WorksheetObject::areaArg(const Args& args, size_t i,
     if (v.type() == automation::VarType::Object) {
         auto* other = dynamic_cast<RangeObject*>(v.toObject().get());
         if (!other || other->area().sheet.sheet.get() != sheet_.sheet.get())
-            fail(automation::arg(EXCELDATOS_TR("calc", "%1 takes ranges of its own worksheet"),
-                                 {member}));
+            surface::rangeOfAnotherSheet(member);
         const CellArea& a = other->area();
         return Area{a.row, a.col, a.lastRow(), a.lastCol()};
     }
     std::string text = automation::stringArg(args, i, member);
     Area a{};
-    if (!parseArea(text, a.r1, a.c1, a.r2, a.c2))
-        fail(automation::arg(EXCELDATOS_TR("calc", "'%1' is not a cell address"), {text}));
+    if (!parseArea(text, a.r1, a.c1, a.r2, a.c2)) surface::notACellAddress(text);
     return a;
 }
 
@@ -153,8 +151,7 @@ Variant WorksheetObject::columns(Args args, std::string_view member) {
         if (text.find(':') == std::string::npos) text += ":" + text;
         int32_t r1, r2;
         if (!parseArea(text, r1, first, r2, last) || r1 != 1 || r2 != kMaxRows)
-            fail(automation::arg(EXCELDATOS_TR("calc", "'%1' does not name columns"),
-                                 {args[0].asString()}));
+            surface::notColumns(args[0].asString());
     } else {
         first = last = automation::intArg(args, 0, member);
         if (first < 1 || first > kMaxCols)
@@ -176,8 +173,7 @@ Variant WorksheetObject::rows(Args args, std::string_view member) {
         if (text.find(':') == std::string::npos) text += ":" + text;
         int32_t c1, c2;
         if (!parseArea(text, first, c1, last, c2) || c1 != 1 || c2 != kMaxCols)
-            fail(automation::arg(EXCELDATOS_TR("calc", "'%1' does not name rows"),
-                                 {args[0].asString()}));
+            surface::notRows(args[0].asString());
     } else {
         first = last = automation::intArg(args, 0, member);
         if (first < 1 || first > kMaxRows)

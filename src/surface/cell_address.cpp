@@ -16,9 +16,13 @@ namespace {
 
 // 65536 as "65,536".
 std::string withThousands(int64_t n) {
-    std::string digits = std::to_string(n);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, ",");
-    return digits;
+    const std::string digits = std::to_string(n);
+    std::string shown;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) shown.push_back(',');
+        shown.push_back(digits[i]);
+    }
+    return shown;
 }
 
 }  // namespace

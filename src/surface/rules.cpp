@@ -45,6 +45,23 @@ void autoFilterModeOnlyOff() {
                        "filter"));
 }
 
+void rangeOfAnotherSheet(std::string_view member) {
+    fail(automation::arg(EXCELDATOS_TR("surface", "%1 takes ranges of its own worksheet"),
+                         {member}));
+}
+
+void notACellAddress(std::string_view text) {
+    fail(automation::arg(EXCELDATOS_TR("surface", "'%1' is not a cell address"), {text}));
+}
+
+void notColumns(std::string_view text) {
+    fail(automation::arg(EXCELDATOS_TR("surface", "'%1' does not name columns"), {text}));
+}
+
+void notRows(std::string_view text) {
+    fail(automation::arg(EXCELDATOS_TR("surface", "'%1' does not name rows"), {text}));
+}
+
 void cellOutside(int32_t row, int32_t col) {
     if (row < 1 || row > kMaxRows)
         fail(automation::arg(

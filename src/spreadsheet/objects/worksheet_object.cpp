@@ -85,14 +85,12 @@ CellRef WorksheetObject::areaArg(const Args& args, size_t i, std::string_view me
     CellRef ref = origin();
     if (v.type() == automation::VarType::Object) {
         auto* other = dynamic_cast<RangeObject*>(v.toObject().get());
-        if (!other || other->cell().sheet != &sheet_)
-            fail(std::string(member) + " takes ranges of its own worksheet");
+        if (!other || other->cell().sheet != &sheet_) surface::rangeOfAnotherSheet(member);
         return other->cell();
     }
     std::string text = automation::stringArg(args, i, member);
     int32_t r1, c1, r2, c2;
-    if (!parseArea(text, r1, c1, r2, c2))
-        fail(automation::arg(EXCELDATOS_TR("spreadsheet", "'%1' is not a cell address"), {text}));
+    if (!parseArea(text, r1, c1, r2, c2)) surface::notACellAddress(text);
     ref.row = r1;
     ref.col = c1;
     ref.rows = r2 - r1 + 1;
@@ -121,8 +119,7 @@ Variant WorksheetObject::columns(Args args, std::string_view member) {
         if (text.find(':') == std::string::npos) text += ":" + text;
         int32_t r1, r2;
         if (!parseArea(text, r1, first, r2, last) || r1 != 1 || r2 != kMaxRows)
-            fail(automation::arg(EXCELDATOS_TR("spreadsheet", "'%1' does not name columns"),
-                                 {args[0].asString()}));
+            surface::notColumns(args[0].asString());
     } else {
         first = last = automation::intArg(args, 0, member);
         if (first < 1 || first > kMaxCols)
@@ -143,8 +140,7 @@ Variant WorksheetObject::rows(Args args, std::string_view member) {
         if (text.find(':') == std::string::npos) text += ":" + text;
         int32_t c1, c2;
         if (!parseArea(text, first, c1, last, c2) || c1 != 1 || c2 != kMaxCols)
-            fail(automation::arg(EXCELDATOS_TR("spreadsheet", "'%1' does not name rows"),
-                                 {args[0].asString()}));
+            surface::notRows(args[0].asString());
     } else {
         first = last = automation::intArg(args, 0, member);
         if (first < 1 || first > kMaxRows)

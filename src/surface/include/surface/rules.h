@@ -28,6 +28,13 @@ inline constexpr int32_t kMaxSheetsInNewWorkbook = 255;
 [[noreturn]] void noFileName();
 // AutoFilterMode set to True: only a range's AutoFilter puts a filter on.
 [[noreturn]] void autoFilterModeOnlyOff();
+// A range argument of a worksheet member that is not a range of that worksheet.
+[[noreturn]] void rangeOfAnotherSheet(std::string_view member);
+// An address argument that is not a cell or an area ("A1", "A1:C3").
+[[noreturn]] void notACellAddress(std::string_view text);
+// Columns or Rows given an address that is not whole columns ("B:D") or whole rows ("2:5").
+[[noreturn]] void notColumns(std::string_view text);
+[[noreturn]] void notRows(std::string_view text);
 
 // Whether a row and column lie on a worksheet.
 inline bool isCell(int32_t row, int32_t col) {
