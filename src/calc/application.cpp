@@ -46,26 +46,28 @@ using css::uno::Any;
 
 const automation::MemberTable<Application>& Application::table() {
     using A = Application;
-    constexpr surface::Method<Application> methods[] = {
-        {.name = "Name", .get = &A::name},
-        {.name = "Visible", .get = &A::visible, .put = &A::setVisible},
-        {.name = "DisplayAlerts", .get = &A::displayAlerts, .put = &A::setDisplayAlerts},
-        {.name = "Quit", .call = &A::quitMember},
-        {.name = "Workbooks", .get = &A::workbooks},
-        {.name = "ActiveWorkbook", .get = &A::activeWorkbook},
-        {.name = "ActiveSheet", .get = &A::activeSheet},
-        {.name = "ActiveCell", .get = &A::activeCell},
-        {.name = "Windows", .get = &A::windows},
-        {.name = "ActiveWindow", .get = &A::activeWindow},
-        {.name = "Worksheets", .get = &A::sheets},
-        {.name = "Sheets", .get = &A::sheets},
-        {.name = "SheetsInNewWorkbook",
-         .get = &A::sheetsInNewWorkbook,
-         .put = &A::setSheetsInNewWorkbook},
+    constexpr auto methods = [] {
+        return std::to_array<surface::Method<Application>>({
+            {.name = "Name", .get = &A::name},
+            {.name = "Visible", .get = &A::visible, .put = &A::setVisible},
+            {.name = "DisplayAlerts", .get = &A::displayAlerts, .put = &A::setDisplayAlerts},
+            {.name = "Quit", .call = &A::quitMember},
+            {.name = "Workbooks", .get = &A::workbooks},
+            {.name = "ActiveWorkbook", .get = &A::activeWorkbook},
+            {.name = "ActiveSheet", .get = &A::activeSheet},
+            {.name = "ActiveCell", .get = &A::activeCell},
+            {.name = "Windows", .get = &A::windows},
+            {.name = "ActiveWindow", .get = &A::activeWindow},
+            {.name = "Worksheets", .get = &A::sheets},
+            {.name = "Sheets", .get = &A::sheets},
+            {.name = "SheetsInNewWorkbook",
+             .get = &A::sheetsInNewWorkbook,
+             .put = &A::setSheetsInNewWorkbook},
+        });
     };
-    EXCELDATOS_CHECK_BINDING(surface::kApplication, methods);
+    EXCELDATOS_CHECK_BINDING(surface::kApplication, methods());
     static const automation::MemberTable<Application> t =
-        surface::bind(surface::kApplication, methods);
+        surface::bind<decltype(methods)>(surface::kApplication);
     return t;
 }
 

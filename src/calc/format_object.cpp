@@ -44,33 +44,41 @@ const surface::ObjectDecl& FormatObject::declOf(Part part) {
 // One class serves the three kinds of object, each with the members the surface gives it.
 const automation::MemberTable<FormatObject>& FormatObject::tableOf(Part part) {
     using F = FormatObject;
-    constexpr surface::Method<F> font[] = {
-        {.name = "Name", .get = &F::fontName, .put = &F::setFontName},
-        {.name = "Size", .get = &F::size, .put = &F::setSize},
-        {.name = "Bold", .get = &F::flag<Format::Bold>, .put = &F::setFlag<Format::Bold>},
-        {.name = "Italic", .get = &F::flag<Format::Italic>, .put = &F::setFlag<Format::Italic>},
-        {.name = "Underline",
-         .get = &F::flag<Format::Underline>,
-         .put = &F::setFlag<Format::Underline>},
-        {.name = "Strikethrough",
-         .get = &F::flag<Format::Strike>,
-         .put = &F::setFlag<Format::Strike>},
-        {.name = "Color", .get = &F::color, .put = &F::setColor},
+    constexpr auto font = [] {
+        return std::to_array<surface::Method<F>>({
+            {.name = "Name", .get = &F::fontName, .put = &F::setFontName},
+            {.name = "Size", .get = &F::size, .put = &F::setSize},
+            {.name = "Bold", .get = &F::flag<Format::Bold>, .put = &F::setFlag<Format::Bold>},
+            {.name = "Italic", .get = &F::flag<Format::Italic>, .put = &F::setFlag<Format::Italic>},
+            {.name = "Underline",
+             .get = &F::flag<Format::Underline>,
+             .put = &F::setFlag<Format::Underline>},
+            {.name = "Strikethrough",
+             .get = &F::flag<Format::Strike>,
+             .put = &F::setFlag<Format::Strike>},
+            {.name = "Color", .get = &F::color, .put = &F::setColor},
+        });
     };
-    constexpr surface::Method<F> interior[] = {
-        {.name = "ColorIndex", .get = &F::colorIndex, .put = &F::setColorIndex},
-        {.name = "Color", .get = &F::color},
+    constexpr auto interior = [] {
+        return std::to_array<surface::Method<F>>({
+            {.name = "ColorIndex", .get = &F::colorIndex, .put = &F::setColorIndex},
+            {.name = "Color", .get = &F::color},
+        });
     };
-    constexpr surface::Method<F> border[] = {
-        {.name = "LineStyle", .get = &F::lineStyle, .put = &F::setLineStyle},
-        {.name = "Weight", .get = &F::weight, .put = &F::setWeight},
+    constexpr auto border = [] {
+        return std::to_array<surface::Method<F>>({
+            {.name = "LineStyle", .get = &F::lineStyle, .put = &F::setLineStyle},
+            {.name = "Weight", .get = &F::weight, .put = &F::setWeight},
+        });
     };
-    EXCELDATOS_CHECK_BINDING(surface::kFont, font);
-    EXCELDATOS_CHECK_BINDING(surface::kInterior, interior);
-    EXCELDATOS_CHECK_BINDING(surface::kBorder, border);
-    static const automation::MemberTable<F> fonts = surface::bind(surface::kFont, font);
-    static const automation::MemberTable<F> interiors = surface::bind(surface::kInterior, interior);
-    static const automation::MemberTable<F> borders = surface::bind(surface::kBorder, border);
+    EXCELDATOS_CHECK_BINDING(surface::kFont, font());
+    EXCELDATOS_CHECK_BINDING(surface::kInterior, interior());
+    EXCELDATOS_CHECK_BINDING(surface::kBorder, border());
+    static const automation::MemberTable<F> fonts = surface::bind<decltype(font)>(surface::kFont);
+    static const automation::MemberTable<F> interiors =
+        surface::bind<decltype(interior)>(surface::kInterior);
+    static const automation::MemberTable<F> borders =
+        surface::bind<decltype(border)>(surface::kBorder);
     return part == Part::Font ? fonts : part == Part::Interior ? interiors : borders;
 }
 

@@ -54,30 +54,33 @@ Reference<css::table::XCellRange> CellArea::range() const {
 
 const automation::MemberTable<RangeObject>& RangeObject::table() {
     using R = RangeObject;
-    constexpr surface::Method<RangeObject> methods[] = {
-        {.name = "Value", .get = &R::value, .put = &R::setValue},
-        {.name = "Row", .get = &R::row},
-        {.name = "Column", .get = &R::column},
-        {.name = "Font", .get = &R::font},
-        {.name = "Interior", .get = &R::interior},
-        {.name = "Borders", .get = &R::borders},
-        {.name = "Select", .call = &R::select},
-        {.name = "Activate", .call = &R::select},
-        {.name = "Address", .get = &R::address},
-        {.name = "Text", .get = &R::text},
-        {.name = "Count", .get = &R::count},
-        {.name = "Columns", .get = &R::columns},
-        {.name = "Rows", .get = &R::rows},
-        {.name = "EntireColumn", .get = &R::entireColumn},
-        {.name = "EntireRow", .get = &R::entireRow},
-        {.name = "ColumnWidth", .get = &R::columnWidth, .put = &R::setColumnWidth},
-        {.name = "RowHeight", .get = &R::rowHeight, .put = &R::setRowHeight},
-        {.name = "AutoFit", .call = &R::autoFit},
-        {.name = "AutoFilter", .call = &R::autoFilter},
-        {.name = "NumberFormat", .get = &R::numberFormat, .put = &R::setNumberFormat},
+    constexpr auto methods = [] {
+        return std::to_array<surface::Method<RangeObject>>({
+            {.name = "Value", .get = &R::value, .put = &R::setValue},
+            {.name = "Row", .get = &R::row},
+            {.name = "Column", .get = &R::column},
+            {.name = "Font", .get = &R::font},
+            {.name = "Interior", .get = &R::interior},
+            {.name = "Borders", .get = &R::borders},
+            {.name = "Select", .call = &R::select},
+            {.name = "Activate", .call = &R::select},
+            {.name = "Address", .get = &R::address},
+            {.name = "Text", .get = &R::text},
+            {.name = "Count", .get = &R::count},
+            {.name = "Columns", .get = &R::columns},
+            {.name = "Rows", .get = &R::rows},
+            {.name = "EntireColumn", .get = &R::entireColumn},
+            {.name = "EntireRow", .get = &R::entireRow},
+            {.name = "ColumnWidth", .get = &R::columnWidth, .put = &R::setColumnWidth},
+            {.name = "RowHeight", .get = &R::rowHeight, .put = &R::setRowHeight},
+            {.name = "AutoFit", .call = &R::autoFit},
+            {.name = "AutoFilter", .call = &R::autoFilter},
+            {.name = "NumberFormat", .get = &R::numberFormat, .put = &R::setNumberFormat},
+        });
     };
-    EXCELDATOS_CHECK_BINDING(surface::kRange, methods);
-    static const automation::MemberTable<RangeObject> t = surface::bind(surface::kRange, methods);
+    EXCELDATOS_CHECK_BINDING(surface::kRange, methods());
+    static const automation::MemberTable<RangeObject> t =
+        surface::bind<decltype(methods)>(surface::kRange);
     return t;
 }
 

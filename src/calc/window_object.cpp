@@ -14,25 +14,28 @@ namespace calc {
 
 const automation::MemberTable<WindowObject>& WindowObject::table() {
     using W = WindowObject;
-    constexpr surface::Method<WindowObject> methods[] = {
-        {.name = "Caption", .get = &W::caption},
-        {.name = "Activate", .call = &W::activate},
-        {.name = "ScrollRow",
-         .get = &W::state<&WindowState::scrollRow>,
-         .put = &W::setState<&WindowState::scrollRow>},
-        {.name = "ScrollColumn",
-         .get = &W::state<&WindowState::scrollCol>,
-         .put = &W::setState<&WindowState::scrollCol>},
-        {.name = "SplitRow",
-         .get = &W::state<&WindowState::splitRow>,
-         .put = &W::setState<&WindowState::splitRow>},
-        {.name = "SplitColumn",
-         .get = &W::state<&WindowState::splitCol>,
-         .put = &W::setState<&WindowState::splitCol>},
-        {.name = "FreezePanes", .get = &W::freezePanes, .put = &W::setFreezePanes},
+    constexpr auto methods = [] {
+        return std::to_array<surface::Method<WindowObject>>({
+            {.name = "Caption", .get = &W::caption},
+            {.name = "Activate", .call = &W::activate},
+            {.name = "ScrollRow",
+             .get = &W::state<&WindowState::scrollRow>,
+             .put = &W::setState<&WindowState::scrollRow>},
+            {.name = "ScrollColumn",
+             .get = &W::state<&WindowState::scrollCol>,
+             .put = &W::setState<&WindowState::scrollCol>},
+            {.name = "SplitRow",
+             .get = &W::state<&WindowState::splitRow>,
+             .put = &W::setState<&WindowState::splitRow>},
+            {.name = "SplitColumn",
+             .get = &W::state<&WindowState::splitCol>,
+             .put = &W::setState<&WindowState::splitCol>},
+            {.name = "FreezePanes", .get = &W::freezePanes, .put = &W::setFreezePanes},
+        });
     };
-    EXCELDATOS_CHECK_BINDING(surface::kWindow, methods);
-    static const automation::MemberTable<WindowObject> t = surface::bind(surface::kWindow, methods);
+    EXCELDATOS_CHECK_BINDING(surface::kWindow, methods());
+    static const automation::MemberTable<WindowObject> t =
+        surface::bind<decltype(methods)>(surface::kWindow);
     return t;
 }
 

@@ -47,20 +47,22 @@ std::string lower(std::string s) {
 
 const automation::MemberTable<WorkbookObject>& WorkbookObject::table() {
     using W = WorkbookObject;
-    constexpr surface::Method<WorkbookObject> methods[] = {
-        {.name = "Name", .get = &W::name},
-        {.name = "ActiveSheet", .get = &W::activeSheet},
-        {.name = "Worksheets", .get = &W::sheets},
-        {.name = "Sheets", .get = &W::sheets},
-        {.name = "SaveAs", .call = &W::saveAs},
-        {.name = "Saved", .get = &W::saved, .put = &W::setSaved},
-        {.name = "Close", .call = &W::close},
-        {.name = "Activate", .call = &W::activate},
-        {.name = "FullName", .get = &W::fullName},
+    constexpr auto methods = [] {
+        return std::to_array<surface::Method<WorkbookObject>>({
+            {.name = "Name", .get = &W::name},
+            {.name = "ActiveSheet", .get = &W::activeSheet},
+            {.name = "Worksheets", .get = &W::sheets},
+            {.name = "Sheets", .get = &W::sheets},
+            {.name = "SaveAs", .call = &W::saveAs},
+            {.name = "Saved", .get = &W::saved, .put = &W::setSaved},
+            {.name = "Close", .call = &W::close},
+            {.name = "Activate", .call = &W::activate},
+            {.name = "FullName", .get = &W::fullName},
+        });
     };
-    EXCELDATOS_CHECK_BINDING(surface::kWorkbook, methods);
+    EXCELDATOS_CHECK_BINDING(surface::kWorkbook, methods());
     static const automation::MemberTable<WorkbookObject> t =
-        surface::bind(surface::kWorkbook, methods);
+        surface::bind<decltype(methods)>(surface::kWorkbook);
     return t;
 }
 

@@ -18,20 +18,22 @@ using css::uno::Any;
 
 const automation::MemberTable<WorksheetObject>& WorksheetObject::table() {
     using W = WorksheetObject;
-    constexpr surface::Method<WorksheetObject> methods[] = {
-        {.name = "Name", .get = &W::name, .put = &W::rename},
-        {.name = "Cells", .get = &W::cells, .put = &W::setCell},
-        {.name = "Activate", .call = &W::activate},
-        {.name = "Select", .call = &W::activate},
-        {.name = "Index", .get = &W::index},
-        {.name = "Range", .get = &W::range},
-        {.name = "Columns", .get = &W::columns},
-        {.name = "Rows", .get = &W::rows},
-        {.name = "AutoFilterMode", .get = &W::autoFilterMode, .put = &W::setAutoFilterMode},
+    constexpr auto methods = [] {
+        return std::to_array<surface::Method<WorksheetObject>>({
+            {.name = "Name", .get = &W::name, .put = &W::rename},
+            {.name = "Cells", .get = &W::cells, .put = &W::setCell},
+            {.name = "Activate", .call = &W::activate},
+            {.name = "Select", .call = &W::activate},
+            {.name = "Index", .get = &W::index},
+            {.name = "Range", .get = &W::range},
+            {.name = "Columns", .get = &W::columns},
+            {.name = "Rows", .get = &W::rows},
+            {.name = "AutoFilterMode", .get = &W::autoFilterMode, .put = &W::setAutoFilterMode},
+        });
     };
-    EXCELDATOS_CHECK_BINDING(surface::kWorksheet, methods);
+    EXCELDATOS_CHECK_BINDING(surface::kWorksheet, methods());
     static const automation::MemberTable<WorksheetObject> t =
-        surface::bind(surface::kWorksheet, methods);
+        surface::bind<decltype(methods)>(surface::kWorksheet);
     return t;
 }
 

@@ -13,17 +13,17 @@ const auto& kCells = excel::Worksheet.Cells;
 }
 
 void CellWriter::Font(int y, int x, int size, forms::TFontStyles style, forms::TColor color) const {
-    sheet_.get(kCells, y, x).get(excel::Range.Font).put(excel::Font.Size, size);
-    sheet_.get(kCells, y, x)
-        .get(excel::Range.Font)
+    sheet_.link(kCells, y, x).link(excel::Range.Font).put(excel::Font.Size, size);
+    sheet_.link(kCells, y, x)
+        .link(excel::Range.Font)
         .put(excel::Font.Bold, style.testFlag(forms::fsBold));
-    sheet_.get(kCells, y, x)
-        .get(excel::Range.Font)
+    sheet_.link(kCells, y, x)
+        .link(excel::Range.Font)
         .put(excel::Font.Italic, style.testFlag(forms::fsItalic));
-    sheet_.get(kCells, y, x)
-        .get(excel::Range.Font)
+    sheet_.link(kCells, y, x)
+        .link(excel::Range.Font)
         .put(excel::Font.Underline, style.testFlag(forms::fsUnderline));
-    sheet_.get(kCells, y, x).get(excel::Range.Font).put(excel::Font.Color, int32_t(color));
+    sheet_.link(kCells, y, x).link(excel::Range.Font).put(excel::Font.Color, int32_t(color));
 }
 
 void CellWriter::HeadLine(int y, int x, const std::string& text, const TFontxl& font) const {
@@ -33,21 +33,21 @@ void CellWriter::HeadLine(int y, int x, const std::string& text, const TFontxl& 
 
 void CellWriter::TitleBarCell(int y, int x, Variant& value) const {
     sheet_.put(kCells, y, x, automation::byRef(value));
-    sheet_.get(kCells, y, x)
-        .get(excel::Range.Borders, excel::xlEdgeBottom)
+    sheet_.link(kCells, y, x)
+        .link(excel::Range.Borders, excel::xlEdgeBottom)
         .put(excel::Border.LineStyle, excel::xlContinuous);
-    sheet_.get(kCells, y, x)
-        .get(excel::Range.Borders, excel::xlEdgeBottom)
+    sheet_.link(kCells, y, x)
+        .link(excel::Range.Borders, excel::xlEdgeBottom)
         .put(excel::Border.Weight, excel::xlThick);
-    sheet_.get(kCells, y, x)
-        .get(excel::Range.Interior)
+    sheet_.link(kCells, y, x)
+        .link(excel::Range.Interior)
         .put(excel::Interior.ColorIndex, excel::LightGreyIndex);
-    sheet_.get(kCells, y, x).get(excel::Range.Font).put(excel::Font.Bold, true);
+    sheet_.link(kCells, y, x).link(excel::Range.Font).put(excel::Font.Bold, true);
 }
 
 void CellWriter::DataFont(int y, int x, const forms::TFont& font) const {
     Font(y, x, font.Size(), font.Style(), font.Color());
-    sheet_.get(kCells, y, x).get(excel::Range.Font).put(excel::Font.Name, font.Name());
+    sheet_.link(kCells, y, x).link(excel::Range.Font).put(excel::Font.Name, font.Name());
 }
 
 void CellWriter::Put(int y, int x, Variant&& value) const {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -367,6 +368,126 @@ TEST(MemberTables, AKeptNameChecksEveryCallAndFollowsTheObjectsClass) {
         EXPECT_EQ(obj.get(item, 5).toInt(), 50);
     }
     EXPECT_EQ(echo.get(first).toString(), "First");
+}
+
+// A shelf keeps one box and lends it while nobody else holds it, as a worksheet lends its cell
+// object; the box notes how many references it had when it was last written.
+class Box : public automation::TableObject<Box> {
+  public:
+    Box() : TableObject(table()) {}
+    static const automation::MemberTable<Box>& table() {
+        static const automation::MemberTable<Box> t{
+            {.name = "Label", .get = &Box::label, .put = &Box::setLabel}};
+        return t;
+    }
+    void checkAvailable() const {}
+    Variant label(automation::Args, std::string_view) { return Variant(text); }
+    void setLabel(automation::Args args, std::string_view member) {
+        text = automation::stringArg(args, 0, member);
+        refsWhenWritten = refCount();
+    }
+    std::string text;
+    uint32_t refsWhenWritten = 0;
+};
+
+class Shelf : public automation::TableObject<Shelf> {
+  public:
+    Shelf() : TableObject(table()) {}
+    static const automation::MemberTable<Shelf>& table() {
+        static const automation::MemberTable<Shelf> t{
+            {.name = "Box", .get = &Shelf::box, .getArgs = {1, 1}, .lend = &Shelf::lendBox}};
+        return t;
+    }
+    std::string className() const override { return "Shelf"; }
+    void checkAvailable() const {
+        if (gone) throw AutomationError(ErrorCode::Disconnected, "gone");
+    }
+    Variant box(automation::Args, std::string_view) {
+        if (!box_ || box_->refCount() != 1) box_ = automation::makeRef<Box>();
+        ++made;
+        return Variant(box_);
+    }
+    automation::Object* lendBox(automation::Args args, std::string_view member) {
+        if (automation::intArg(args, 0, member) < 0) return nullptr;  // declined: box() answers
+        if (!box_ || box_->refCount() != 1) return nullptr;
+        ++lent;
+        return box_.get();
+    }
+    automation::Ref<Box> box_;
+    int made = 0, lent = 0;
+    bool gone = false;
+};
+
+// A Get used only as the target of the next call is lent where the object lends it, counted
+// where it cannot or will not, and checked and answered the same either way.
+TEST(Links, ALentObjectIsCalledWithoutAReferenceAndEveryOtherPathKeepsTheCall) {
+    const automation::Name box("Box"), label("Label");
+    auto shelf = automation::makeRef<Shelf>();
+    const automation::HeldObject held{Variant(shelf)};
+
+    held.link(box, 1).put(label, "first");  // no box yet: made by the counted call
+    EXPECT_EQ(shelf->made, 1);
+    EXPECT_EQ(shelf->box_->refsWhenWritten, 2u);
+    held.link(box, 1).put(label, "lent");
+    EXPECT_EQ(shelf->lent, 1);
+    EXPECT_EQ(shelf->box_->refsWhenWritten, 1u) << "a lent object takes no reference";
+    EXPECT_EQ(held.link(box, 1).get(label).toString(), "lent");
+
+    const Variant kept = held.get(box, 1);  // somebody else holds the box now
+    held.link(box, 1).put(label, "new");
+    EXPECT_EQ(kept.get(label).toString(), "lent") << "not lent: the shelf made another box";
+    EXPECT_EQ(shelf->box_->text, "new");
+    held.link(box, -1).put(label, "declined");
+    EXPECT_EQ(shelf->made, 4);
+    EXPECT_EQ(shelf->lent, 2);
+    EXPECT_EQ(shelf->box_->refsWhenWritten, 2u);
+
+    const struct {
+        const char* label;
+        std::function<void()> call;
+        const char* message;
+    } cases[] = {
+        {"too many", [&] { held.link(box, 1, 2).put(label, "x"); },
+         "Member 'Box' takes 1 argument(s), not 2"},
+        {"an object gone",
+         [&] {
+             shelf->gone = true;
+             held.link(box, 1).put(label, "x");
+         },
+         "gone"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.label << ": no error";
+        } catch (const AutomationError& e) {
+            EXPECT_STREQ(e.what(), c.message) << c.label;
+        }
+    }
+    EXPECT_EQ(shelf->box_->text, "declined") << "a refused call runs nothing";
+}
+
+// An object that lends nothing sees each call of a chain of links as a chain of gets; a Get
+// that answers no object ends the chain with the error the call on it would raise.
+TEST(Links, AChainOnObjectsThatLendNothingMakesEveryCall) {
+    auto sheet = automation::makeRef<RecordingObject>("Sheet");
+    auto cell = automation::makeRef<RecordingObject>("Cell");
+    auto font = automation::makeRef<RecordingObject>("Font");
+    sheet->answer("Cells", Variant(cell));
+    sheet->answer("Name", Variant("Hoja1"));
+    cell->answer("Font", Variant(font));
+    const automation::HeldObject held{Variant(sheet)};
+
+    held.link("Cells", 3, 4).link("Font").put("Size", 10);
+    Variant byRef(7);
+    held.link("Cells", automation::byRef(byRef), 4).link("Font").put("Bold", true);
+    EXPECT_EQ(sheet->log(), (std::vector<std::string>{"get Cells(3, 4)", "get Cells(7, 4)"}));
+    EXPECT_EQ(cell->log(), (std::vector<std::string>{"get Font()", "get Font()"}));
+    EXPECT_EQ(font->log(), (std::vector<std::string>{"put Size(10)", "put Bold(True)"}));
+    EXPECT_EQ(sheet->refCount(), 2u);
+    EXPECT_EQ(font->refCount(), 2u) << "every reference a chain took is given back";
+
+    EXPECT_THROW(held.link("Name").put("Size", 10), AutomationError);
 }
 
 }  // namespace

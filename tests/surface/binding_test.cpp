@@ -36,6 +36,7 @@ class Books : public automation::TableObject<Books> {
 struct Other {
     Variant get(Args, std::string_view) { return {}; }
     void put(Args, std::string_view) {}
+    automation::Object* lend(Args, std::string_view) { return nullptr; }
 };
 using M = surface::Method<Other>;
 constexpr M kMissing[] = {{.name = "LineStyle", .get = &Other::get, .put = &Other::put}};
@@ -44,12 +45,16 @@ constexpr M kExtraKind[] = {
     {.name = "Weight", .get = &Other::get, .put = &Other::put, .call = &Other::get}};
 constexpr M kRenamed[] = {{.name = "LineStyle", .get = &Other::get, .put = &Other::put},
                           {.name = "Width", .get = &Other::get, .put = &Other::put}};
+// Lending what the member does not read.
+constexpr M kLendsWithoutGet[] = {{.name = "LineStyle", .get = &Other::get, .put = &Other::put},
+                                  {.name = "Weight", .put = &Other::put, .lend = &Other::lend}};
 constexpr M kBound[] = {{.name = "LineStyle", .get = &Other::get, .put = &Other::put},
                         {.name = "Weight", .get = &Other::get, .put = &Other::put}};
 #ifndef EXCELDATOS_NO_CONSTEXPR_MEMBER_POINTERS
 static_assert(!surface::binds(surface::kBorder, kMissing));
 static_assert(!surface::binds(surface::kBorder, kExtraKind));
 static_assert(!surface::binds(surface::kBorder, kRenamed));
+static_assert(!surface::binds(surface::kBorder, kLendsWithoutGet));
 static_assert(surface::binds(surface::kBorder, kBound));
 #endif
 
@@ -57,6 +62,7 @@ TEST(SurfaceBinding, AMisboundTableIsRefusedWhenMade) {
     EXPECT_FALSE(surface::binds(surface::kBorder, kMissing));
     EXPECT_FALSE(surface::binds(surface::kBorder, kExtraKind));
     EXPECT_FALSE(surface::binds(surface::kBorder, kRenamed));
+    EXPECT_FALSE(surface::binds(surface::kBorder, kLendsWithoutGet));
     EXPECT_TRUE(surface::binds(surface::kBorder, kBound));
     EXPECT_THROW(surface::bind(surface::kBorder, kRenamed), std::logic_error);
 }

@@ -47,12 +47,15 @@ StyleProp edgeProp(StyleProp base, writers::Edge edge) {
 
 const automation::MemberTable<BorderObject>& BorderObject::table() {
     using B = BorderObject;
-    constexpr surface::Method<BorderObject> methods[] = {
-        {.name = "LineStyle", .get = &B::lineStyle, .put = &B::setLineStyle},
-        {.name = "Weight", .get = &B::weight, .put = &B::setWeight},
+    constexpr auto methods = [] {
+        return std::to_array<surface::Method<BorderObject>>({
+            {.name = "LineStyle", .get = &B::lineStyle, .put = &B::setLineStyle},
+            {.name = "Weight", .get = &B::weight, .put = &B::setWeight},
+        });
     };
-    EXCELDATOS_CHECK_BINDING(surface::kBorder, methods);
-    static const automation::MemberTable<BorderObject> t = surface::bind(surface::kBorder, methods);
+    EXCELDATOS_CHECK_BINDING(surface::kBorder, methods());
+    static const automation::MemberTable<BorderObject> t =
+        surface::bind<decltype(methods)>(surface::kBorder);
     return t;
 }
 

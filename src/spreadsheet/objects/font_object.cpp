@@ -10,25 +10,28 @@ using automation::Variant;
 
 const automation::MemberTable<FontObject>& FontObject::table() {
     using F = FontObject;
-    constexpr surface::Method<FontObject> methods[] = {
-        {.name = "Name", .get = &F::name, .put = &F::setName},
-        {.name = "Size", .get = &F::size, .put = &F::setSize},
-        {.name = "Bold",
-         .get = &F::flag<&writers::FontStyle::bold>,
-         .put = &F::setFlag<StyleProp::Bold>},
-        {.name = "Italic",
-         .get = &F::flag<&writers::FontStyle::italic>,
-         .put = &F::setFlag<StyleProp::Italic>},
-        {.name = "Underline",
-         .get = &F::flag<&writers::FontStyle::underline>,
-         .put = &F::setFlag<StyleProp::Underline>},
-        {.name = "Strikethrough",
-         .get = &F::flag<&writers::FontStyle::strikeOut>,
-         .put = &F::setFlag<StyleProp::StrikeOut>},
-        {.name = "Color", .get = &F::color, .put = &F::setColor},
+    constexpr auto methods = [] {
+        return std::to_array<surface::Method<FontObject>>({
+            {.name = "Name", .get = &F::name, .put = &F::setName},
+            {.name = "Size", .get = &F::size, .put = &F::setSize},
+            {.name = "Bold",
+             .get = &F::flag<&writers::FontStyle::bold>,
+             .put = &F::setFlag<StyleProp::Bold>},
+            {.name = "Italic",
+             .get = &F::flag<&writers::FontStyle::italic>,
+             .put = &F::setFlag<StyleProp::Italic>},
+            {.name = "Underline",
+             .get = &F::flag<&writers::FontStyle::underline>,
+             .put = &F::setFlag<StyleProp::Underline>},
+            {.name = "Strikethrough",
+             .get = &F::flag<&writers::FontStyle::strikeOut>,
+             .put = &F::setFlag<StyleProp::StrikeOut>},
+            {.name = "Color", .get = &F::color, .put = &F::setColor},
+        });
     };
-    EXCELDATOS_CHECK_BINDING(surface::kFont, methods);
-    static const automation::MemberTable<FontObject> t = surface::bind(surface::kFont, methods);
+    EXCELDATOS_CHECK_BINDING(surface::kFont, methods());
+    static const automation::MemberTable<FontObject> t =
+        surface::bind<decltype(methods)>(surface::kFont);
     return t;
 }
 

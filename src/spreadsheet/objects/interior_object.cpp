@@ -10,13 +10,15 @@ using automation::Variant;
 
 const automation::MemberTable<InteriorObject>& InteriorObject::table() {
     using I = InteriorObject;
-    constexpr surface::Method<InteriorObject> methods[] = {
-        {.name = "ColorIndex", .get = &I::colorIndex, .put = &I::setColorIndex},
-        {.name = "Color", .get = &I::color},
+    constexpr auto methods = [] {
+        return std::to_array<surface::Method<InteriorObject>>({
+            {.name = "ColorIndex", .get = &I::colorIndex, .put = &I::setColorIndex},
+            {.name = "Color", .get = &I::color},
+        });
     };
-    EXCELDATOS_CHECK_BINDING(surface::kInterior, methods);
+    EXCELDATOS_CHECK_BINDING(surface::kInterior, methods());
     static const automation::MemberTable<InteriorObject> t =
-        surface::bind(surface::kInterior, methods);
+        surface::bind<decltype(methods)>(surface::kInterior);
     return t;
 }
 

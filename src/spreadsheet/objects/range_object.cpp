@@ -17,30 +17,33 @@ using automation::Variant;
 
 const automation::MemberTable<RangeObject>& RangeObject::table() {
     using R = RangeObject;
-    constexpr surface::Method<RangeObject> methods[] = {
-        {.name = "Value", .get = &R::value, .put = &R::setValue},
-        {.name = "Row", .get = &R::row},
-        {.name = "Column", .get = &R::column},
-        {.name = "Font", .get = &R::font},
-        {.name = "Interior", .get = &R::interior},
-        {.name = "Borders", .get = &R::borders},
-        {.name = "Select", .call = &R::select},
-        {.name = "Activate", .call = &R::select},
-        {.name = "Address", .get = &R::address},
-        {.name = "Text", .get = &R::text},
-        {.name = "Count", .get = &R::count},
-        {.name = "Columns", .get = &R::columns},
-        {.name = "Rows", .get = &R::rows},
-        {.name = "EntireColumn", .get = &R::entireColumn},
-        {.name = "EntireRow", .get = &R::entireRow},
-        {.name = "ColumnWidth", .get = &R::columnWidth, .put = &R::setColumnWidth},
-        {.name = "RowHeight", .get = &R::rowHeight, .put = &R::setRowHeight},
-        {.name = "AutoFit", .call = &R::autoFit},
-        {.name = "AutoFilter", .call = &R::autoFilter},
-        {.name = "NumberFormat", .get = &R::numberFormat, .put = &R::setNumberFormat},
+    constexpr auto methods = [] {
+        return std::to_array<surface::Method<RangeObject>>({
+            {.name = "Value", .get = &R::value, .put = &R::setValue},
+            {.name = "Row", .get = &R::row},
+            {.name = "Column", .get = &R::column},
+            {.name = "Font", .get = &R::font, .lend = &R::lendFont},
+            {.name = "Interior", .get = &R::interior},
+            {.name = "Borders", .get = &R::borders},
+            {.name = "Select", .call = &R::select},
+            {.name = "Activate", .call = &R::select},
+            {.name = "Address", .get = &R::address},
+            {.name = "Text", .get = &R::text},
+            {.name = "Count", .get = &R::count},
+            {.name = "Columns", .get = &R::columns},
+            {.name = "Rows", .get = &R::rows},
+            {.name = "EntireColumn", .get = &R::entireColumn},
+            {.name = "EntireRow", .get = &R::entireRow},
+            {.name = "ColumnWidth", .get = &R::columnWidth, .put = &R::setColumnWidth},
+            {.name = "RowHeight", .get = &R::rowHeight, .put = &R::setRowHeight},
+            {.name = "AutoFit", .call = &R::autoFit},
+            {.name = "AutoFilter", .call = &R::autoFilter},
+            {.name = "NumberFormat", .get = &R::numberFormat, .put = &R::setNumberFormat},
+        });
     };
-    EXCELDATOS_CHECK_BINDING(surface::kRange, methods);
-    static const automation::MemberTable<RangeObject> t = surface::bind(surface::kRange, methods);
+    EXCELDATOS_CHECK_BINDING(surface::kRange, methods());
+    static const automation::MemberTable<RangeObject> t =
+        surface::bind<decltype(methods)>(surface::kRange);
     return t;
 }
 
@@ -92,14 +95,20 @@ Variant RangeObject::column(Args, std::string_view) {
     return Variant(cell_.col);
 }
 
-Variant RangeObject::font(Args, std::string_view) {
-    // The export sets six font properties per cell, each through its own chain: keep one font
-    // object and move it instead of allocating one per call.
+Variant RangeObject::font(Args args, std::string_view member) {
+    if (lendFont(args, member)) [[likely]]
+        return Variant(font_);
+    return newFont();
+}
+
+// The export sets six font properties per cell, each through its own chain: one font object is
+// kept and moved instead of allocating one per call, while nobody else holds it.
+automation::Object* RangeObject::lendFont(Args, std::string_view) {
     if (font_ && font_->refCount() == 1 && cell_.single()) [[likely]] {
         font_->moveTo(cell_.row, cell_.col);
-        return Variant(font_);
+        return font_.get();
     }
-    return newFont();
+    return nullptr;
 }
 
 Variant RangeObject::newFont() {

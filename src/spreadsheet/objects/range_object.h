@@ -35,6 +35,7 @@ class RangeObject : public automation::TableObject<RangeObject> {
     automation::Variant row(automation::Args, std::string_view);
     automation::Variant column(automation::Args, std::string_view);
     automation::Variant font(automation::Args, std::string_view);
+    automation::Object* lendFont(automation::Args, std::string_view);
     [[gnu::noinline]] automation::Variant newFont();
     automation::Variant interior(automation::Args, std::string_view);
     automation::Variant borders(automation::Args args, std::string_view member);

@@ -12,13 +12,15 @@ using automation::Variant;
 
 const automation::MemberTable<WindowsObject>& WindowsObject::table() {
     using W = WindowsObject;
-    constexpr surface::Method<WindowsObject> methods[] = {
-        {.name = "Item", .get = &W::itemMember},
-        {.name = "Count", .get = &W::count},
+    constexpr auto methods = [] {
+        return std::to_array<surface::Method<WindowsObject>>({
+            {.name = "Item", .get = &W::itemMember},
+            {.name = "Count", .get = &W::count},
+        });
     };
-    EXCELDATOS_CHECK_BINDING(surface::kWindows, methods);
+    EXCELDATOS_CHECK_BINDING(surface::kWindows, methods());
     static const automation::MemberTable<WindowsObject> t =
-        surface::bind(surface::kWindows, methods);
+        surface::bind<decltype(methods)>(surface::kWindows);
     return t;
 }
 

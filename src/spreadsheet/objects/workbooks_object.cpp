@@ -12,14 +12,16 @@ using automation::Variant;
 
 const automation::MemberTable<WorkbooksObject>& WorkbooksObject::table() {
     using W = WorkbooksObject;
-    constexpr surface::Method<WorkbooksObject> methods[] = {
-        {.name = "Item", .get = &W::itemMember, .call = &W::itemMember},
-        {.name = "Count", .get = &W::count, .call = &W::count},
-        {.name = "Add", .call = &W::add},
+    constexpr auto methods = [] {
+        return std::to_array<surface::Method<WorkbooksObject>>({
+            {.name = "Item", .get = &W::itemMember, .call = &W::itemMember},
+            {.name = "Count", .get = &W::count, .call = &W::count},
+            {.name = "Add", .call = &W::add},
+        });
     };
-    EXCELDATOS_CHECK_BINDING(surface::kWorkbooks, methods);
+    EXCELDATOS_CHECK_BINDING(surface::kWorkbooks, methods());
     static const automation::MemberTable<WorkbooksObject> t =
-        surface::bind(surface::kWorkbooks, methods);
+        surface::bind<decltype(methods)>(surface::kWorkbooks);
     return t;
 }
 

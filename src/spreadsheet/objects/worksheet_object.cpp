@@ -13,20 +13,22 @@ using automation::Variant;
 
 const automation::MemberTable<WorksheetObject>& WorksheetObject::table() {
     using W = WorksheetObject;
-    constexpr surface::Method<WorksheetObject> methods[] = {
-        {.name = "Name", .get = &W::name, .put = &W::rename},
-        {.name = "Cells", .get = &W::cells, .put = &W::setCell},
-        {.name = "Activate", .call = &W::activate},
-        {.name = "Select", .call = &W::activate},
-        {.name = "Index", .get = &W::index},
-        {.name = "Range", .get = &W::range},
-        {.name = "Columns", .get = &W::columns},
-        {.name = "Rows", .get = &W::rows},
-        {.name = "AutoFilterMode", .get = &W::autoFilterMode, .put = &W::setAutoFilterMode},
+    constexpr auto methods = [] {
+        return std::to_array<surface::Method<WorksheetObject>>({
+            {.name = "Name", .get = &W::name, .put = &W::rename},
+            {.name = "Cells", .get = &W::cells, .put = &W::setCell, .lend = &W::lendCell},
+            {.name = "Activate", .call = &W::activate},
+            {.name = "Select", .call = &W::activate},
+            {.name = "Index", .get = &W::index},
+            {.name = "Range", .get = &W::range},
+            {.name = "Columns", .get = &W::columns},
+            {.name = "Rows", .get = &W::rows},
+            {.name = "AutoFilterMode", .get = &W::autoFilterMode, .put = &W::setAutoFilterMode},
+        });
     };
-    EXCELDATOS_CHECK_BINDING(surface::kWorksheet, methods);
+    EXCELDATOS_CHECK_BINDING(surface::kWorksheet, methods());
     static const automation::MemberTable<WorksheetObject> t =
-        surface::bind(surface::kWorksheet, methods);
+        surface::bind<decltype(methods)>(surface::kWorksheet);
     return t;
 }
 
@@ -41,14 +43,20 @@ void WorksheetObject::rename(Args args, std::string_view member) {
 // One cell object serves the chains of an export, moved from cell to cell while nobody else
 // holds it; moving it takes no call.
 Variant WorksheetObject::cells(Args args, std::string_view member) {
+    if (lendCell(args, member)) [[likely]]
+        return Variant(range_);
+    return newCell(args, member);
+}
+
+automation::Object* WorksheetObject::lendCell(Args args, std::string_view) {
     const Variant& row = args[0];
     const Variant& col = args[1];
     if (row.type() == automation::VarType::Integer && col.type() == automation::VarType::Integer &&
         isCell(row.asInt(), col.asInt()) && range_ && range_->refCount() == 1) [[likely]] {
         range_->moveTo(row.asInt(), col.asInt());
-        return Variant(range_);
+        return range_.get();
     }
-    return newCell(args, member);
+    return nullptr;
 }
 
 Variant WorksheetObject::newCell(Args args, std::string_view member) {

@@ -21,6 +21,7 @@ class WorksheetObject : public automation::TableObject<WorksheetObject> {
     automation::Variant name(automation::Args, std::string_view);
     void rename(automation::Args args, std::string_view member);
     automation::Variant cells(automation::Args args, std::string_view member);
+    automation::Object* lendCell(automation::Args args, std::string_view member);
     [[gnu::noinline]] automation::Variant newCell(automation::Args args, std::string_view member);
     void setCell(automation::Args args, std::string_view member);
     automation::Variant activate(automation::Args, std::string_view);

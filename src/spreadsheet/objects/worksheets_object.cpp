@@ -12,14 +12,16 @@ using automation::Variant;
 
 const automation::MemberTable<WorksheetsObject>& WorksheetsObject::table() {
     using W = WorksheetsObject;
-    constexpr surface::Method<WorksheetsObject> methods[] = {
-        {.name = "Item", .get = &W::itemMember, .call = &W::itemMember},
-        {.name = "Count", .get = &W::count, .call = &W::count},
-        {.name = "Add", .call = &W::add},
+    constexpr auto methods = [] {
+        return std::to_array<surface::Method<WorksheetsObject>>({
+            {.name = "Item", .get = &W::itemMember, .call = &W::itemMember},
+            {.name = "Count", .get = &W::count, .call = &W::count},
+            {.name = "Add", .call = &W::add},
+        });
     };
-    EXCELDATOS_CHECK_BINDING(surface::kWorksheets, methods);
+    EXCELDATOS_CHECK_BINDING(surface::kWorksheets, methods());
     static const automation::MemberTable<WorksheetsObject> t =
-        surface::bind(surface::kWorksheets, methods);
+        surface::bind<decltype(methods)>(surface::kWorksheets);
     return t;
 }
 

@@ -23,19 +23,30 @@ inline constexpr Arity kAnyArgs{0, std::numeric_limits<uint32_t>::max()};
 
 // One member of an automation object of class T: its name and the methods that serve reading,
 // writing and calling it, each with the arguments it takes. A kind of call without a method is
-// refused. The method gets the member's name for its messages.
+// refused. The method gets the member's name for its messages. A member whose Get answers an
+// object the object keeps may also lend it (DirectCall::lend): the lending method takes the
+// Get's arguments and answers the object, or null when it cannot lend it this time, having
+// changed nothing.
 template <class T>
 struct Member {
     using Read = Variant (T::*)(Args args, std::string_view member);
     using Write = void (T::*)(Args args, std::string_view member);
+    using Lend = Object* (T::*)(Args args, std::string_view member);
 
     std::string_view name;
     Read get = nullptr;
     Arity getArgs{0, 0};
+    Lend lend = nullptr;
     Write put = nullptr;
     Arity putArgs{1, 1};
     Read call = nullptr;
     Arity callArgs{0, 0};
+    // Direct calls made for these very methods, where they are known when the program is built
+    // (TableObject::Direct); null ones reach the methods through the pointers above.
+    decltype(DirectCall::run) runGet = nullptr;
+    decltype(DirectCall::lend) runLend = nullptr;
+    decltype(DirectCall::put) runPut = nullptr;
+    decltype(DirectCall::run) runCall = nullptr;
 };
 
 template <class T>
@@ -86,6 +97,7 @@ class MemberTable final : public DirectTable {
             typename Member<T>::Read read;    // Get and Call
             typename Member<T>::Write write;  // Put
         };
+        typename Member<T>::Lend lendMethod;  // Get, or null
         uint32_t min;
         uint32_t max;
         const std::string_view* name;
@@ -97,25 +109,27 @@ class MemberTable final : public DirectTable {
     const Slot& slot(DispId id, InvokeKind kind) const {
         return slots_[static_cast<uint32_t>(id) * kKinds + static_cast<uint8_t>(kind)];
     }
-    // The direct call of a Get or Call method, or of a Put method; none for a class that is no
-    // TableObject.
-    template <bool kPut>
-    static auto runner() -> decltype(DirectCall::run) {
-        if constexpr (std::is_base_of_v<TableObject<T>, T>)
-            return kPut ? &TableObject<T>::runWrite : &TableObject<T>::runRead;
-        else
-            return nullptr;
-    }
-    static Slot makeSlot(typename Member<T>::Read method, Arity arity,
-                         const std::string_view& name) {
-        if (!method) return Slot{{nullptr}, {nullptr}, 1, 0, &name};
-        return Slot{{runner<false>()}, {method}, arity.min, arity.max, &name};
+    // The direct calls of a class's methods; none for a class that is no TableObject.
+    static constexpr bool kDirect = std::is_base_of_v<TableObject<T>, T>;
+    static Slot makeSlot(typename Member<T>::Read method, Arity arity, const std::string_view& name,
+                         decltype(DirectCall::run) run, typename Member<T>::Lend lend = nullptr,
+                         decltype(DirectCall::lend) runLend = nullptr) {
+        if (!method) return Slot{{nullptr, nullptr, nullptr}, {nullptr}, nullptr, 1, 0, &name};
+        Slot s{{nullptr, nullptr, nullptr}, {method}, lend, arity.min, arity.max, &name};
+        if constexpr (kDirect) {
+            s.run = run ? run : &TableObject<T>::runRead;
+            if (lend) s.lend = runLend ? runLend : &TableObject<T>::runLend;
+        }
+        return s;
     }
     static Slot makeSlot(typename Member<T>::Write method, Arity arity,
-                         const std::string_view& name) {
-        Slot s = makeSlot(typename Member<T>::Read(nullptr), arity, name);
+                         const std::string_view& name, decltype(DirectCall::put) put) {
+        Slot s = makeSlot(typename Member<T>::Read(nullptr), arity, name, nullptr);
         if (method) {
-            s.run = runner<true>();
+            if constexpr (kDirect) {
+                s.run = &TableObject<T>::runWrite;
+                s.put = put ? put : &TableObject<T>::runPut;
+            }
             s.write = method;
             s.min = arity.min;
             s.max = arity.max;
@@ -126,9 +140,9 @@ class MemberTable final : public DirectTable {
         slots_.clear();
         slots_.reserve(members_.size() * kKinds);
         for (const Member<T>& m : members_) {
-            slots_.push_back(makeSlot(m.get, m.getArgs, m.name));
-            slots_.push_back(makeSlot(m.put, m.putArgs, m.name));
-            slots_.push_back(makeSlot(m.call, m.callArgs, m.name));
+            slots_.push_back(makeSlot(m.get, m.getArgs, m.name, m.runGet, m.lend, m.runLend));
+            slots_.push_back(makeSlot(m.put, m.putArgs, m.name, m.runPut));
+            slots_.push_back(makeSlot(m.call, m.callArgs, m.name, m.runCall));
         }
     }
 
@@ -162,6 +176,36 @@ class TableObject : public Object {
         return s.run(*this, s, args);
     }
 
+    // The direct calls of one method known when the program is built: as the generic ones
+    // below, with the method called, and often inlined, without a pointer to it.
+    template <typename Member<T>::Read M, InvokeKind kKind>
+    static Variant readDirect(Object& object, const DirectCall& call, Args args) {
+        const Slot& s = static_cast<const Slot&>(call);
+        T& self = static_cast<T&>(object);
+        self.checkAvailable();
+        if (args.count < s.min || args.count > s.max) [[unlikely]]
+            refuse(s, kKind, args.count);
+        return (self.*M)(args, *s.name);
+    }
+    template <typename Member<T>::Write M>
+    static void putDirect(Object& object, const DirectCall& call, Args args) {
+        const Slot& s = static_cast<const Slot&>(call);
+        T& self = static_cast<T&>(object);
+        self.checkAvailable();
+        if (args.count < s.min || args.count > s.max) [[unlikely]]
+            refuse(s, InvokeKind::Put, args.count);
+        (self.*M)(args, *s.name);
+    }
+    template <typename Member<T>::Lend M>
+    static Object* lendDirect(Object& object, const DirectCall& call, Args args) {
+        const Slot& s = static_cast<const Slot&>(call);
+        T& self = static_cast<T&>(object);
+        self.checkAvailable();
+        if (args.count < s.min || args.count > s.max) [[unlikely]]
+            refuse(s, InvokeKind::Get, args.count);
+        return (self.*M)(args, *s.name);
+    }
+
   protected:
     explicit TableObject(const MemberTable<T>& table) : Object(table), table_(table) {}
 
@@ -178,13 +222,24 @@ class TableObject : public Object {
         return (self.*(s.read))(args, *s.name);
     }
     static Variant runWrite(Object& object, const DirectCall& call, Args args) {
+        runPut(object, call, args);
+        return Variant();
+    }
+    static void runPut(Object& object, const DirectCall& call, Args args) {
         const Slot& s = static_cast<const Slot&>(call);
         T& self = static_cast<T&>(object);
         self.checkAvailable();
         if (args.count < s.min || args.count > s.max) [[unlikely]]
             refuse(s, InvokeKind::Put, args.count);
         (self.*(s.write))(args, *s.name);
-        return Variant();
+    }
+    static Object* runLend(Object& object, const DirectCall& call, Args args) {
+        const Slot& s = static_cast<const Slot&>(call);
+        T& self = static_cast<T&>(object);
+        self.checkAvailable();
+        if (args.count < s.min || args.count > s.max) [[unlikely]]
+            refuse(s, InvokeKind::Get, args.count);
+        return (self.*(s.lendMethod))(args, *s.name);
     }
     // A kind of call the member has no method for, or a wrong count of arguments.
     [[noreturn, gnu::cold]] static void refuse(const Slot& s, InvokeKind kind, uint32_t count) {

@@ -74,10 +74,17 @@ class Object;
 
 // A call of one kind on one member of a class of objects served from a table of methods: what
 // Object::invoke would run for it once the member is found and known to serve that kind of call,
-// reached without looking it up again. It checks that the object can be used and the count of
-// arguments as invoke does.
+// reached without looking it up again. Each entry checks that the object can be used and the
+// count of arguments as invoke does.
 struct DirectCall {
     Variant (*run)(Object& self, const DirectCall& call, Args args);
+    // A Put without a result to return; null for the other kinds.
+    void (*put)(Object& self, const DirectCall& call, Args args);
+    // A Get that answers an object self keeps, lent without counting a reference: the object
+    // stays alive and unchanged until the next call on self, whatever calls are made on the
+    // object itself. Null when the member never lends; the entry itself answers null, having
+    // done nothing but the checks, when it cannot lend this time (run answers then).
+    Object* (*lend)(Object& self, const DirectCall& call, Args args);
 };
 
 // The direct calls of a class of objects; the class's objects have it as their typeKey. A Name

@@ -111,12 +111,12 @@ class Variant {
     template <class... A>
     [[gnu::always_inline]] void put(const Name& name, A&&... args) const& {
         static_assert(sizeof...(A) >= 1, "put needs a value");
-        callWith<true>(name, InvokeKind::Put, std::forward<A>(args)...);
+        putWith<true>(name, std::forward<A>(args)...);
     }
     template <class... A>
     [[gnu::always_inline]] void put(const Name& name, A&&... args) && {
         static_assert(sizeof...(A) >= 1, "put needs a value");
-        callWith<false>(name, InvokeKind::Put, std::forward<A>(args)...);
+        putWith<false>(name, std::forward<A>(args)...);
     }
     template <class... A>
     [[gnu::always_inline]] Variant call(const Name& name, A&&... args) const& {
@@ -156,10 +156,13 @@ class Variant {
     }
 
     friend class HeldObject;
+    friend class Link;
 
     // Inlined into the caller: a chain of calls then shares one frame.
     template <bool kKeep, class... A>
     [[gnu::always_inline]] Variant callWith(const Name& name, InvokeKind kind, A&&... args) const;
+    template <bool kKeep, class... A>
+    [[gnu::always_inline]] void putWith(const Name& name, A&&... args) const;
     [[noreturn]] void noObject() const;
 
     VarType type_;
@@ -180,6 +183,13 @@ inline Variant invoke(Object& obj, const Name& name, InvokeKind kind, Args args)
     if (const DirectCall* call = name.direct(obj, kind)) [[likely]]
         return call->run(obj, *call, args);
     return obj.invoke(name.id(obj), kind, args);
+}
+
+// A property put whose result, always Empty, nobody reads.
+inline void invokePut(Object& obj, const Name& name, Args args) {
+    if (const DirectCall* call = name.direct(obj, InvokeKind::Put)) [[likely]]
+        return call->put(obj, *call, args);
+    obj.invoke(name.id(obj), InvokeKind::Put, args);
 }
 
 inline int32_t intArg(const Args& args, size_t i, std::string_view member) {
@@ -276,6 +286,97 @@ inline Variant Variant::callWith(const Name& name, InvokeKind kind, A&&... args)
     return result;
 }
 
+namespace detail {
+// The arguments' by-reference mask.
+template <class... A>
+constexpr uint32_t byRefMask() {
+    uint32_t mask = 0, bit = 1;
+    ((mask |= isByRef<A>() ? bit : 0, bit <<= 1), ...);
+    return mask;
+}
+}  // namespace detail
+
+template <bool kKeep, class... A>
+inline void Variant::putWith(const Name& name, A&&... args) const {
+    constexpr uint32_t kMask = detail::byRefMask<A...>();
+    if constexpr (kMask != 0) {
+        callWith<kKeep>(name, InvokeKind::Put, std::forward<A>(args)...);
+    } else {
+        Object& obj = *toObject();
+        detail::ArgArray<sizeof...(A)> argv(std::forward<A>(args)...);
+        ObjectRef keep(kKeep ? &obj : nullptr);
+        invokePut(obj, name, Args{argv.data(), static_cast<uint32_t>(sizeof...(A)), 0});
+    }
+}
+
+// The object a Get answered, as the target of the next call of the same expression
+// (sheet.link(Cells, y, x).link(Font).put(Size, 10)): lent by the object it came from when that
+// one lends it (DirectCall::lend), so that no reference is counted, else held. Only a temporary
+// can be called, since a lent object is valid only until the next call on its lender; keep a
+// Variant (from get()) for longer.
+class Link {
+  public:
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
+
+    template <class... A>
+    [[gnu::always_inline]] Link link(const Name& name, A&&... args) && {
+        return on(*obj_, name, std::forward<A>(args)...);
+    }
+    template <class... A>
+    [[gnu::always_inline]] Variant get(const Name& name, A&&... args) && {
+        return self().template callWith<false>(name, InvokeKind::Get, std::forward<A>(args)...);
+    }
+    template <class... A>
+    [[gnu::always_inline]] void put(const Name& name, A&&... args) && {
+        static_assert(sizeof...(A) >= 1, "put needs a value");
+        constexpr uint32_t kMask = detail::byRefMask<A...>();
+        if constexpr (kMask != 0) {
+            self().template callWith<false>(name, InvokeKind::Put, std::forward<A>(args)...);
+        } else {
+            detail::ArgArray<sizeof...(A)> argv(std::forward<A>(args)...);
+            invokePut(*obj_, name, Args{argv.data(), static_cast<uint32_t>(sizeof...(A)), 0});
+        }
+    }
+    template <class... A>
+    [[gnu::always_inline]] Variant call(const Name& name, A&&... args) && {
+        return self().template callWith<false>(name, InvokeKind::Call, std::forward<A>(args)...);
+    }
+
+    // The Get of a member of obj as a link. Arguments passed by reference always take the
+    // counted call.
+    template <class... A>
+    [[gnu::always_inline]] static Link on(Object& obj, const Name& name, A&&... args) {
+        constexpr uint32_t kMask = detail::byRefMask<A...>();
+        if constexpr (kMask == 0) {
+            detail::ArgArray<sizeof...(A)> argv(std::forward<A>(args)...);
+            const Args a{argv.data(), static_cast<uint32_t>(sizeof...(A)), 0};
+            if (const DirectCall* call = name.direct(obj, InvokeKind::Get)) [[likely]] {
+                if (call->lend)
+                    if (Object* lent = call->lend(obj, *call, a)) [[likely]]
+                        return Link(lent);
+            }
+            return Link(invoke(obj, name, InvokeKind::Get, a));
+        } else {
+            Variant held = Variant(ObjectRef(&obj))
+                               .callWith<false>(name, InvokeKind::Get, std::forward<A>(args)...);
+            return Link(std::move(held));
+        }
+    }
+
+  private:
+    explicit Link(Object* lent) noexcept : obj_(lent) {}
+    explicit Link(Variant&& held) : obj_(held.toObject().get()), held_(std::move(held)) {}
+    // The object as a Variant, for the calls that answer a value: counted only when held.
+    const Variant& self() {
+        if (!held_.isObject()) held_ = Variant(ObjectRef(obj_));
+        return held_;
+    }
+
+    Object* obj_;
+    Variant held_;
+};
+
 // An object held for a stretch of calls by a holder that outlives them (a writer of cells holding
 // its worksheet): nothing but the holder can drop this reference, so its calls take none of their
 // own. Calls as Variant's.
@@ -290,11 +391,16 @@ class HeldObject {
     template <class... A>
     [[gnu::always_inline]] void put(const Name& name, A&&... args) const {
         static_assert(sizeof...(A) >= 1, "put needs a value");
-        object_.callWith<false>(name, InvokeKind::Put, std::forward<A>(args)...);
+        object_.putWith<false>(name, std::forward<A>(args)...);
     }
     template <class... A>
     [[gnu::always_inline]] Variant call(const Name& name, A&&... args) const {
         return object_.callWith<false>(name, InvokeKind::Call, std::forward<A>(args)...);
+    }
+    // A Get whose answer is the target of the next call of the expression.
+    template <class... A>
+    [[gnu::always_inline]] Link link(const Name& name, A&&... args) const {
+        return Link::on(*object_.toObject(), name, std::forward<A>(args)...);
     }
 
   private:
