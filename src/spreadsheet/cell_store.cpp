@@ -109,17 +109,21 @@ void CellStore::compactCells() {
     rows_ = std::move(fresh.rows_);
 }
 
-CellStore::Entry& CellStore::findOrInsert(uint32_t row, uint32_t col) {
-    if (row > rows_.size()) rows_.resize(row);
+CellStore::Entry& CellStore::findOrInsertSlow(uint32_t row, uint32_t col) {
+    cursor_.entry = nullptr;
+    if (row == rows_.size() + 1)
+        rows_.emplace_back();
+    else if (row > rows_.size())
+        rows_.resize(row);
     if (col > colHigh_) colHigh_ = col;
     Span* span = &rows_[row - 1];
     uint32_t i = span->size;
     if (i > 0) {
         Entry& last = at(span->start + i - 1);
-        if (last.col() == col) return last;  // the cell being written
+        if (last.col() == col) return placeCursor(row, last);  // the cell being written
         if (last.col() > col) {
             i = placeOf(*span, col);
-            if (at(span->start + i).col() == col) return at(span->start + i);
+            if (at(span->start + i).col() == col) return placeCursor(row, at(span->start + i));
         }
     }
     if (span->size == span->capacity) {
@@ -140,10 +144,18 @@ CellStore::Entry& CellStore::findOrInsert(uint32_t row, uint32_t col) {
     e.colTag = static_cast<uint16_t>(col - 1);
     e.style = 0;
     e.setBits(0);
+    return placeCursor(row, e);
+}
+
+CellStore::Entry& CellStore::placeCursor(uint32_t row, Entry& e) {
+    cursor_.entry = &e;
+    cursor_.row = row;
+    cursor_.col = e.col();
     return e;
 }
 
 void CellStore::dropIfBlank(uint32_t row, uint32_t col) {
+    cursor_.entry = nullptr;
     Span& span = rows_[row - 1];
     const uint32_t i = placeOf(span, col);
     if (i >= span.size) return;

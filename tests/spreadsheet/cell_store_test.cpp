@@ -154,6 +154,55 @@ TEST(CellStore, RowsThatGrowInAnyOrderKeepTheirCells) {
     EXPECT_EQ(s.cellCount(), 0u);
 }
 
+// The cell last written is found again without a search; whatever moved or dropped it in between,
+// the next write lands on it and nowhere else.
+TEST(CellStore, TheCellBeingWrittenIsFoundAgainAfterCellsMoveOrGo) {
+    const struct {
+        const char* label;
+        void (*between)(CellStore&);
+        uint32_t style;  // of (2, 5) after the second write
+    } cases[] = {
+        {"a cell inserted before it", [](CellStore& s) { s.setNumber(2, 1, 1); }, 3},
+        {"its row grown and moved",
+         [](CellStore& s) {
+             for (uint32_t c = 6; c < 300; ++c) s.setNumber(2, c, c);
+         },
+         3},
+        {"the first block doubled",
+         [](CellStore& s) {
+             for (uint32_t r = 3; r < 2000; ++r) s.setNumber(r, 1, r);
+         },
+         3},
+        {"it dropped", [](CellStore& s) { s.setStyle(2, 5, 0); }, 0},
+        {"another cell dropped",
+         [](CellStore& s) {
+             s.setStyle(2, 2, 4);
+             s.setStyle(2, 2, 0);
+         },
+         3},
+    };
+    for (const auto& c : cases) {
+        CellStore s;
+        s.setText(2, 4, "left");
+        s.setStyle(2, 5, 3);
+        c.between(s);
+        s.setText(2, 5, "x");
+        EXPECT_EQ(s.view(2, 5).text, "x") << c.label;
+        EXPECT_EQ(s.view(2, 5).style, c.style) << c.label;
+        EXPECT_EQ(s.view(2, 4).text, "left") << c.label;
+        EXPECT_NE(s.view(2, 4).kind, CellKind::Empty) << c.label;
+    }
+
+    CellStore from;
+    from.setStyle(1, 1, 3);
+    CellStore to(std::move(from));
+    from.setText(1, 1, "new");  // a store moved from starts again, cursor and all
+    to.setText(1, 1, "moved");
+    EXPECT_EQ(from.view(1, 1).style, 0u);
+    EXPECT_EQ(to.view(1, 1).text, "moved");
+    EXPECT_EQ(to.view(1, 1).style, 3u);
+}
+
 TEST(StyleTable, SameChangesGiveTheSameStyleAndDifferentOnesDoNot) {
     StyleTable t;
     auto format = [&t](float size, bool bold) {

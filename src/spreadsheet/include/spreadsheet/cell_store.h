@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "spreadsheet/text_arena.h"
@@ -36,8 +37,10 @@ class CellStore {
         const Entry* e = find(row, col);
         return e ? &const_cast<Entry*>(e)->style : nullptr;
     }
-    // styleSlot() of the cell last stored in its row (the one being written), else null.
+    // styleSlot() of the cell last found or stored, or of the cell last stored in its row (the
+    // one being written), else null.
     uint16_t* lastStyleSlot(uint32_t row, uint32_t col) {
+        if (atCursor(row, col)) return &cursor_.entry->style;
         if (row > rows_.size()) return nullptr;
         const Span& span = rows_[row - 1];
         if (span.size == 0) return nullptr;
@@ -166,6 +169,7 @@ class CellStore {
     Entry* rowBegin(const Span& span) { return &at(span.start); }
 
     const Entry* find(uint32_t row, uint32_t col) const {
+        if (atCursor(row, col)) return cursor_.entry;
         if (row > rows_.size()) return nullptr;
         const Span& span = rows_[row - 1];
         if (span.size == 0) return nullptr;
@@ -175,8 +179,18 @@ class CellStore {
         return findInRow(span, col);
     }
     const Entry* findInRow(const Span& span, uint32_t col) const;
+    // Whether the cursor is on that cell.
+    bool atCursor(uint32_t row, uint32_t col) const {
+        return cursor_.row == row && cursor_.col == col && cursor_.entry;
+    }
     uint32_t placeOf(const Span& span, uint32_t col) const;
-    Entry& findOrInsert(uint32_t row, uint32_t col);
+    Entry& findOrInsert(uint32_t row, uint32_t col) {
+        if (atCursor(row, col)) [[likely]]
+            return *cursor_.entry;
+        return findOrInsertSlow(row, col);
+    }
+    Entry& findOrInsertSlow(uint32_t row, uint32_t col);
+    Entry& placeCursor(uint32_t row, Entry& e);
     // Room in the block for n entries: their first index.
     uint32_t allocate(uint32_t n);
     // Whether n more entries fit at the end of the last chunk (the first may grow for them).
@@ -199,6 +213,25 @@ class CellStore {
     uint32_t used_ = 0;       // entries used in the last chunk
     size_t garbage_ = 0;      // entries left behind by rows that moved
     std::vector<Span> rows_;
+    // The cell findOrInsert() last found or stored, found again without a search while it is
+    // written: none once a cell may have moved or gone (cells move only when a row is inserted
+    // into, grows or is compacted, and go when they are dropped), nor in a store moved from.
+    struct Cursor {
+        Entry* entry = nullptr;
+        uint32_t row = 0;
+        uint32_t col = 0;
+
+        Cursor() = default;
+        Cursor(Cursor&& o) noexcept
+            : entry(std::exchange(o.entry, nullptr)), row(o.row), col(o.col) {}
+        Cursor& operator=(Cursor&& o) noexcept {
+            entry = std::exchange(o.entry, nullptr);
+            row = o.row;
+            col = o.col;
+            return *this;
+        }
+    };
+    Cursor cursor_;
     TextArena text_;
     size_t count_ = 0;
     uint32_t colHigh_ = 0;
