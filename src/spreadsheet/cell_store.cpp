@@ -147,13 +147,6 @@ CellStore::Entry& CellStore::findOrInsertSlow(uint32_t row, uint32_t col) {
     return placeCursor(row, e);
 }
 
-CellStore::Entry& CellStore::placeCursor(uint32_t row, Entry& e) {
-    cursor_.entry = &e;
-    cursor_.row = row;
-    cursor_.col = e.col();
-    return e;
-}
-
 void CellStore::dropIfBlank(uint32_t row, uint32_t col) {
     cursor_.entry = nullptr;
     Span& span = rows_[row - 1];

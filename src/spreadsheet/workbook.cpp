@@ -105,7 +105,7 @@ void Workbook::setStylePropSlow(Sheet& sheet, int32_t row, int32_t col, StylePro
     uint32_t now;
     if (!sheet.hasLineStyles() && cells.endsRow(row, col) && styles_.repeats(0, prop, value, now) &&
         (!observer_ || notified_)) {
-        if (now != 0) cells.setStyle(row, col, now);
+        if (now != 0 && !cells.appendStyled(row, col, now)) cells.setStyle(row, col, now);
         saved_ = false;
         return;
     }

@@ -203,6 +203,26 @@ TEST(CellStore, TheCellBeingWrittenIsFoundAgainAfterCellsMoveOrGo) {
     EXPECT_EQ(to.view(1, 1).style, 3u);
 }
 
+// A styled cell goes straight to the end of a row that has room for it, and nowhere else.
+TEST(CellStore, AStyledCellIsAppendedOnlyAfterTheLastOneOfARowWithRoom) {
+    CellStore s;
+    s.setText(1, 2, "a");
+    s.setText(1, 4, "b");  // row 1 now has room for more
+    EXPECT_FALSE(s.appendStyled(1, 3, 5)) << "before the last cell";
+    EXPECT_FALSE(s.appendStyled(1, 4, 5)) << "on the last cell";
+    EXPECT_FALSE(s.appendStyled(2, 1, 5)) << "a row without cells";
+    EXPECT_FALSE(s.appendStyled(9, 1, 5)) << "past the last row";
+    ASSERT_TRUE(s.appendStyled(1, 7, 5));
+    EXPECT_EQ(s.view(1, 7).style, 5u);
+    EXPECT_EQ(s.view(1, 7).kind, CellKind::Empty);
+    s.setText(1, 7, "c");  // the cell being written
+    EXPECT_EQ(s.view(1, 7).text, "c");
+    EXPECT_EQ(s.view(1, 7).style, 5u);
+    EXPECT_EQ(visitOrder(s), (std::vector<std::string>{"1,2", "1,4", "1,7"}));
+    EXPECT_EQ(s.lastCol(), 7u);
+    EXPECT_EQ(s.colHighWater(), 7u);
+}
+
 TEST(StyleTable, SameChangesGiveTheSameStyleAndDifferentOnesDoNot) {
     StyleTable t;
     auto format = [&t](float size, bool bold) {

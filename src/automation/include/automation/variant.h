@@ -236,11 +236,19 @@ void writeBack(T&& a, Variant& v) {
     if constexpr (std::is_same_v<std::decay_t<T>, ByRef>) a.ref = std::move(v);
 }
 
-// The arguments of one call, built in place and destroyed one after the other, without a loop.
-template <size_t N>
+// Whether an argument of this type becomes a number or a boolean, which leaves nothing to
+// destroy: a callee assigns only to arguments passed by reference.
+template <class T>
+constexpr bool isPlain() {
+    return std::is_arithmetic_v<std::remove_cvref_t<T>>;
+}
+
+// The arguments of one call, built in place and destroyed one after the other, without a loop
+// (and without a test for those of a plain type).
+template <class... A>
 class ArgArray {
   public:
-    template <class... A>
+    static constexpr size_t N = sizeof...(A);
     [[gnu::always_inline]] explicit ArgArray(A&&... args) : v_{toArg(std::forward<A>(args))...} {}
     ArgArray(const ArgArray&) = delete;
     ArgArray& operator=(const ArgArray&) = delete;
@@ -252,14 +260,14 @@ class ArgArray {
   private:
     template <size_t... I>
     [[gnu::always_inline]] void destroy(std::index_sequence<I...>) {
-        (v_[I].~Variant(), ...);
+        ((isPlain<A>() ? void() : v_[I].~Variant()), ...);
     }
     union {
         Variant v_[N];
     };
 };
 template <>
-class ArgArray<0> {
+class ArgArray<> {
   public:
     Variant* data() { return nullptr; }
 };
@@ -269,7 +277,7 @@ template <bool kKeep, class... A>
 inline Variant Variant::callWith(const Name& name, InvokeKind kind, A&&... args) const {
     Object& obj = *toObject();
     // Values are moved in where the caller gave them up; by-reference arguments are copied.
-    detail::ArgArray<sizeof...(A)> argv(std::forward<A>(args)...);
+    detail::ArgArray<A...> argv(std::forward<A>(args)...);
     uint32_t mask = 0;
     if constexpr (sizeof...(A) > 0) {
         uint32_t bit = 1;
@@ -303,7 +311,7 @@ inline void Variant::putWith(const Name& name, A&&... args) const {
         callWith<kKeep>(name, InvokeKind::Put, std::forward<A>(args)...);
     } else {
         Object& obj = *toObject();
-        detail::ArgArray<sizeof...(A)> argv(std::forward<A>(args)...);
+        detail::ArgArray<A...> argv(std::forward<A>(args)...);
         ObjectRef keep(kKeep ? &obj : nullptr);
         invokePut(obj, name, Args{argv.data(), static_cast<uint32_t>(sizeof...(A)), 0});
     }
@@ -334,7 +342,7 @@ class Link {
         if constexpr (kMask != 0) {
             self().template callWith<false>(name, InvokeKind::Put, std::forward<A>(args)...);
         } else {
-            detail::ArgArray<sizeof...(A)> argv(std::forward<A>(args)...);
+            detail::ArgArray<A...> argv(std::forward<A>(args)...);
             invokePut(*obj_, name, Args{argv.data(), static_cast<uint32_t>(sizeof...(A)), 0});
         }
     }
@@ -349,7 +357,7 @@ class Link {
     [[gnu::always_inline]] static Link on(Object& obj, const Name& name, A&&... args) {
         constexpr uint32_t kMask = detail::byRefMask<A...>();
         if constexpr (kMask == 0) {
-            detail::ArgArray<sizeof...(A)> argv(std::forward<A>(args)...);
+            detail::ArgArray<A...> argv(std::forward<A>(args)...);
             const Args a{argv.data(), static_cast<uint32_t>(sizeof...(A)), 0};
             if (const DirectCall* call = name.direct(obj, InvokeKind::Get)) [[likely]] {
                 if (call->lend)
@@ -366,15 +374,12 @@ class Link {
 
   private:
     explicit Link(Object* lent) noexcept : obj_(lent) {}
-    explicit Link(Variant&& held) : obj_(held.toObject().get()), held_(std::move(held)) {}
-    // The object as a Variant, for the calls that answer a value: counted only when held.
-    const Variant& self() {
-        if (!held_.isObject()) held_ = Variant(ObjectRef(obj_));
-        return held_;
-    }
+    explicit Link(Variant&& held) : obj_(held.toObject().get()), held_(obj_) {}
+    // The object as a Variant, for the calls that answer a value.
+    Variant self() const { return Variant(ObjectRef(obj_)); }
 
     Object* obj_;
-    Variant held_;
+    ObjectRef held_;  // when not lent
 };
 
 // An object held for a stretch of calls by a holder that outlives them (a writer of cells holding

@@ -54,6 +54,24 @@ class CellStore {
         const Span& span = rows_[row - 1];
         return span.size == 0 || at(span.start + span.size - 1).col() < col;
     }
+    // Stores a new cell with only a style after every stored cell of its row, where the row has
+    // room for it; false, having done nothing, where it has not.
+    bool appendStyled(uint32_t row, uint32_t col, uint32_t style) {
+        if (row > rows_.size()) return false;
+        Span& span = rows_[row - 1];
+        if (span.size == 0 || span.size == span.capacity) return false;
+        Entry& last = at(span.start + span.size - 1);
+        if (last.col() >= col) return false;
+        Entry& e = (&last)[1];  // a row lies in one chunk
+        e.colTag = static_cast<uint16_t>(col - 1);
+        e.style = static_cast<uint16_t>(style);
+        e.setBits(0);
+        ++span.size;
+        ++count_;
+        if (col > colHigh_) colHigh_ = col;
+        placeCursor(row, e);
+        return true;
+    }
     // setStyle() for a cell whose styleSlot() was just read.
     void changeStyle(uint32_t row, uint32_t col, uint16_t* slot, uint32_t style);
 
@@ -190,7 +208,12 @@ class CellStore {
         return findOrInsertSlow(row, col);
     }
     Entry& findOrInsertSlow(uint32_t row, uint32_t col);
-    Entry& placeCursor(uint32_t row, Entry& e);
+    Entry& placeCursor(uint32_t row, Entry& e) {
+        cursor_.entry = &e;
+        cursor_.row = row;
+        cursor_.col = e.col();
+        return e;
+    }
     // Room in the block for n entries: their first index.
     uint32_t allocate(uint32_t n);
     // Whether n more entries fit at the end of the last chunk (the first may grow for them).
