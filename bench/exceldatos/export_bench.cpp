@@ -1,9 +1,11 @@
 // Export of a generated table of clients into the in-process spreadsheet, with the console
 // user interface: prints records per second and the peak memory of the process, in all and per
 // record.
-//   bench_export [records [typed] [continue]]      (default 1000000)
+//   bench_export [records [typed] [continue] [arial10]]      (default 1000000)
 // "typed": every value as the type it has; "continue": the sheets continue past the last row
-// (more than 1,048,573 records fill more than one sheet).
+// (more than 1,048,573 records fill more than one sheet); "arial10": the data cells in Arial 10,
+// the workbook's own font, as the command line writes them by default (their font puts then
+// leave every cell's style as it is), instead of the component's default font.
 #include <sys/resource.h>
 
 #include <QCoreApplication>
@@ -88,6 +90,10 @@ int main(int argc, char** argv) {
         for (int i = 2; i < argc; ++i) {
             if (std::string(argv[i]) == "typed") options |= exceldatos::eoTypedValues;
             if (std::string(argv[i]) == "continue") options |= exceldatos::eoContinueSheets;
+            if (std::string(argv[i]) == "arial10") {
+                ed.Font()->SetName("Arial");
+                ed.Font()->SetSize(10);
+            }
         }
         ed.SetOptions(options);
         ed.SetConnected(true);

@@ -8,7 +8,9 @@
 #
 # Usage: bench/exceldatos/instructions-per-cell.sh [BUILD_DIR]      (default: build)
 # Environment: SMALL and LARGE (records, default 50000 and 100000), WORK (callgrind output,
-# default a temporary folder), TYPED (set: the export with typed values, eoTypedValues).
+# default a temporary folder), TYPED (set: the export with typed values, eoTypedValues), ARIAL10
+# (set: the data cells in Arial 10, the workbook's own font, as the command line writes them by
+# default; else the component's default font, which every data cell's style changes to).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -22,7 +24,7 @@ WORK=${WORK:-$(mktemp -d)}
 command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 2; }
 
 count() {
-    valgrind --tool=callgrind --callgrind-out-file="$WORK/callgrind.$1" "$BENCH" "$1" ${TYPED:+typed} \
+    valgrind --tool=callgrind --callgrind-out-file="$WORK/callgrind.$1" "$BENCH" "$1" ${TYPED:+typed} ${ARIAL10:+arial10} \
         >/dev/null 2>"$WORK/valgrind.$1"
     sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$WORK/valgrind.$1"
 }

@@ -110,7 +110,7 @@ void CellStore::compactCells() {
 }
 
 CellStore::Entry& CellStore::findOrInsertSlow(uint32_t row, uint32_t col) {
-    cursor_.entry = nullptr;
+    cursor_.reset();
     if (row == rows_.size() + 1)
         rows_.emplace_back();
     else if (row > rows_.size())
@@ -148,7 +148,7 @@ CellStore::Entry& CellStore::findOrInsertSlow(uint32_t row, uint32_t col) {
 }
 
 void CellStore::dropIfBlank(uint32_t row, uint32_t col) {
-    cursor_.entry = nullptr;
+    cursor_.reset();
     Span& span = rows_[row - 1];
     const uint32_t i = placeOf(span, col);
     if (i >= span.size) return;

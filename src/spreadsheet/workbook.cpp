@@ -103,8 +103,8 @@ void Workbook::setStylePropSlow(Sheet& sheet, int32_t row, int32_t col, StylePro
     // The first put on the cell being written, as on the one before it: stored at once when the
     // style changes, nothing stored when it stays the default.
     uint32_t now;
-    if (!sheet.hasLineStyles() && cells.endsRow(row, col) && styles_.repeats(0, prop, value, now) &&
-        (!observer_ || notified_)) {
+    if (!sheet.hasLineStyles() && cells.noteEndsRow(row, col) &&
+        styles_.repeats(0, prop, value, now) && (!observer_ || notified_)) {
         if (now != 0 && !cells.appendStyled(row, col, now)) cells.setStyle(row, col, now);
         saved_ = false;
         return;

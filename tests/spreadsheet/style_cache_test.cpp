@@ -113,6 +113,11 @@ TEST(StyleTransitionCache, NeverGivesAStaleStyleWhenCellsShareOrLeaveAStyle) {
          {size(1, 1, 11), face(1, 1, "Courier New"), size(1, 2, 11), face(1, 2, "Courier New"),
           face(1, 1, "Times New Roman"), size(1, 1, 9), size(1, 2, 11), face(1, 2, "Courier New"),
           face(1, 1, "Courier New")}},
+        {"cells formatted the default way, as an export in the workbook's own font does, then "
+         "one of them and cells beside it changed",
+         {size(3, 2, 10), bold(3, 2, false), face(3, 2, "Arial"), size(3, 3, 10), bold(3, 3, false),
+          face(3, 3, "Arial"), bold(3, 1, true), size(3, 3, 10), bold(3, 3, true),
+          italic(3, 2, true), size(3, 4, 10), bold(3, 4, false)}},
         {"header formatting mixed with data formatting",
          {bottomLine(1, 1, LineStyle::Continuous), fill(1, 1, 15), bold(1, 1, true),
           bold(2, 1, true), bottomLine(2, 1, LineStyle::Continuous), fill(1, 2, 15),
@@ -131,6 +136,21 @@ TEST(StyleTransitionCache, NeverGivesAStaleStyleWhenCellsShareOrLeaveAStyle) {
                     << sequence.what << ": cell (" << cell.first << ", " << cell.second << ")";
         }
     }
+}
+
+// Formatting cells the default way, cell after cell, stores none of them.
+TEST(StyleTransitionCache, ADefaultFormatStoresNoCell) {
+    spreadsheet::Workbook book("Libro1");
+    spreadsheet::Sheet& sheet = book.sheet(0);
+    for (int row = 1; row <= 3; ++row)
+        for (int col = 1; col <= 4; ++col) {
+            book.setStyleProp(sheet, row, col, StyleProp::FontSize, StyleTable::sizeCode(10));
+            book.setStyleProp(sheet, row, col, StyleProp::Bold, 0);
+            book.setStyleProp(sheet, row, col, StyleProp::FontName,
+                              book.styles().fontNameId("Arial"));
+        }
+    EXPECT_EQ(sheet.cells().cellCount(), 0u);
+    EXPECT_FALSE(book.saved());
 }
 
 TEST(StyleTransitionCache, AFormatRepeatingTheLastOneStillTellsTheViewerAndUnsaves) {

@@ -28,7 +28,7 @@ struct CellRef {
     int32_t lastCol() const { return col + cols - 1; }
     bool wholeColumns() const { return row == 1 && rows == kMaxRows; }
     bool wholeRows() const { return col == 1 && cols == kMaxCols; }
-    void set(StyleProp prop, uint32_t value) const {
+    [[gnu::always_inline]] void set(StyleProp prop, uint32_t value) const {
         if (single())
             book->setStyleProp(*sheet, row, col, prop, value);
         else

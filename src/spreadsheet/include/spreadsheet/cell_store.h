@@ -48,7 +48,19 @@ class CellStore {
         return e.col() == col ? &e.style : nullptr;
     }
     // Whether a new cell there would come after every stored cell of its row (the cell being
-    // written next), so that storing it appends.
+    // written next), so that storing it appends. noteEndsRow() also keeps the answer, true, for
+    // knownToEndRow(), until a cell is stored or dropped.
+    bool noteEndsRow(uint32_t row, uint32_t col) {
+        if (!endsRow(row, col)) return false;
+        cursor_.entry = nullptr;
+        cursor_.row = row;
+        cursor_.col = col;
+        cursor_.endsRow = true;
+        return true;
+    }
+    bool knownToEndRow(uint32_t row, uint32_t col) const {
+        return cursor_.row == row && cursor_.col == col && cursor_.endsRow;
+    }
     bool endsRow(uint32_t row, uint32_t col) const {
         if (row > rows_.size()) return true;
         const Span& span = rows_[row - 1];
@@ -212,6 +224,7 @@ class CellStore {
         cursor_.entry = &e;
         cursor_.row = row;
         cursor_.col = e.col();
+        cursor_.endsRow = false;
         return e;
     }
     // Room in the block for n entries: their first index.
@@ -238,20 +251,26 @@ class CellStore {
     std::vector<Span> rows_;
     // The cell findOrInsert() last found or stored, found again without a search while it is
     // written: none once a cell may have moved or gone (cells move only when a row is inserted
-    // into, grows or is compacted, and go when they are dropped), nor in a store moved from.
+    // into, grows or is compacted, and go when they are dropped), nor in a store moved from. Or
+    // a place without a cell after every cell of its row (endsRow), until a cell is stored.
     struct Cursor {
         Entry* entry = nullptr;
         uint32_t row = 0;
         uint32_t col = 0;
+        bool endsRow = false;
 
         Cursor() = default;
-        Cursor(Cursor&& o) noexcept
-            : entry(std::exchange(o.entry, nullptr)), row(o.row), col(o.col) {}
+        Cursor(Cursor&& o) noexcept { *this = std::move(o); }
         Cursor& operator=(Cursor&& o) noexcept {
             entry = std::exchange(o.entry, nullptr);
             row = o.row;
             col = o.col;
+            endsRow = std::exchange(o.endsRow, false);
             return *this;
+        }
+        void reset() {
+            entry = nullptr;
+            endsRow = false;
         }
     };
     Cursor cursor_;

@@ -43,11 +43,19 @@ class Workbook : public writers::WorkbookSource {
 
     // Cell writes; row and column must have been checked.
     void setValue(Sheet& sheet, int32_t row, int32_t col, const automation::Variant& value);
-    void setStyleProp(Sheet& sheet, int32_t row, int32_t col, StyleProp prop, uint32_t value) {
+    [[gnu::always_inline]] void setStyleProp(Sheet& sheet, int32_t row, int32_t col, StyleProp prop,
+                                             uint32_t value) {
         // Formatting the cell last stored in its row the way the one before it was formatted
         // takes no call.
-        if (uint16_t* slot = sheet.cells().lastStyleSlot(row, col)) [[likely]] {
-            uint32_t now;
+        uint32_t now;
+        CellStore& cells = sheet.cells();
+        if (cells.knownToEndRow(row, col)) {
+            // A cell not stored yet, formatted the default way as the one before it was: no cell.
+            if (styles_.repeats(0, prop, value, now) && now == 0 && (!observer_ || notified_)) {
+                saved_ = false;
+                return;
+            }
+        } else if (uint16_t* slot = cells.lastStyleSlot(row, col)) [[likely]] {
             if (styles_.repeats(*slot, prop, value, now) && now != 0 && (!observer_ || notified_))
                 [[likely]] {
                 *slot = static_cast<uint16_t>(now);
