@@ -17,6 +17,24 @@ using testing_support::RecordingObject;
 
 namespace {
 
+// A call that must be refused, with the message it must be refused with.
+struct Refusal {
+    const char* label;
+    std::function<void()> call;
+    const char* message;
+};
+template <size_t N>
+void expectRefusals(const Refusal (&cases)[N]) {
+    for (const Refusal& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.label << ": no error";
+        } catch (const AutomationError& e) {
+            EXPECT_STREQ(e.what(), c.message) << c.label;
+        }
+    }
+}
+
 // A minimal object with a read-only member, a writable member and a method with a by-reference
 // argument.
 class Counter : public automation::TableObject<Counter> {
@@ -273,12 +291,7 @@ TEST(MemberTables, EachKindOfCallReachesItsOwnMethodOrIsRefusedByName) {
     EXPECT_EQ(obj.get("Item", 2).toInt(), 20);
     EXPECT_EQ(obj.call("Item", 3).toInt(), 30);
     EXPECT_EQ(obj.call("Bump", 0).toInt(), 1);
-    struct Case {
-        const char* label;
-        std::function<void()> call;
-        const char* message;
-    };
-    const Case cases[] = {
+    const Refusal cases[] = {
         {"call of a property", [&] { obj.call("Count"); }, "Member 'Count' cannot be called"},
         {"call with an argument", [&] { obj.call("Count", 1); }, "Member 'Count' cannot be called"},
         {"read of a method", [&] { obj.get("Bump", 1); }, "Member 'Bump' cannot be read"},
@@ -290,14 +303,7 @@ TEST(MemberTables, EachKindOfCallReachesItsOwnMethodOrIsRefusedByName) {
         {"a write with an index", [&] { obj.put("Value", 1, 2); },
          "Member 'Value' takes 1 argument(s), not 2"},
     };
-    for (const auto& c : cases) {
-        try {
-            c.call();
-            ADD_FAILURE() << c.label << ": no error";
-        } catch (const AutomationError& e) {
-            EXPECT_STREQ(e.what(), c.message) << c.label;
-        }
-    }
+    expectRefusals(cases);
     EXPECT_EQ(obj.get("Count").toInt(), 1) << "a refused call runs nothing";
 }
 
@@ -332,11 +338,7 @@ TEST(MemberTables, AKeptNameChecksEveryCallAndFollowsTheObjectsClass) {
     Variant obj(counter);
     ASSERT_EQ(obj.get(item, 2).toInt(), 20);
     ASSERT_EQ(obj.call(bump, 0).toInt(), 1);
-    const struct {
-        const char* label;
-        std::function<void()> call;
-        const char* message;
-    } cases[] = {
+    const Refusal cases[] = {
         {"too few", [&] { obj.get(item); }, "Member 'Item' takes 1 argument(s), not 0"},
         {"too many", [&] { obj.call(bump, 1, 2); }, "Member 'Bump' takes 1 argument(s), not 2"},
         {"a kind without a method", [&] { obj.put(item, 1, 2); },
@@ -348,14 +350,7 @@ TEST(MemberTables, AKeptNameChecksEveryCallAndFollowsTheObjectsClass) {
          },
          "gone"},
     };
-    for (const auto& c : cases) {
-        try {
-            c.call();
-            ADD_FAILURE() << c.label << ": no error";
-        } catch (const AutomationError& e) {
-            EXPECT_STREQ(e.what(), c.message) << c.label;
-        }
-    }
+    expectRefusals(cases);
     EXPECT_EQ(counter->count, 1) << "a refused call runs nothing";
 
     const automation::MemberTable<Echo> table{
@@ -442,11 +437,7 @@ TEST(Links, ALentObjectIsCalledWithoutAReferenceAndEveryOtherPathKeepsTheCall) {
     EXPECT_EQ(shelf->lent, 2);
     EXPECT_EQ(shelf->box_->refsWhenWritten, 2u);
 
-    const struct {
-        const char* label;
-        std::function<void()> call;
-        const char* message;
-    } cases[] = {
+    const Refusal cases[] = {
         {"too many", [&] { held.link(box, 1, 2).put(label, "x"); },
          "Member 'Box' takes 1 argument(s), not 2"},
         {"an object gone",
@@ -456,14 +447,7 @@ TEST(Links, ALentObjectIsCalledWithoutAReferenceAndEveryOtherPathKeepsTheCall) {
          },
          "gone"},
     };
-    for (const auto& c : cases) {
-        try {
-            c.call();
-            ADD_FAILURE() << c.label << ": no error";
-        } catch (const AutomationError& e) {
-            EXPECT_STREQ(e.what(), c.message) << c.label;
-        }
-    }
+    expectRefusals(cases);
     EXPECT_EQ(shelf->box_->text, "declined") << "a refused call runs nothing";
 }
 

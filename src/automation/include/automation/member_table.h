@@ -181,29 +181,17 @@ class TableObject : public Object {
     template <typename Member<T>::Read M, InvokeKind kKind>
     static Variant readDirect(Object& object, const DirectCall& call, Args args) {
         const Slot& s = static_cast<const Slot&>(call);
-        T& self = static_cast<T&>(object);
-        self.checkAvailable();
-        if (args.count < s.min || args.count > s.max) [[unlikely]]
-            refuse(s, kKind, args.count);
-        return (self.*M)(args, *s.name);
+        return (enter(object, s, kKind, args.count).*M)(args, *s.name);
     }
     template <typename Member<T>::Write M>
     static void putDirect(Object& object, const DirectCall& call, Args args) {
         const Slot& s = static_cast<const Slot&>(call);
-        T& self = static_cast<T&>(object);
-        self.checkAvailable();
-        if (args.count < s.min || args.count > s.max) [[unlikely]]
-            refuse(s, InvokeKind::Put, args.count);
-        (self.*M)(args, *s.name);
+        (enter(object, s, InvokeKind::Put, args.count).*M)(args, *s.name);
     }
     template <typename Member<T>::Lend M>
     static Object* lendDirect(Object& object, const DirectCall& call, Args args) {
         const Slot& s = static_cast<const Slot&>(call);
-        T& self = static_cast<T&>(object);
-        self.checkAvailable();
-        if (args.count < s.min || args.count > s.max) [[unlikely]]
-            refuse(s, InvokeKind::Get, args.count);
-        return (self.*M)(args, *s.name);
+        return (enter(object, s, InvokeKind::Get, args.count).*M)(args, *s.name);
     }
 
   protected:
@@ -212,14 +200,21 @@ class TableObject : public Object {
   private:
     friend class MemberTable<T>;
     using Slot = typename MemberTable<T>::Slot;
-    // The direct calls of a Get or Call method and of a Put method.
-    static Variant runRead(Object& object, const DirectCall& call, Args args) {
-        const Slot& s = static_cast<const Slot&>(call);
+    // What every call checks before its method runs: that the object can still be used, and the
+    // count of arguments. The object, as its class.
+    [[gnu::always_inline]] static T& enter(Object& object, const Slot& s, InvokeKind kind,
+                                           uint32_t count) {
         T& self = static_cast<T&>(object);
         self.checkAvailable();
-        if (args.count < s.min || args.count > s.max) [[unlikely]]
-            refuse(s, InvokeKind::Get, args.count);
-        return (self.*(s.read))(args, *s.name);
+        if (count < s.min || count > s.max) [[unlikely]]
+            refuse(s, kind, count);
+        return self;
+    }
+    // The direct calls of a Get or Call method, of a Put method, and of a lending method,
+    // through the slot's pointer to it.
+    static Variant runRead(Object& object, const DirectCall& call, Args args) {
+        const Slot& s = static_cast<const Slot&>(call);
+        return (enter(object, s, InvokeKind::Get, args.count).*(s.read))(args, *s.name);
     }
     static Variant runWrite(Object& object, const DirectCall& call, Args args) {
         runPut(object, call, args);
@@ -227,19 +222,11 @@ class TableObject : public Object {
     }
     static void runPut(Object& object, const DirectCall& call, Args args) {
         const Slot& s = static_cast<const Slot&>(call);
-        T& self = static_cast<T&>(object);
-        self.checkAvailable();
-        if (args.count < s.min || args.count > s.max) [[unlikely]]
-            refuse(s, InvokeKind::Put, args.count);
-        (self.*(s.write))(args, *s.name);
+        (enter(object, s, InvokeKind::Put, args.count).*(s.write))(args, *s.name);
     }
     static Object* runLend(Object& object, const DirectCall& call, Args args) {
         const Slot& s = static_cast<const Slot&>(call);
-        T& self = static_cast<T&>(object);
-        self.checkAvailable();
-        if (args.count < s.min || args.count > s.max) [[unlikely]]
-            refuse(s, InvokeKind::Get, args.count);
-        return (self.*(s.lendMethod))(args, *s.name);
+        return (enter(object, s, InvokeKind::Get, args.count).*(s.lendMethod))(args, *s.name);
     }
     // A kind of call the member has no method for, or a wrong count of arguments.
     [[noreturn, gnu::cold]] static void refuse(const Slot& s, InvokeKind kind, uint32_t count) {
