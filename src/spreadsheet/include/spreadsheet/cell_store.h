@@ -69,20 +69,9 @@ class CellStore {
     // Stores a new cell with only a style after every stored cell of its row, where the row has
     // room for it; false, having done nothing, where it has not.
     bool appendStyled(uint32_t row, uint32_t col, uint32_t style) {
-        if (row > rows_.size()) return false;
-        Span& span = rows_[row - 1];
-        if (span.size == 0 || span.size == span.capacity) return false;
-        Entry& last = at(span.start + span.size - 1);
-        if (last.col() >= col) return false;
-        Entry& e = (&last)[1];  // a row lies in one chunk
-        e.colTag = static_cast<uint16_t>(col - 1);
-        e.style = static_cast<uint16_t>(style);
-        e.setBits(0);
-        ++span.size;
-        ++count_;
-        if (col > colHigh_) colHigh_ = col;
-        placeCursor(row, e);
-        return true;
+        Entry* e = append(row, col);
+        if (e) e->style = static_cast<uint16_t>(style);
+        return e;
     }
     // setStyle() for a cell whose styleSlot() was just read.
     void changeStyle(uint32_t row, uint32_t col, uint16_t* slot, uint32_t style);
@@ -217,7 +206,26 @@ class CellStore {
     Entry& findOrInsert(uint32_t row, uint32_t col) {
         if (atCursor(row, col)) [[likely]]
             return *cursor_.entry;
+        if (knownToEndRow(row, col))
+            if (Entry* e = append(row, col)) return *e;
         return findOrInsertSlow(row, col);
+    }
+    // A new blank cell after every stored cell of its row, where the row has room for it; else
+    // null, having done nothing.
+    Entry* append(uint32_t row, uint32_t col) {
+        if (row > rows_.size()) return nullptr;
+        Span& span = rows_[row - 1];
+        if (span.size == 0 || span.size == span.capacity) return nullptr;
+        Entry& last = at(span.start + span.size - 1);
+        if (last.col() >= col) return nullptr;
+        Entry& e = (&last)[1];  // a row lies in one chunk
+        e.colTag = static_cast<uint16_t>(col - 1);
+        e.style = 0;
+        e.setBits(0);
+        ++span.size;
+        ++count_;
+        if (col > colHigh_) colHigh_ = col;
+        return &placeCursor(row, e);
     }
     Entry& findOrInsertSlow(uint32_t row, uint32_t col);
     Entry& placeCursor(uint32_t row, Entry& e) {
