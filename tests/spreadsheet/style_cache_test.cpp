@@ -151,6 +151,19 @@ TEST(StyleTransitionCache, ADefaultFormatStoresNoCell) {
         }
     EXPECT_EQ(sheet.cells().cellCount(), 0u);
     EXPECT_FALSE(book.saved());
+
+    // Once its column is formatted, a cell formatted the default way differs from it: stored.
+    const uint32_t ten = StyleTable::sizeCode(10);
+    const writers::CellArea column{1, 1, uint32_t(surface::kMaxRows), 1};
+    book.setStyleProp(sheet, 5, 1, StyleProp::FontSize, ten);
+    book.setAreaStyleProp(sheet, column, StyleProp::FontSize, StyleTable::sizeCode(14));
+    book.setAreaStyleProp(sheet, column, StyleProp::Bold, 1);
+    spreadsheet::Sheet& other = book.addSheet(book.sheetCount());
+    book.setStyleProp(other, 1, 1, StyleProp::FontSize, ten);  // the default way, elsewhere
+    book.setStyleProp(sheet, 5, 1, StyleProp::FontSize, ten);
+    EXPECT_EQ(book.cellStyle(sheet, 5, 1).font.size, 10.0);
+    EXPECT_TRUE(book.cellStyle(sheet, 5, 1).font.bold);
+    EXPECT_EQ(book.cellStyle(sheet, 6, 1).font.size, 14.0);
 }
 
 TEST(StyleTransitionCache, AFormatRepeatingTheLastOneStillTellsTheViewerAndUnsaves) {

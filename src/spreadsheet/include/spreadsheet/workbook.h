@@ -51,7 +51,8 @@ class Workbook : public writers::WorkbookSource {
         CellStore& cells = sheet.cells();
         if (cells.knownToEndRow(row, col)) {
             // A cell not stored yet, formatted the default way as the one before it was: no cell.
-            if (styles_.repeats(0, prop, value, now) && now == 0 && (!observer_ || notified_)) {
+            if (styles_.repeats(0, prop, value, now) && now == 0 && !sheet.hasLineStyles() &&
+                (!observer_ || notified_)) {
                 saved_ = false;
                 return;
             }
