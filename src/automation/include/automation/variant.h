@@ -163,6 +163,9 @@ class Variant {
     [[gnu::always_inline]] Variant callWith(const Name& name, InvokeKind kind, A&&... args) const;
     template <bool kKeep, class... A>
     [[gnu::always_inline]] void putWith(const Name& name, A&&... args) const;
+    // A put on obj with no argument passed by reference.
+    template <class... A>
+    [[gnu::always_inline]] static void putOn(Object& obj, const Name& name, A&&... args);
     [[noreturn]] void noObject() const;
 
     VarType type_;
@@ -311,10 +314,15 @@ inline void Variant::putWith(const Name& name, A&&... args) const {
         callWith<kKeep>(name, InvokeKind::Put, std::forward<A>(args)...);
     } else {
         Object& obj = *toObject();
-        detail::ArgArray<A...> argv(std::forward<A>(args)...);
         ObjectRef keep(kKeep ? &obj : nullptr);
-        invokePut(obj, name, Args{argv.data(), static_cast<uint32_t>(sizeof...(A)), 0});
+        putOn(obj, name, std::forward<A>(args)...);
     }
+}
+
+template <class... A>
+inline void Variant::putOn(Object& obj, const Name& name, A&&... args) {
+    detail::ArgArray<A...> argv(std::forward<A>(args)...);
+    invokePut(obj, name, Args{argv.data(), static_cast<uint32_t>(sizeof...(A)), 0});
 }
 
 // The object a Get answered, as the target of the next call of the same expression
@@ -339,12 +347,10 @@ class Link {
     [[gnu::always_inline]] void put(const Name& name, A&&... args) && {
         static_assert(sizeof...(A) >= 1, "put needs a value");
         constexpr uint32_t kMask = detail::byRefMask<A...>();
-        if constexpr (kMask != 0) {
+        if constexpr (kMask != 0)
             self().template callWith<false>(name, InvokeKind::Put, std::forward<A>(args)...);
-        } else {
-            detail::ArgArray<A...> argv(std::forward<A>(args)...);
-            invokePut(*obj_, name, Args{argv.data(), static_cast<uint32_t>(sizeof...(A)), 0});
-        }
+        else
+            Variant::putOn(*obj_, name, std::forward<A>(args)...);
     }
     template <class... A>
     [[gnu::always_inline]] Variant call(const Name& name, A&&... args) && {
